@@ -1,0 +1,1 @@
+# Benchmarks of this area: pirukado_add_bench(name SOURCES ... LIBS ...)

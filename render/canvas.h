@@ -1,0 +1,88 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "images/image.h"
+#include "score/score.h"
+
+namespace pirukado {
+
+enum class BrushStyle { Solid, Clear };
+
+// A raster canvas drawing into an Image, with the drawing rules the renderers rely on:
+// - a line of width <= 1 runs from the start toward the end and leaves the end pixel out;
+//   a wider line covers the pixels whose centres lie within width/2 of the segment (round
+//   ends and joins);
+// - Rectangle, Ellipse and RoundRect cover x in [L, R) and y in [T, B); outline with the pen,
+//   interior with the brush unless the brush is clear;
+// - Polygon is closed and filled even-odd with the brush, outlined with the pen; Polyline is
+//   open and uses the pen only;
+// - FloodFillSurface fills the 4-connected area of the given colour around the seed with
+//   the brush; a seed outside the picture changes nothing;
+// - PolyBezier takes 3k + 1 points, PolyBezierTo 3k points after the current position; any
+//   other count draws nothing; curves are flattened finely enough to show no corners;
+// - FillPathRegion fills the closed figure of a path (move-to plus line and Bézier pieces)
+//   with the brush by the even-odd rule, without outline;
+// - Draw copies a picture at a point, leaving out pixels of the transparent colour.
+// Everything is clipped to the picture; coordinates may lie anywhere in 32-bit range.
+class Canvas {
+ public:
+  explicit Canvas(Image& target);
+
+  Image& Target() { return *target_; }
+
+  void SetPen(Color color, int width);
+  void SetPenColor(Color color);
+  void SetPenWidth(int width);
+  void SetBrush(Color color, BrushStyle style = BrushStyle::Solid);
+  void SetBrushColor(Color color);
+  void SetBrushStyle(BrushStyle style);
+  Color PenColor() const { return penColor_; }
+  int PenWidth() const { return penWidth_; }
+  Color BrushColor() const { return brushColor_; }
+  BrushStyle GetBrushStyle() const { return brushStyle_; }
+
+  void MoveTo(int x, int y);
+  void LineTo(int x, int y);
+  Point Position() const { return position_; }
+
+  void Rectangle(int left, int top, int right, int bottom);
+  void Ellipse(int left, int top, int right, int bottom);
+  void RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
+  void Polygon(std::span<const Point> points);
+  void Polyline(std::span<const Point> points);
+  // Fills the whole rectangle [L, R) x [T, B) with the brush colour, no outline.
+  void FillRect(int left, int top, int right, int bottom);
+
+  void FloodFillSurface(int x, int y, Color surface);
+  // The colour of a pixel, or nullopt outside the picture.
+  std::optional<Color> PixelAt(int x, int y) const;
+
+  // Returns false (drawing nothing) when the count does not fit.
+  bool PolyBezier(std::span<const Point> points);
+  bool PolyBezierTo(std::span<const Point> points);
+
+  // A figure recorded for a region fill: starts at `start`; Bézier pieces as in
+  // PolyBezierTo (a count that does not fit adds nothing).
+  struct Path {
+    Point start;
+    std::vector<Point> flattened;  // filled in by the canvas as pieces are added
+  };
+  Path BeginPath(Point start) const;
+  void PathBezierTo(Path& path, std::span<const Point> points) const;
+  void FillPathRegion(const Path& path);
+
+  void Draw(int x, int y, const Image& picture, std::optional<Color> transparent);
+
+ private:
+  Image* target_;
+  Color penColor_ = kBlack;
+  int penWidth_ = 1;
+  Color brushColor_ = kWhite;
+  BrushStyle brushStyle_ = BrushStyle::Solid;
+  Point position_;
+};
+
+}  // namespace pirukado

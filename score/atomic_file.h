@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pirukado {
+
+// Writes the bytes as the whole content of the file at path: they go to a temporary file
+// beside it, every write is checked, the data is flushed to disk, and only then is the
+// temporary renamed over the target. On failure the target is untouched (an existing file
+// keeps its old content, a new one does not appear), the temporary is removed, and Error is
+// thrown with the reason.
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Reads a whole file; throws Error naming the file when it cannot be opened or read.
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+
+}  // namespace pirukado

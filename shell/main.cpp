@@ -1,0 +1,10 @@
+#include <QApplication>
+
+#include "shell/main_window.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  pirukado::TForm1 window;
+  window.show();
+  return app.exec();
+}

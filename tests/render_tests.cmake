@@ -1,0 +1,1 @@
+# Tests of this area: pirukado_add_test(name SOURCES ... LIBS ...)
