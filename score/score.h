@@ -130,6 +130,28 @@ std::optional<std::string_view> ModeShownName(std::uint8_t code);
 // The colour a used cell of this code is painted in the grid, if not the normal colour.
 std::optional<Color> ModeGridColor(std::uint8_t code);
 
+// The score grid's cursor as the commands see it: the current cell (grid column Col =
+// frame + 1, row Row = track) and the range selection in grid columns Left..Right and rows
+// Top..Bottom, normalised. Core edit functions take it as an argument, never a widget.
+struct GridSelection {
+  int Left = 1;
+  int Top = 0;
+  int Right = 1;
+  int Bottom = 0;
+  friend bool operator==(const GridSelection&, const GridSelection&) = default;
+};
+
+struct GridPosition {
+  int Row = 0;
+  int Col = 1;
+  GridSelection selection;
+  int CurrentTrack() const { return Row; }
+  int CurrentFrame() const { return Col - 1; }
+  int FirstSelectedFrame() const { return selection.Left - 1; }
+  int LastSelectedFrame() const { return selection.Right - 1; }
+  friend bool operator==(const GridPosition&, const GridPosition&) = default;
+};
+
 // Highest frame holding a used cell in any track (0 for an empty score) and highest
 // track holding any used cell (0 for an empty score).
 int LastUsedFrame(const Score& score);
