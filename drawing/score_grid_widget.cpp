@@ -210,12 +210,14 @@ void ScoreGridWidget::mouseMoveEvent(QMouseEvent* event) {
   if (drag_ == Drag::Range) {
     // Past an edge the selection keeps to the nearest cell and the grid scrolls a column.
     int target = col;
-    if (p.x() >= viewport()->width() || col < 0) {
-      ScrollToLeftColumn(LeftCol() + 1);
-      target = LastVisibleColumn();
-    } else if (col <= 0) {
+    if (p.x() < kColumnPitch) {
       ScrollToLeftColumn(LeftCol() - 1);
       target = LeftCol();
+    } else if (p.x() >= viewport()->width()) {
+      ScrollToLeftColumn(LeftCol() + 1);
+      target = std::min(kLastFrameColumn, LeftCol() + FullyVisibleColumns() - 1);
+    } else if (col < 0) {
+      target = kLastFrameColumn;
     }
     cursor_.DragTo(target, std::clamp(p.y() / kRowPitch, 0, kTrackCount - 1));
     viewport()->update();
@@ -242,8 +244,9 @@ void ScoreGridWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ScoreGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  emit doubleClicked();
+  // The second press of a double click arrives as this event alone; it selects like a press.
+  mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) emit doubleClicked();
 }
 
 void ScoreGridWidget::keyPressEvent(QKeyEvent* event) {
