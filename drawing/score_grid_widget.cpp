@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace pirukado {
@@ -247,6 +248,17 @@ void ScoreGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   // The second press of a double click arrives as this event alone; it selects like a press.
   mousePressEvent(event);
   if (event->button() == Qt::LeftButton) emit doubleClicked();
+}
+
+void ScoreGridWidget::wheelEvent(QWheelEvent* event) {
+  // The grid only scrolls sideways, so either wheel direction moves the columns: three
+  // columns per notch of 120.
+  const QPoint angle = event->angleDelta();
+  wheelRemainder_ += angle.x() != 0 ? angle.x() : angle.y();
+  const int columns = wheelRemainder_ / 40;
+  wheelRemainder_ -= columns * 40;
+  if (columns != 0) ScrollToLeftColumn(LeftCol() - columns);
+  event->accept();
 }
 
 void ScoreGridWidget::keyPressEvent(QKeyEvent* event) {

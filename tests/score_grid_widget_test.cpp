@@ -95,6 +95,11 @@ TEST_F(ScoreGridWidgetTest, KeepsTheCurrentCellInSight) {
   EXPECT_TRUE(View()->rect().contains(grid->CellRect(500, 0)));
   grid->SetCol(30);
   EXPECT_TRUE(View()->rect().contains(grid->CellRect(30, 0)));
+  grid->ScrollToLeftColumn(20);
+  QWheelEvent down(QPointF(30, 5), View()->mapToGlobal(QPointF(30, 5)), QPoint(), QPoint(0, -120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(View(), &down);
+  EXPECT_EQ(grid->LeftCol(), 23);
   grid->ScrollToLeftColumn(100);
   EXPECT_EQ(grid->CellRect(100, 0).left(), grid->CellRect(0, 0).right() + 2);
   QTest::mouseClick(View(), Qt::LeftButton, {}, Center(104, 4));
