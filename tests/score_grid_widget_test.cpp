@@ -11,18 +11,9 @@
 namespace pirukado {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "score_grid_widget_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
-
 class ScoreGridWidgetTest : public ::testing::Test {
  protected:
   ScoreGridWidgetTest() : score(std::make_unique<Score>()) {
-    App();
     grid = std::make_unique<ScoreGridWidget>(*score);
     grid->resize(400, grid->sizeHint().height());
     grid->show();
@@ -151,6 +142,7 @@ TEST_F(ScoreGridWidgetTest, ReportsDoubleClicks) {
 }
 
 TEST_F(ScoreGridWidgetTest, MouseMoveReportsTheColumnUnderTheMouse) {
+  grid->resize(400, grid->sizeHint().height() + 20);  // room below the rows
   QSignalSpy moved(grid.get(), &ScoreGridWidget::mouseMovedOverColumn);
   QTest::mouseMove(View(), Center(0, 1));
   QTest::mouseMove(View(), Center(3, 4));
@@ -200,3 +192,12 @@ TEST_F(ScoreGridWidgetTest, PaintsCellsInModeColoursAndSelectedCellsInTheSelecti
 
 }  // namespace
 }  // namespace pirukado
+
+// The application object must outlive every widget and go before Qt's own globals do.
+// CTest lists the tests without the test environment, so the platform is chosen here too.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
