@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "score/error.h"
 #include "scoreedit/grid_range.h"
@@ -156,22 +157,26 @@ Image StretchImage(const Image& source, int width, int height) {
   return out;
 }
 
-void ScaleScoreAndPicture(Score& score, Image& picture, int percent) {
+PictureSize ScaledPictureSize(int width, int height, int percent) {
   if (percent < 1) {
     throw Error("The scale must be at least 1 percent, not " + std::to_string(percent) + ".");
   }
   const double factor = ScaleFactorOf(percent);
-  const int width = ScaledLength(picture.Width(), factor);
-  const int height = ScaledLength(picture.Height(), factor);
-  // A score file cannot store a larger picture, so the result could never be reloaded.
-  if (width > kMaxPictureSide || height > kMaxPictureSide) {
+  const PictureSize size{ScaledLength(width, factor), ScaledLength(height, factor)};
+  if (size.width > kMaxPictureSide || size.height > kMaxPictureSide) {
     throw Error("Scaling by " + std::to_string(percent) + " percent would make the picture " +
-                std::to_string(width) + " x " + std::to_string(height) +
-                " pixels; the largest side is " + std::to_string(kMaxPictureSide) + ".");
+                std::to_string(size.width) + " x " + std::to_string(size.height) +
+                " pixels; a score file holds at most " + std::to_string(kMaxPictureSide) +
+                " pixels a side.");
   }
+  return size;
+}
+
+void ScaleScoreAndPicture(Score& score, Image& picture, int percent) {
+  const PictureSize size = ScaledPictureSize(picture.Width(), picture.Height(), percent);
   // The new picture is made first: if it cannot be, nothing has changed yet.
-  Image scaled = StretchImage(picture, width, height);
-  ScaleScorePoints(score, factor);
+  Image scaled = StretchImage(picture, size.width, size.height);
+  ScaleScorePoints(score, ScaleFactorOf(percent));
   picture = std::move(scaled);
 }
 

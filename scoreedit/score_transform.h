@@ -40,6 +40,15 @@ std::int32_t ScaleCoordinate(std::int32_t value, double factor);
 // The scaled picture side, never below 1 pixel.
 int ScaledLength(int length, double factor);
 
+// The picture size after scaling by a percentage. Throws Error for a percentage below 1
+// or a side beyond the largest a score file can store (the result could not be reloaded).
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const PictureSize&, const PictureSize&) = default;
+};
+PictureSize ScaledPictureSize(int width, int height, int percent);
+
 // Scales every coordinate of every used cell of the score. Returns true when a cell was
 // changed.
 bool ScaleScorePoints(Score& score, double factor);
@@ -49,8 +58,7 @@ bool ScaleScorePoints(Score& score, double factor);
 Image StretchImage(const Image& source, int width, int height);
 
 // The scale command: the score's coordinates and the picture, by the same factor. Throws
-// Error, changing nothing, for a percentage below 1 or a picture that would grow beyond
-// the largest side a score file can store.
+// Error as ScaledPictureSize does, changing nothing.
 void ScaleScoreAndPicture(Score& score, Image& picture, int percent);
 
 // Turns the current cell into a PolyFill action (Used 1, the drawing and background
