@@ -295,9 +295,13 @@ std::optional<WmfRaster> RenderWithLibwmf(const std::vector<std::uint8_t>& bytes
       wmf_scan(api, 0, &bbox) == wmf_E_None) {
     wmf_gd_t* device = WMF_GD_GetData(api);
     device->type = wmf_gd_image;
-    device->bbox = bbox;
     float width = 0, height = 0;
     wmf_size(api, &width, &height);
+    // The scan gives the box of what is drawn, in points; the device maps that box onto
+    // the image. Map the whole placeable picture instead, so that pixels are logical units.
+    device->bbox.TL = {0, 0};
+    device->bbox.BR = {width * 72 / 96, height * 72 / 96};
+    bbox = device->bbox;
     device->width = unsigned(std::lround(width));
     device->height = unsigned(std::lround(height));
     if (wmf_play(api, 0, &bbox) == wmf_E_None && device->gd_image) {
