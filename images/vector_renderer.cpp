@@ -274,12 +274,12 @@ MetaPicture BuildMetafilePicture(const Document& doc, int scale, const MetafileO
     canvas.SetBrushColor(*options.backgroundFill);
     canvas.Rectangle(0, 0, width * scale, height * scale);
   }
-  SurfaceColorAt surfaceAt = [](int, int, Point) { return std::optional<Color>(); };
+  // The raster copy is made at the first flood fill only: most scores have none.
   std::optional<RasterSurface> raster;
-  if (options.floodFills) {
-    raster.emplace(doc.score, width, height, options.backgroundFill.value_or(kWhite));
-    surfaceAt = [&raster](int track, int frame, Point p) { return raster->At(track, frame, p); };
-  }
+  const SurfaceColorAt surfaceAt = [&](int track, int frame, Point p) {
+    if (!raster) raster.emplace(doc.score, width, height, options.backgroundFill.value_or(kWhite));
+    return raster->At(track, frame, p);
+  };
   DrawScoreVector(doc.score, canvas, options.floodFills, scale, surfaceAt);
   return canvas.TakePicture();
 }
