@@ -126,8 +126,19 @@ bool ClipSegment(double& ax, double& ay, double& bx, double& by, double lo_x, do
   return true;
 }
 
+// Floor and ceiling of values already clamped to a small range, without a library call.
+i64 FloorSmall(double v) {
+  const i64 i = i64(v);
+  return double(i) > v ? i - 1 : i;
+}
+i64 CeilSmall(double v) {
+  const i64 i = i64(v);
+  return double(i) < v ? i + 1 : i;
+}
+
 // The pixels whose centres lie within width/2 of the segment: a capsule, so round ends,
-// and round joins where segments meet. Each row of the capsule is one interval.
+// and round joins where segments meet. Each row of the capsule is one interval: the hull
+// of the row's pieces of the two end discs and of the band along the segment.
 void WideLine(Image& image, i64 x0, i64 y0, i64 x1, i64 y1, int width, Color color) {
   const double r = width / 2.0;
   const double r2 = r * r;
@@ -137,55 +148,57 @@ void WideLine(Image& image, i64 x0, i64 y0, i64 x1, i64 y1, int width, Color col
                    image.Height() + margin)) {
     return;
   }
+  constexpr double kInf = std::numeric_limits<double>::infinity();
   const double dx = bx - ax;
   const double dy = by - ay;
   const double len2 = dx * dx + dy * dy;
-  const double rLen = r * std::sqrt(len2);
+  // Row e = y - ay of the band: |(x - ax) dy - e dx| <= r len gives x in
+  // ax + e dx / dy +- r len / |dy|; 0 <= (x - ax) dx + e dy <= len2 gives x between
+  // ax - e dy / dx and that plus len2 / dx. Both move by a constant step per row.
+  const bool band = len2 > 0.0;
+  const double alongX = dy != 0.0 ? dx / dy : 0.0;
+  const double halfBand = dy != 0.0 ? r * std::sqrt(len2) / std::abs(dy) : kInf;
+  const double acrossX = dx != 0.0 ? -dy / dx : 0.0;
+  const double projLen = dx != 0.0 ? len2 / dx : 0.0;
 
-  const i64 yFirst = std::max<i64>(0, i64(std::ceil(std::min(ay, by) - r - kEdgeSlack)));
+  const i64 yFirst = std::max<i64>(0, CeilSmall(std::min(ay, by) - r - kEdgeSlack));
   const i64 yLast =
-      std::min<i64>(image.Height() - 1, i64(std::floor(std::max(ay, by) + r + kEdgeSlack)));
+      std::min<i64>(image.Height() - 1, FloorSmall(std::max(ay, by) + r + kEdgeSlack));
+  const double limit = image.Width() + 2.0;
   for (i64 y = yFirst; y <= yLast; ++y) {
-    double lo = std::numeric_limits<double>::infinity();
-    double hi = -lo;
-    auto disc = [&](double cx, double cy) {
-      const double e = double(y) - cy;
-      if (e * e <= r2 + kEdgeSlack) {
-        const double h = std::sqrt(std::max(0.0, r2 - e * e));
-        lo = std::min(lo, cx - h);
-        hi = std::max(hi, cx + h);
-      }
-    };
-    disc(ax, ay);
-    disc(bx, by);
-    if (len2 > 0.0) {
-      const double e = double(y) - ay;
-      // Within r of the line: |(x - ax) * dy - e * dx| <= r * len.
-      double sLo = -std::numeric_limits<double>::infinity();
-      double sHi = std::numeric_limits<double>::infinity();
+    const double e = double(y) - ay;
+    double lo = kInf;
+    double hi = -kInf;
+    const double ea = e * e;
+    if (ea <= r2 + kEdgeSlack) {
+      const double h = std::sqrt(std::max(0.0, r2 - ea));
+      lo = ax - h;
+      hi = ax + h;
+    }
+    const double fb = double(y) - by;
+    const double eb = fb * fb;
+    if (eb <= r2 + kEdgeSlack) {
+      const double h = std::sqrt(std::max(0.0, r2 - eb));
+      lo = std::min(lo, bx - h);
+      hi = std::max(hi, bx + h);
+    }
+    if (band) {
+      double sLo = -kInf;
+      double sHi = kInf;
       if (dy != 0.0) {
-        double p = ax + (e * dx - rLen) / dy;
-        double q = ax + (e * dx + rLen) / dy;
-        if (p > q) std::swap(p, q);
-        sLo = p;
-        sHi = q;
+        const double mid = ax + e * alongX;
+        sLo = mid - halfBand;
+        sHi = mid + halfBand;
       } else if (std::abs(e) > r + kEdgeSlack) {
-        sLo = 1.0;
-        sHi = 0.0;
+        sLo = kInf;
       }
-      // Projection onto the segment within it: 0 <= (x - ax) * dx + e * dy <= len2.
       if (dx != 0.0) {
-        double p = ax + (0.0 - e * dy) / dx;
-        double q = ax + (len2 - e * dy) / dx;
-        if (p > q) std::swap(p, q);
-        sLo = std::max(sLo, p);
-        sHi = std::min(sHi, q);
-      } else {
-        const double proj = e * dy;
-        if (proj < 0.0 || proj > len2) {
-          sLo = 1.0;
-          sHi = 0.0;
-        }
+        const double p = ax + e * acrossX;
+        const double q = p + projLen;
+        sLo = std::max(sLo, std::min(p, q));
+        sHi = std::min(sHi, std::max(p, q));
+      } else if (e * dy < 0.0 || e * dy > len2) {
+        sLo = kInf;
       }
       if (sLo <= sHi) {
         lo = std::min(lo, sLo);
@@ -193,9 +206,8 @@ void WideLine(Image& image, i64 x0, i64 y0, i64 x1, i64 y1, int width, Color col
       }
     }
     if (lo > hi) continue;
-    const double limit = image.Width() + 2.0;
-    const i64 xa = ClampToI64(std::ceil(lo - kEdgeSlack), -1.0, limit);
-    const i64 xb = ClampToI64(std::floor(hi + kEdgeSlack), -1.0, limit);
+    const i64 xa = CeilSmall(std::clamp(lo - kEdgeSlack, -1.0, limit));
+    const i64 xb = FloorSmall(std::clamp(hi + kEdgeSlack, -1.0, limit));
     Span(image, y, xa, xb + 1, color);
   }
 }
@@ -451,6 +463,46 @@ void Canvas::FillRect(int left, int top, int right, int bottom) {
   for (i64 y = y0; y < y1; ++y) Span(*target_, y, l, r, brushColor_);
 }
 
+namespace {
+
+// Run scans for the flood fill, eight pixels a step where they can (the compiler turns the
+// fixed-size inner loops into vector compares).
+// First index in [i, end) whose pixel is not c, or end.
+int SkipColor(const Color* p, int i, int end, Color c) {
+  while (i + 8 <= end) {
+    Color diff = 0;
+    for (int k = 0; k < 8; ++k) diff |= p[i + k] ^ c;
+    if (diff != 0) break;
+    i += 8;
+  }
+  while (i < end && p[i] == c) ++i;
+  return i;
+}
+// First index in [i, end) whose pixel is c, or end.
+int FindColor(const Color* p, int i, int end, Color c) {
+  while (i + 8 <= end) {
+    int same = 0;
+    for (int k = 0; k < 8; ++k) same |= p[i + k] == c;
+    if (same != 0) break;
+    i += 8;
+  }
+  while (i < end && p[i] != c) ++i;
+  return i;
+}
+// Smallest j >= begin such that pixels [j, i) are all c.
+int SkipColorBack(const Color* p, int i, int begin, Color c) {
+  while (i - 8 >= begin) {
+    Color diff = 0;
+    for (int k = 1; k <= 8; ++k) diff |= p[i - k] ^ c;
+    if (diff != 0) break;
+    i -= 8;
+  }
+  while (i > begin && p[i - 1] == c) --i;
+  return i;
+}
+
+}  // namespace
+
 void Canvas::FloodFillSurface(int x, int y, Color surface) {
   Image& image = *target_;
   if (!image.Contains(x, y) || image.Row(y)[x] != surface) return;
@@ -458,32 +510,35 @@ void Canvas::FloodFillSurface(int x, int y, Color surface) {
   if (fill == surface) return;  // nothing would change
   const int width = image.Width();
   const int height = image.Height();
-  // Scanline fill: each popped seed fills its whole run of the row, then pushes one seed
-  // per run of surface colour in the rows above and below that run.
-  seeds_.clear();
-  seeds_.push_back({x, y});
-  while (!seeds_.empty()) {
-    const Point s = seeds_.back();
-    seeds_.pop_back();
+  // Scanline fill: each seed fills its whole run of the row, then seeds every run of the
+  // surface colour touching it in the next row on, and in the row it came from only
+  // beyond the run that seeded it (the part under that run is filled already).
+  fillSeeds_.clear();
+  fillSeeds_.push_back({x, y, x, x, 0});
+  while (!fillSeeds_.empty()) {
+    const FillSeed s = fillSeeds_.back();
+    fillSeeds_.pop_back();
     Color* row = image.Row(s.y);
     if (row[s.x] != surface) continue;
-    int a = s.x;
-    while (a > 0 && row[a - 1] == surface) --a;
-    int b = s.x + 1;
-    while (b < width && row[b] == surface) ++b;
+    const int a = SkipColorBack(row, s.x, 0, surface);
+    const int b = SkipColor(row, s.x + 1, width, surface);
     std::fill(row + a, row + b, fill);
-    for (int ny : {s.y - 1, s.y + 1}) {
-      if (ny < 0 || ny >= height) continue;
+    auto seedRow = [&](int ny, int dir, int from, int to) {
+      if (ny < 0 || ny >= height || from >= to) return;
       const Color* other = image.Row(ny);
-      int i = a;
-      while (i < b) {
-        if (other[i] != surface) {
-          ++i;
-          continue;
-        }
-        seeds_.push_back({i, ny});
-        while (i < b && other[i] == surface) ++i;
+      int i = FindColor(other, from, to, surface);
+      while (i < to) {
+        fillSeeds_.push_back({i, ny, a, b, dir});
+        i = FindColor(other, SkipColor(other, i, to, surface), to, surface);
       }
+    };
+    if (s.dir == 0) {
+      seedRow(s.y - 1, -1, a, b);
+      seedRow(s.y + 1, 1, a, b);
+    } else {
+      seedRow(s.y + s.dir, s.dir, a, b);
+      seedRow(s.y - s.dir, -s.dir, a, std::min(b, s.parentA));
+      seedRow(s.y - s.dir, -s.dir, std::max(a, s.parentB), b);
     }
   }
 }

@@ -88,6 +88,14 @@ class Canvas {
     double x;  // at row ylo
     double slope;
   };
+  // A flood-fill seed with the run of the row it came from (dir: +1 below, -1 above it).
+  struct FillSeed {
+    int x;
+    int y;
+    int parentA;
+    int parentB;
+    int dir;
+  };
 
   // A line piece with the current pen (no current position involved).
   void Segment(Point a, Point b);
@@ -109,7 +117,7 @@ class Canvas {
   std::vector<Edge> edges_;
   std::vector<const Edge*> active_;
   std::vector<double> crossings_;
-  std::vector<Point> seeds_;
+  std::vector<FillSeed> fillSeeds_;
   std::vector<Point> flat_;
 };
 
