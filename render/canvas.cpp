@@ -139,7 +139,9 @@ i64 CeilSmall(double v) {
 // The pixels whose centres lie within width/2 of the segment: a capsule, so round ends,
 // and round joins where segments meet. Each row of the capsule is one interval: the hull
 // of the row's pieces of the two end discs and of the band along the segment.
-void WideLine(Image& image, i64 x0, i64 y0, i64 x1, i64 y1, int width, Color color) {
+// Each row's pixels go to emit(y, x0, x1) as [x0, x1), already clipped to the picture.
+template <typename Emit>
+void WideLine(const Image& image, i64 x0, i64 y0, i64 x1, i64 y1, int width, Emit emit) {
   const double r = width / 2.0;
   const double r2 = r * r;
   double ax = double(x0), ay = double(y0), bx = double(x1), by = double(y1);
@@ -208,7 +210,9 @@ void WideLine(Image& image, i64 x0, i64 y0, i64 x1, i64 y1, int width, Color col
     if (lo > hi) continue;
     const i64 xa = CeilSmall(std::clamp(lo - kEdgeSlack, -1.0, limit));
     const i64 xb = FloorSmall(std::clamp(hi + kEdgeSlack, -1.0, limit));
-    Span(image, y, xa, xb + 1, color);
+    const i64 from = std::max<i64>(xa, 0);
+    const i64 to = std::min<i64>(xb + 1, image.Width());
+    if (from < to) emit(y, from, to);
   }
 }
 
@@ -276,7 +280,13 @@ void Canvas::Segment(Point a, Point b) {
   if (penWidth_ <= 1) {
     ThinLine(*target_, a.x, a.y, b.x, b.y, penColor_);
   } else {
-    WideLine(*target_, a.x, a.y, b.x, b.y, penWidth_, penColor_);
+    Image& image = *target_;
+    const Color color = penColor_;
+    std::vector<RowRun>* record = recording_;
+    WideLine(image, a.x, a.y, b.x, b.y, penWidth_, [&](i64 y, i64 x0, i64 x1) {
+      std::fill(image.Row(int(y)) + x0, image.Row(int(y)) + x1, color);
+      if (record != nullptr) record->push_back({int(y), int(x0), int(x1)});
+    });
   }
 }
 
@@ -596,11 +606,59 @@ bool Canvas::PolyBezier(std::span<const Point> points) {
 
 bool Canvas::PolyBezierTo(std::span<const Point> points) {
   if (points.empty() || points.size() % 3 != 0) return false;
-  flat_.assign(1, position_);
-  FlattenChain(position_, points, flat_);
-  DrawPolyline(flat_, false);
+  if (penWidth_ > 1) {
+    WideBezierTo(points);
+  } else {
+    flat_.assign(1, position_);
+    FlattenChain(position_, points, flat_);
+    DrawPolyline(flat_, false);
+  }
   position_ = points.back();
   return true;
+}
+
+// A Bezire run redraws its whole chain every third point, each time with one curve more.
+// Wide chains are the costly part of drawing a score, so the pixel runs of a chain are
+// kept: a chain that extends a kept one (same start, width and leading points) stamps the
+// kept runs again and rasterises only its new curves. The pixels are exactly those of
+// drawing every curve afresh.
+void Canvas::WideBezierTo(std::span<const Point> points) {
+  ChainMemo* memo = nullptr;
+  for (ChainMemo& m : memos_) {
+    if (m.points.empty() || m.start != position_ || m.width != penWidth_ ||
+        m.points.size() > points.size() ||
+        !std::equal(m.points.begin(), m.points.end(), points.begin())) {
+      continue;
+    }
+    if (memo == nullptr || m.points.size() > memo->points.size()) memo = &m;
+  }
+  Point from = position_;
+  std::size_t done = 0;
+  if (memo != nullptr) {
+    Image& image = *target_;
+    for (const RowRun& run : memo->runs) {
+      std::fill(image.Row(run.y) + run.x0, image.Row(run.y) + run.x1, penColor_);
+    }
+    done = memo->points.size();
+    from = memo->points.back();
+  } else {
+    memo = &*std::min_element(
+        memos_.begin(), memos_.end(),
+        [](const ChainMemo& a, const ChainMemo& b) { return a.lastUse < b.lastUse; });
+    memo->start = position_;
+    memo->width = penWidth_;
+    memo->points.clear();
+    memo->runs.clear();
+  }
+  memo->lastUse = ++memoClock_;
+  if (done < points.size()) {
+    flat_.assign(1, from);
+    FlattenChain(from, points.subspan(done), flat_);
+    recording_ = &memo->runs;
+    DrawPolyline(flat_, false);
+    recording_ = nullptr;
+    memo->points.assign(points.begin(), points.end());
+  }
 }
 
 Canvas::Path Canvas::BeginPath(Point start) const {

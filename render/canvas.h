@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -97,6 +98,22 @@ class Canvas {
     int dir;
   };
 
+  // Pixels [x0, x1) of row y, inside the picture.
+  struct RowRun {
+    int y;
+    int x0;
+    int x1;
+  };
+  // The pixel runs of a wide Bézier chain as last drawn, for redrawing it longer.
+  struct ChainMemo {
+    Point start;
+    int width = 0;
+    std::vector<Point> points;
+    std::vector<RowRun> runs;
+    std::uint64_t lastUse = 0;
+  };
+
+  void WideBezierTo(std::span<const Point> points);
   // A line piece with the current pen (no current position involved).
   void Segment(Point a, Point b);
   void DrawPolyline(std::span<const Point> points, bool closed);
@@ -119,6 +136,10 @@ class Canvas {
   std::vector<double> crossings_;
   std::vector<FillSeed> fillSeeds_;
   std::vector<Point> flat_;
+  // One chain per track is open at a time; a few spare slots cover edited scores.
+  std::array<ChainMemo, 8> memos_;
+  std::uint64_t memoClock_ = 0;
+  std::vector<RowRun>* recording_ = nullptr;
 };
 
 }  // namespace pirukado
