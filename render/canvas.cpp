@@ -150,69 +150,76 @@ void WideLine(const Image& image, i64 x0, i64 y0, i64 x1, i64 y1, int width, Emi
                    image.Height() + margin)) {
     return;
   }
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  const double dx = bx - ax;
-  const double dy = by - ay;
-  const double len2 = dx * dx + dy * dy;
-  // Row e = y - ay of the band: |(x - ax) dy - e dx| <= r len gives x in
-  // ax + e dx / dy +- r len / |dy|; 0 <= (x - ax) dx + e dy <= len2 gives x between
-  // ax - e dy / dx and that plus len2 / dx. Both move by a constant step per row.
-  const bool band = len2 > 0.0;
-  const double alongX = dy != 0.0 ? dx / dy : 0.0;
-  const double halfBand = dy != 0.0 ? r * std::sqrt(len2) / std::abs(dy) : kInf;
-  const double acrossX = dx != 0.0 ? -dy / dx : 0.0;
-  const double projLen = dx != 0.0 ? len2 / dx : 0.0;
-
   const i64 yFirst = std::max<i64>(0, CeilSmall(std::min(ay, by) - r - kEdgeSlack));
   const i64 yLast =
       std::min<i64>(image.Height() - 1, FloorSmall(std::max(ay, by) + r + kEdgeSlack));
   const double limit = image.Width() + 2.0;
+  auto put = [&](i64 y, double lo, double hi) __attribute__((always_inline)) {
+    const i64 from = std::max<i64>(CeilSmall(std::clamp(lo - kEdgeSlack, -1.0, limit)), 0);
+    const i64 to =
+        std::min<i64>(FloorSmall(std::clamp(hi + kEdgeSlack, -1.0, limit)) + 1, image.Width());
+    if (from < to) emit(y, from, to);
+  };
+  // Half the width of an end disc at row offset e, or a negative value past the disc.
+  auto disc = [&](double e) __attribute__((always_inline)) {
+    const double rest = r2 - e * e;
+    return rest >= -kEdgeSlack ? std::sqrt(std::max(0.0, rest)) : -1.0;
+  };
+  const double dx = bx - ax;
+  const double dy = by - ay;
+
+  if (dy == 0.0) {
+    // Level (or a single point): the discs widen the run between the ends.
+    const double left = std::min(ax, bx);
+    const double right = std::max(ax, bx);
+    for (i64 y = yFirst; y <= yLast; ++y) {
+      const double h = disc(double(y) - ay);
+      if (h >= 0.0) put(y, left - h, right + h);
+    }
+    return;
+  }
+  const double top = std::min(ay, by);
+  const double bottom = std::max(ay, by);
+  if (dx == 0.0) {
+    for (i64 y = yFirst; y <= yLast; ++y) {
+      const double fy = double(y);
+      const double h = fy < top ? disc(fy - top) : fy > bottom ? disc(fy - bottom) : r;
+      if (h >= 0.0) put(y, ax - h, ax + h);
+    }
+    return;
+  }
+  // Row e = y - ay of the band along the segment: |(x - ax) dy - e dx| <= r len gives x in
+  // ax + e dx / dy +- r len / |dy|; 0 <= (x - ax) dx + e dy <= len2 gives x between
+  // ax - e dy / dx and that plus len2 / dx.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double len2 = dx * dx + dy * dy;
+  const double alongX = dx / dy;
+  const double halfBand = r * std::sqrt(len2) / std::abs(dy);
+  const double acrossX = -dy / dx;
+  const double projLen = len2 / dx;
+  const double projLo = std::min(0.0, projLen);
+  const double projHi = std::max(0.0, projLen);
   for (i64 y = yFirst; y <= yLast; ++y) {
     const double e = double(y) - ay;
-    double lo = kInf;
-    double hi = -kInf;
-    const double ea = e * e;
-    if (ea <= r2 + kEdgeSlack) {
-      const double h = std::sqrt(std::max(0.0, r2 - ea));
-      lo = ax - h;
-      hi = ax + h;
+    const double mid = ax + e * alongX;
+    const double p = ax + e * acrossX;
+    double lo = std::max(mid - halfBand, p + projLo);
+    double hi = std::min(mid + halfBand, p + projHi);
+    if (lo > hi) {
+      lo = kInf;
+      hi = -kInf;
     }
-    const double fb = double(y) - by;
-    const double eb = fb * fb;
-    if (eb <= r2 + kEdgeSlack) {
-      const double h = std::sqrt(std::max(0.0, r2 - eb));
-      lo = std::min(lo, bx - h);
-      hi = std::max(hi, bx + h);
+    const double ha = disc(e);
+    if (ha >= 0.0) {
+      lo = std::min(lo, ax - ha);
+      hi = std::max(hi, ax + ha);
     }
-    if (band) {
-      double sLo = -kInf;
-      double sHi = kInf;
-      if (dy != 0.0) {
-        const double mid = ax + e * alongX;
-        sLo = mid - halfBand;
-        sHi = mid + halfBand;
-      } else if (std::abs(e) > r + kEdgeSlack) {
-        sLo = kInf;
-      }
-      if (dx != 0.0) {
-        const double p = ax + e * acrossX;
-        const double q = p + projLen;
-        sLo = std::max(sLo, std::min(p, q));
-        sHi = std::min(sHi, std::max(p, q));
-      } else if (e * dy < 0.0 || e * dy > len2) {
-        sLo = kInf;
-      }
-      if (sLo <= sHi) {
-        lo = std::min(lo, sLo);
-        hi = std::max(hi, sHi);
-      }
+    const double hb = disc(double(y) - by);
+    if (hb >= 0.0) {
+      lo = std::min(lo, bx - hb);
+      hi = std::max(hi, bx + hb);
     }
-    if (lo > hi) continue;
-    const i64 xa = CeilSmall(std::clamp(lo - kEdgeSlack, -1.0, limit));
-    const i64 xb = FloorSmall(std::clamp(hi + kEdgeSlack, -1.0, limit));
-    const i64 from = std::max<i64>(xa, 0);
-    const i64 to = std::min<i64>(xb + 1, image.Width());
-    if (from < to) emit(y, from, to);
+    if (lo <= hi) put(y, lo, hi);
   }
 }
 
@@ -283,10 +290,12 @@ void Canvas::Segment(Point a, Point b) {
     Image& image = *target_;
     const Color color = penColor_;
     std::vector<RowRun>* record = recording_;
-    WideLine(image, a.x, a.y, b.x, b.y, penWidth_, [&](i64 y, i64 x0, i64 x1) {
-      std::fill(image.Row(int(y)) + x0, image.Row(int(y)) + x1, color);
-      if (record != nullptr) record->push_back({int(y), int(x0), int(x1)});
-    });
+    WideLine(
+        image, a.x, a.y, b.x, b.y,
+        penWidth_, [&](i64 y, i64 x0, i64 x1) __attribute__((always_inline)) {
+          std::fill(image.Row(int(y)) + x0, image.Row(int(y)) + x1, color);
+          if (record != nullptr) record->push_back({int(y), int(x0), int(x1)});
+        });
   }
 }
 
