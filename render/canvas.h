@@ -17,8 +17,11 @@ enum class BrushStyle { Solid, Clear };
 // - a line of width <= 1 runs from the start toward the end and leaves the end pixel out;
 //   a wider line covers the pixels whose centres lie within width/2 of the segment (round
 //   ends and joins);
-// - Rectangle, Ellipse and RoundRect cover x in [L, R) and y in [T, B); outline with the pen,
-//   interior with the brush unless the brush is clear;
+// - Rectangle, Ellipse and RoundRect cover x in [L, R) and y in [T, B) (a box given backwards
+//   is put in order; an empty one draws nothing); the ellipse takes the pixels whose centres
+//   lie in the ellipse inscribed in the box; the outline is the band of pen-width pixels
+//   along the inside of the shape's edge, the rest is the interior, filled with the brush
+//   unless the brush is clear;
 // - Polygon is closed and filled even-odd with the brush, outlined with the pen; Polyline is
 //   open and uses the pen only;
 // - FloodFillSurface fills the 4-connected area of the given colour around the seed with
