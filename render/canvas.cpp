@@ -658,32 +658,37 @@ void Canvas::WideBezierTo(std::span<const Point> points) {
     memo->width = penWidth_;
     memo->points.clear();
     memo->runs.clear();
+    memo->merged = 0;
   }
   memo->lastUse = ++memoClock_;
   if (done < points.size()) {
     flat_.assign(1, from);
     FlattenChain(from, points.subspan(done), flat_);
-    const std::size_t kept = memo->runs.size();
     recording_ = &memo->runs;
     DrawPolyline(flat_, false);
     recording_ = nullptr;
     memo->points.assign(points.begin(), points.end());
-    // Neighbouring capsules overlap row by row; merged runs make the next stamp cheaper.
+    // Neighbouring capsules overlap row by row. Once the runs added since the last merge
+    // outnumber the merged ones, merging them pays for itself in cheaper stamps.
     std::vector<RowRun>& runs = memo->runs;
-    auto before = [](const RowRun& a, const RowRun& b) {
-      return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
-    };
-    std::sort(runs.begin() + std::ptrdiff_t(kept), runs.end(), before);
-    std::inplace_merge(runs.begin(), runs.begin() + std::ptrdiff_t(kept), runs.end(), before);
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-      if (out > 0 && runs[out - 1].y == runs[i].y && runs[i].x0 <= runs[out - 1].x1) {
-        runs[out - 1].x1 = std::max(runs[out - 1].x1, runs[i].x1);
-      } else {
-        runs[out++] = runs[i];
+    const std::size_t merged = memo->merged;
+    if (runs.size() - merged > merged + 1024) {
+      auto before = [](const RowRun& a, const RowRun& b) {
+        return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+      };
+      std::sort(runs.begin() + std::ptrdiff_t(merged), runs.end(), before);
+      std::inplace_merge(runs.begin(), runs.begin() + std::ptrdiff_t(merged), runs.end(), before);
+      std::size_t out = 0;
+      for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (out > 0 && runs[out - 1].y == runs[i].y && runs[i].x0 <= runs[out - 1].x1) {
+          runs[out - 1].x1 = std::max(runs[out - 1].x1, runs[i].x1);
+        } else {
+          runs[out++] = runs[i];
+        }
       }
+      runs.resize(out);
+      memo->merged = out;
     }
-    runs.resize(out);
   }
 }
 

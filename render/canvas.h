@@ -113,6 +113,7 @@ class Canvas {
     int width = 0;
     std::vector<Point> points;
     std::vector<RowRun> runs;
+    std::size_t merged = 0;  // runs[0, merged) are sorted and merged
     std::uint64_t lastUse = 0;
   };
 

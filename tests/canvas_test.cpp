@@ -482,6 +482,28 @@ TEST(Canvas, WideChainRedrawnLongerMatchesAFreshDrawing) {
   });
 }
 
+TEST(Canvas, LongWideChainRedrawnManyTimesMatchesFreshDrawings) {
+  // Enough curves that the kept runs get merged along the way.
+  std::vector<Point> pts;
+  std::mt19937 random(3);
+  for (int i = 0; i < 90; ++i) pts.push_back({int(random() % 120), int(random() % 100)});
+  Image kept = White(120, 100);
+  Image fresh = White(120, 100);
+  Canvas canvas(kept);
+  for (std::size_t n = 3; n <= pts.size(); n += 3) {
+    for (Image* image : {&kept, &fresh}) {
+      Canvas freshCanvas(fresh);
+      Canvas& c = image == &kept ? canvas : freshCanvas;
+      c.SetPen(n % 2 ? kBlack : kRed, 9);
+      c.MoveTo(60, 50);
+      c.PolyBezierTo(std::span(pts.data(), n));
+      c.SetBrush(kBlue);
+      c.FillRect(int(n), 0, int(n) + 10, 100);
+    }
+  }
+  EXPECT_EQ(RowsOf(kept), RowsOf(fresh));
+}
+
 TEST(Canvas, ThinBezierFollowsTheCurveWithoutGapsOrCorners) {
   // A one-pixel curve: every drawn pixel lies within a pixel of the true curve, every
   // point of the true curve has a drawn pixel within a pixel, and consecutive drawn
