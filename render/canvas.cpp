@@ -470,6 +470,10 @@ void Canvas::Polygon(std::span<const Point> points) {
   DrawPolyline(points, true);
 }
 
+void Canvas::FillPolygon(std::span<const Point> points) {
+  FillEvenOdd(points, brushColor_);
+}
+
 void Canvas::Polyline(std::span<const Point> points) {
   DrawPolyline(points, false);
 }

@@ -58,6 +58,8 @@ class Canvas {
   void RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
   void Polygon(std::span<const Point> points);
   void Polyline(std::span<const Point> points);
+  // The interior of Polygon alone: filled even-odd with the brush colour, no outline.
+  void FillPolygon(std::span<const Point> points);
   // Fills the whole rectangle [L, R) x [T, B) with the brush colour, no outline.
   void FillRect(int left, int top, int right, int bottom);
 
