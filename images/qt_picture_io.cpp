@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
+#include <array>
 
 #include "score/atomic_file.h"
 #include "score/error.h"
@@ -19,6 +20,8 @@ enum class PictureKind { Bmp, Jpeg };
 struct Header {
   int width = 0;
   int height = 0;
+  // BMP pixels packed into 16 or 32 bits: the red, green and blue masks; all 0 otherwise.
+  std::array<std::uint32_t, 3> masks{};
 };
 
 std::string Quoted(const std::string& name) {
@@ -89,7 +92,53 @@ Header CheckBmp(std::span<const std::uint8_t> b, const std::string& name) {
   } else if (offBits >= b.size()) {
     Damaged(name, kKind, "the file is cut short");
   }
-  return Header{int(width), int(height)};
+  Header header{int(width), int(height), {}};
+  if (bits == 16 && compression == 0) header.masks = {0x7C00, 0x03E0, 0x001F};
+  if ((bits == 16 || bits == 32) && (compression == 3 || compression == 6)) {
+    // The masks follow a 40-byte header and sit at the same place inside longer ones.
+    if (b.size() < 54 + 12) Damaged(name, kKind, "the file is cut short");
+    header.masks = {U32LE(b, 54), U32LE(b, 58), U32LE(b, 62)};
+  }
+  return header;
+}
+
+int CountBits(std::uint32_t mask) {
+  int n = 0;
+  for (; mask != 0; mask &= mask - 1) ++n;
+  return n;
+}
+
+// n-bit channel values spread over 0..255 by repeating their bits, so that the largest
+// value is 255 (5-bit 31 gives 255, not 248). The decoder gives the n bits at the top of
+// the byte, whether it fills the low bits or not.
+void WidenPackedChannels(QImage& image, const std::array<std::uint32_t, 3>& masks) {
+  std::array<std::array<std::uint8_t, 256>, 3> table{};
+  bool needed = false;
+  for (int c = 0; c < 3; ++c) {
+    const int n = CountBits(masks[std::size_t(c)]);
+    for (int v = 0; v < 256; ++v) {
+      int out = v;
+      if (n >= 1 && n < 8) {
+        const int top = v >> (8 - n);
+        out = 0;
+        for (int shift = 8 - n; shift > -n; shift -= n) {
+          out |= shift >= 0 ? top << shift : top >> -shift;
+        }
+        needed = true;
+      }
+      table[std::size_t(c)][std::size_t(v)] = std::uint8_t(out);
+    }
+  }
+  if (!needed) return;
+  image = image.convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < image.height(); ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb p = row[x];
+      row[x] = qRgb(table[0][std::size_t(qRed(p))], table[1][std::size_t(qGreen(p))],
+                    table[2][std::size_t(qBlue(p))]);
+    }
+  }
 }
 
 bool IsStartOfFrame(std::uint8_t marker) {
@@ -173,6 +222,7 @@ Image Decode(std::span<const std::uint8_t> bytes, const std::string& name, Pictu
   if (image.width() != header.width || image.height() != header.height) {
     Damaged(name, kindName, "its pixels do not match its header");
   }
+  WidenPackedChannels(image, header.masks);
   return ImageFromQImage(image);
 }
 

@@ -6,11 +6,31 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iomanip>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "images/image.h"
+
+namespace pirukado {
+
+// Failures show pictures as rows of 0xRRGGBB values.
+inline void PrintTo(const Image& image, std::ostream* os) {
+  *os << image.Width() << " x " << image.Height();
+  if (image.Width() * image.Height() > 64) return;
+  for (int y = 0; y < image.Height(); ++y) {
+    *os << "\n ";
+    for (int x = 0; x < image.Width(); ++x) {
+      const Color c = image.Pixel(x, y);
+      *os << " " << std::hex << std::setw(6) << std::setfill('0')
+          << ((RedOf(c) << 16) | (GreenOf(c) << 8) | BlueOf(c)) << std::dec;
+    }
+  }
+}
+
+}  // namespace pirukado
 
 namespace pirukado::testing {
 
