@@ -180,7 +180,8 @@ TEST_F(CliRender, DrawsOverTheGivenBackground) {
 TEST_F(CliRender, PenPictureSitsOnThePenPointWithItsCornerColourLeftOut) {
   const std::string pen = dir_.File("pen.bmp");
   WriteBmpFile(pen, PictureFromRows({"MCC", "CMC"}));
-  const Image got = Render({"--pen-image", pen, "--pen-view"});
+  // The overlays sit at the last frame drawn, here frame 1 with the line's end point.
+  const Image got = Render({"--pen-image", pen, "--pen-view", "--frame", "1"});
   // Bottom-left corner on (15, 10): the picture covers x 15..17, y 8..9.
   const Color c = RGB(0, 255, 255);
   EXPECT_EQ(got.Pixel(15, 8), kWhite);
@@ -189,13 +190,14 @@ TEST_F(CliRender, PenPictureSitsOnThePenPointWithItsCornerColourLeftOut) {
   EXPECT_EQ(got.Pixel(15, 9), c);
   EXPECT_EQ(got.Pixel(16, 9), kWhite);
   EXPECT_EQ(got.Pixel(17, 9), c);
-  // Without --pen-view the picture is not drawn.
-  EXPECT_EQ(Render({"--pen-image", pen}).Pixel(16, 8), kWhite);
+  // Without --pen-view the picture is not drawn, and at frame 499 there is no pen point.
+  EXPECT_EQ(Render({"--pen-image", pen, "--frame", "1"}).Pixel(16, 8), kWhite);
+  EXPECT_EQ(Render({"--pen-image", pen, "--pen-view"}).Pixel(16, 8), kWhite);
 }
 
 TEST_F(CliRender, LaserLineRunsFromThePenPointToTheOrigin) {
   const Image got =
-      Render({"--laser", "--laser-color", "#FF8000", "--laser-origin", "15,0", "--track", "1"});
+      Render({"--laser", "--laser-color", "#FF8000", "--laser-origin", "15,0", "--frame", "1"});
   const Color orange = RGB(255, 128, 0);
   for (int y = 1; y <= 10; ++y) EXPECT_EQ(got.Pixel(15, y), orange) << y;
   EXPECT_EQ(got.Pixel(15, 0), kWhite);  // the line's end pixel
