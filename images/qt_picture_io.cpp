@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <array>
+#include <filesystem>
 
 #include "score/atomic_file.h"
 #include "score/error.h"
@@ -269,7 +270,19 @@ Image DecodePicture(std::span<const std::uint8_t> bytes, const std::string& name
 }
 
 Image ReadPictureFile(const std::string& path) {
-  const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+  std::error_code ignored;
+  if (std::filesystem::is_directory(path, ignored)) {
+    throw Error("Cannot open " + Quoted(path) + ": it is a folder, not a picture file");
+  }
+  std::vector<std::uint8_t> bytes;
+  try {
+    bytes = ReadWholeFile(path);
+  } catch (const Error&) {
+    throw;
+  } catch (const std::exception&) {
+    // The stream library reports some read failures with its own exceptions.
+    throw Error("Cannot read " + Quoted(path));
+  }
   return DecodePicture(bytes, path);
 }
 

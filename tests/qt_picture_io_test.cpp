@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QImageWriter>
 #include <filesystem>
 #include <fstream>
 
@@ -253,6 +254,27 @@ TEST(ReadPictureFile, ChoosesTheReaderByContentNotByName) {
   }
 }
 
+TEST(ReadPictureFile, ReadsProgressiveJpegAndIgnoresBytesAfterItsEnd) {
+  QImage source(24, 16, QImage::Format_RGB32);
+  source.fill(qRgb(30, 160, 90));
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setProgressiveScanWrite(true);
+  ASSERT_TRUE(writer.write(source));
+  Bytes jpeg(data.begin(), data.end());
+  jpeg.insert(jpeg.end(), {0, 0, 'x', 0xFF});  // some writers leave bytes after EOI
+
+  TempDir dir;
+  const std::string path = dir.File("progressive.jpg");
+  WriteBytes(path, jpeg);
+  const Image read = ReadPictureFile(path);
+  ASSERT_EQ(read.Width(), 24);
+  ASSERT_EQ(read.Height(), 16);
+  EXPECT_NEAR(GreenOf(read.Pixel(12, 8)), 160, 6);
+}
+
 Bytes WithJpegSize(Bytes jpeg, int width, int height) {
   for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
     if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // SOF0: length, precision, height, width
@@ -318,14 +340,15 @@ TEST(ReadPictureFile, RefusesEachKindOfBadFileWithItsOwnMessage) {
   }
 }
 
-TEST(ReadPictureFile, MissingFileNamesTheFile) {
+TEST(ReadPictureFile, MissingFileOrFolderNamesIt) {
   TempDir dir;
-  const std::string path = dir.File("nowhere.jpg");
-  try {
-    ReadPictureFile(path);
-    FAIL() << "read without error";
-  } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  for (const std::string& path : {dir.File("nowhere.jpg"), dir.Path().string()}) {
+    try {
+      ReadPictureFile(path);
+      ADD_FAILURE() << "read without error: " << path;
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
   }
 }
 
