@@ -8,6 +8,7 @@
 #include <QImageWriter>
 #include <array>
 #include <filesystem>
+#include <string_view>
 
 #include "score/atomic_file.h"
 #include "score/error.h"
@@ -199,6 +200,44 @@ Header CheckJpeg(std::span<const std::uint8_t> b, const std::string& name) {
   return *size;
 }
 
+// Qt's picture plug-ins report decoder complaints through its message log, which would
+// print them to the terminal. While a picture is decoded they are kept here instead, and
+// the last one explains a failed read.
+class DecoderMessages {
+ public:
+  DecoderMessages() : previous_(qInstallMessageHandler(&Handle)) {
+    outer_ = current_;
+    current_ = this;
+  }
+  ~DecoderMessages() {
+    current_ = outer_;
+    qInstallMessageHandler(previous_);
+  }
+  DecoderMessages(const DecoderMessages&) = delete;
+  DecoderMessages& operator=(const DecoderMessages&) = delete;
+
+  const std::string& Last() const { return last_; }
+
+ private:
+  static void Handle(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    const bool fromDecoder = context.category != nullptr &&
+                             std::string_view(context.category).starts_with("qt.gui.imageio");
+    if (current_ != nullptr && fromDecoder) {
+      current_->last_ = text.toStdString();
+      return;
+    }
+    if (current_ != nullptr && current_->previous_ != nullptr) {
+      current_->previous_(type, context, text);
+    }
+  }
+
+  static thread_local DecoderMessages* current_;
+  QtMessageHandler previous_;
+  DecoderMessages* outer_ = nullptr;
+  std::string last_;
+};
+thread_local DecoderMessages* DecoderMessages::current_ = nullptr;
+
 Image Decode(std::span<const std::uint8_t> bytes, const std::string& name, PictureKind kind,
              Header header) {
   const char* kindName = kind == PictureKind::Bmp ? "BMP" : "JPEG";
@@ -217,8 +256,10 @@ Image Decode(std::span<const std::uint8_t> bytes, const std::string& name, Pictu
   // ordinary large photos.
   reader.setAllocationLimit(0);
   QImage image;
+  DecoderMessages messages;
   if (!reader.read(&image)) {
-    Damaged(name, kindName, reader.errorString().toStdString());
+    Damaged(name, kindName,
+            messages.Last().empty() ? reader.errorString().toStdString() : messages.Last());
   }
   if (image.width() != header.width || image.height() != header.height) {
     Damaged(name, kindName, "its pixels do not match its header");

@@ -78,6 +78,19 @@ TEST(CliContour, BadArgumentsAndFilesExitWithStatus2AndWriteNothing) {
   WriteBmpFile(good, kMask);
   const std::string text = dir.File("notes.bmp");
   { std::ofstream(text) << "not a picture\n"; }
+  // Complete in structure, but its first Huffman table claims impossible code counts: the
+  // decoder's own complaint must not reach the terminal as a second line.
+  const std::string damaged = dir.File("damaged.jpg");
+  {
+    std::vector<std::uint8_t> jpeg = EncodeJpeg(Image(16, 16, RGB(1, 2, 3)));
+    for (std::size_t i = 2; i + 21 < jpeg.size(); ++i) {
+      if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC4) {
+        for (std::size_t k = 0; k < 16; ++k) jpeg[i + 5 + k] = 0xFF;
+        break;
+      }
+    }
+    WriteFileAtomically(damaged, jpeg);
+  }
   const std::string out = dir.File("out.bmp");
   struct Case {
     const char* what;
@@ -91,6 +104,7 @@ TEST(CliContour, BadArgumentsAndFilesExitWithStatus2AndWriteNothing) {
       {"unknown option", {"contour", good, "-o", out, "--grey"}, "unknown argument '--grey'"},
       {"missing file", {"contour", dir.File("none.bmp"), "-o", out}, "none.bmp"},
       {"text file", {"contour", text, "-o", out}, "is neither a BMP nor a JPEG picture"},
+      {"damaged JPEG", {"contour", damaged, "-o", out}, "is a damaged JPEG picture"},
       {"output folder missing", {"contour", good, "-o", dir.File("no/such/out.bmp")}, "out.bmp"},
   };
   for (const Case& c : cases) {

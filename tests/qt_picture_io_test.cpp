@@ -289,6 +289,19 @@ Bytes WithJpegSize(Bytes jpeg, int width, int height) {
   return jpeg;
 }
 
+// A JPEG whose first Huffman table claims more codes than a table may hold: complete in
+// structure, refused by the decoder.
+Bytes WithBogusHuffmanTable(Bytes jpeg) {
+  for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC4) {  // DHT: length, class and id, 16 counts
+      for (std::size_t k = 0; k < 16; ++k) jpeg[i + 5 + k] = 0xFF;
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no DHT marker";
+  return jpeg;
+}
+
 struct BadFile {
   const char* what;
   Bytes bytes;
@@ -317,6 +330,7 @@ TEST(ReadPictureFile, RefusesEachKindOfBadFileWithItsOwnMessage) {
       {"BMP of 7 bits per pixel", oddBits, "is a damaged BMP picture"},
       {"JPEG cut in its image data", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 2 / 3),
        "is a damaged JPEG picture: the file is cut short"},
+      {"JPEG with a bogus Huffman table", WithBogusHuffmanTable(jpeg), "is a damaged JPEG picture"},
       {"JPEG cut after its start", Bytes(jpeg.begin(), jpeg.begin() + 5),
        "is a damaged JPEG picture"},
       {"BMP wider than 16384", hugeBmp, "is 20000 x 2 pixels; pictures may be at most 16384"},
