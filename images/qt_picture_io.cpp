@@ -156,8 +156,8 @@ Header CheckJpeg(std::span<const std::uint8_t> b, const std::string& name) {
   std::size_t pos = 2;
   std::optional<Header> size;
   while (true) {
-    if (pos >= n) Damaged(name, kKind, "the file is cut short");
-    if (b[pos] != 0xFF) Damaged(name, kKind, "a marker is missing");
+    // Stray bytes before a marker are skipped, as the decoder does.
+    while (pos < n && b[pos] != 0xFF) ++pos;
     while (pos < n && b[pos] == 0xFF) ++pos;  // fill bytes
     if (pos >= n) Damaged(name, kKind, "the file is cut short");
     const std::uint8_t marker = b[pos++];
