@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <algorithm>
 
 namespace pirukado {
@@ -210,12 +211,14 @@ void ScoreGridWidget::mouseMoveEvent(QMouseEvent* event) {
   if (drag_ == Drag::Range) {
     // Past an edge the selection keeps to the nearest cell and the grid scrolls a column.
     int target = col;
-    if (p.x() >= viewport()->width() || col < 0) {
-      ScrollToLeftColumn(LeftCol() + 1);
-      target = LastVisibleColumn();
-    } else if (col <= 0) {
+    if (p.x() < kColumnPitch) {
       ScrollToLeftColumn(LeftCol() - 1);
       target = LeftCol();
+    } else if (p.x() >= viewport()->width()) {
+      ScrollToLeftColumn(LeftCol() + 1);
+      target = std::min(kLastFrameColumn, LeftCol() + FullyVisibleColumns() - 1);
+    } else if (col < 0) {
+      target = kLastFrameColumn;
     }
     cursor_.DragTo(target, std::clamp(p.y() / kRowPitch, 0, kTrackCount - 1));
     viewport()->update();
@@ -242,8 +245,20 @@ void ScoreGridWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ScoreGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return;
-  emit doubleClicked();
+  // The second press of a double click arrives as this event alone; it selects like a press.
+  mousePressEvent(event);
+  if (event->button() == Qt::LeftButton) emit doubleClicked();
+}
+
+void ScoreGridWidget::wheelEvent(QWheelEvent* event) {
+  // The grid only scrolls sideways, so either wheel direction moves the columns: three
+  // columns per notch of 120.
+  const QPoint angle = event->angleDelta();
+  wheelRemainder_ += angle.x() != 0 ? angle.x() : angle.y();
+  const int columns = wheelRemainder_ / 40;
+  wheelRemainder_ -= columns * 40;
+  if (columns != 0) ScrollToLeftColumn(LeftCol() - columns);
+  event->accept();
 }
 
 void ScoreGridWidget::keyPressEvent(QKeyEvent* event) {

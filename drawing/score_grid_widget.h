@@ -51,6 +51,7 @@ class ScoreGridWidget : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -76,6 +77,7 @@ class ScoreGridWidget : public QAbstractScrollArea {
   Drag drag_ = Drag::None;
   int rowDragFrom_ = -1;
   int rowDragTo_ = -1;
+  int wheelRemainder_ = 0;  // eighths of a degree not yet turned into columns
 };
 
 }  // namespace pirukado
