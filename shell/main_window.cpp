@@ -25,8 +25,7 @@
 #include "drawing/grid_cursor.h"
 #include "drawing/score_grid_widget.h"
 #include "images/qt_picture_io.h"
-#include "render/canvas.h"
-#include "render/renderer.h"
+#include "render/still.h"
 #include "shell/color_shape.h"
 #include "shell/cursors.h"
 #include "shell/picture_view_widget.h"
@@ -49,21 +48,6 @@ QString Q(const std::string& text) {
 
 constexpr int kMaxZoom = 6;
 constexpr int kMinZoom = 1;
-
-// The picture the display shows, before zoom and margin: the background (or the mask) with
-// the score drawn on it up to the given cell, overlays included.
-Image ShownPicture(const Document& doc, int lastTrack, int lastFrame, bool maskView) {
-  Image picture = maskView ? *doc.MaskImage : doc.BackgroundImage;
-  Canvas canvas(picture);
-  Overlays overlays;
-  overlays.PenView = doc.view.PenView;
-  overlays.PenImage = doc.PenImage ? &*doc.PenImage : nullptr;
-  overlays.LaserView = doc.view.LaserView;
-  overlays.LaserColor = doc.view.LaserColor;
-  overlays.LaserOrigin = doc.view.LaserOrigin;
-  DrawScore(doc.score, lastTrack, lastFrame, canvas, maskView, overlays);
-  return picture;
-}
 
 std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
   switch (button) {
@@ -683,8 +667,8 @@ void TForm1::RefreshDisplay() {
   const bool wholeScore = A1->isChecked();
 
   ShownDisplay display;
-  display.picture = ShownPicture(doc_, wholeScore ? kTrackCount - 1 : track,
-                                 wholeScore ? kLastFrame : frame, maskView);
+  display.picture = DrawShownPicture(doc_, wholeScore ? kTrackCount - 1 : track,
+                                     wholeScore ? kLastFrame : frame, maskView);
   display.zoom = doc_.ZoomFactor;
 
   const bool used = IsUsed(doc_.score, track, frame);

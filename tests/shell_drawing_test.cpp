@@ -1,5 +1,6 @@
 // Drawing on the picture control with real mouse events, and the score grid driving the
 // display.
+#include <QAction>
 #include <QLabel>
 #include <QToolButton>
 
@@ -216,6 +217,48 @@ TEST_F(DrawingTest, ArrowKeysOnTheGridMoveTheCellAndRedraw) {
   EXPECT_EQ(Find<QLabel>("modename")->text(), "None");
   EXPECT_EQ(Find<ColorShape>("Shape4")->GetColor(), 0x222222u);  // kept
   EXPECT_EQ(Find<SpinEdit>("SpinEdit4")->Value(), 0);
+}
+
+// A dot of radius 3 in red at (50, 50) of a track and frame.
+void PutDot(Score& score, int track, int frame) {
+  Track& t = score[track];
+  t.Used[frame] = 1;
+  t.Modes[frame] = ModeCode(DrawMode::Dot);
+  t.Points[frame] = {50, 50};
+  t.PenColors[frame] = 0x0000FF;
+  t.BrushColors[frame] = 0x0000FF;
+  t.PenSizes[frame] = 3;
+}
+
+TEST_F(DrawingTest, DisplayDrawsTheScoreUpToTheCurrentCellOrWholeWithA1) {
+  PutDot(window->doc().score, 0, 5);
+  PutDot(window->doc().score, 2, 0);
+  const QPoint dot(60, 60);  // (50, 50) at zoom 1
+  window->RefreshDisplay();
+  EXPECT_EQ(image()->ShownPixel(dot.x(), dot.y()), kWhite);
+  grid()->SetCurrentCell(1, 2);  // frame 0 of tracks 0..2
+  window->RefreshDisplay();
+  EXPECT_EQ(image()->ShownPixel(dot.x(), dot.y()), 0x0000FFu);
+  window->doc().score[2].Used[0] = 0;
+  grid()->SetCurrentCell(6, 0);
+  window->RefreshDisplay();
+  EXPECT_EQ(image()->ShownPixel(dot.x(), dot.y()), 0x0000FFu);
+  EXPECT_EQ(Find<QLabel>("modename")->text(), "Dot");
+
+  // With A1 the whole score is drawn wherever the current cell is; only the labels follow.
+  grid()->SetCurrentCell(1, 0);
+  Find<QAction>("A1")->trigger();
+  EXPECT_EQ(image()->ShownPixel(dot.x(), dot.y()), 0x0000FFu);
+  EXPECT_EQ(Find<QLabel>("modename")->text(), "None");
+}
+
+TEST_F(DrawingTest, ReleasedStrokeIsDrawnFromTheScore) {
+  Press(Qt::LeftButton, {40, 40});
+  Move({80, 40});
+  Release(Qt::LeftButton, {80, 40});
+  EXPECT_EQ(image()->FeedbackCount(), 0);
+  EXPECT_EQ(image()->ShownPixel(60, 40), kBlack);
+  EXPECT_EQ(image()->ShownPixel(60, 43), kWhite);
 }
 
 }  // namespace
