@@ -76,9 +76,13 @@ void PictureViewWidget::ToggleFeedbackRect(const Rect& r) {
 
 QImage PictureViewWidget::RenderRegion(const QRect& region) const {
   QImage image(region.size(), QImage::Format_RGB32);
-  if (region.isEmpty()) {
-    return image;
+  if (!region.isEmpty()) {
+    RenderInto(image, region);
   }
+  return image;
+}
+
+void PictureViewWidget::RenderInto(QImage& image, const QRect& region) const {
   display_.RenderRegion(region.x(), region.y(), region.width(), region.height(),
                         reinterpret_cast<std::uint32_t*>(image.bits()), image.bytesPerLine() / 4);
   if (!lines_.empty()) {
@@ -117,7 +121,6 @@ QImage PictureViewWidget::RenderRegion(const QRect& region) const {
       }
     }
   }
-  return image;
 }
 
 Color PictureViewWidget::ShownPixel(int X, int Y) const {
@@ -129,9 +132,16 @@ void PictureViewWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   for (const QRect& r : event->region()) {
     const QRect region = r.intersected(rect());
-    if (!region.isEmpty()) {
-      painter.drawImage(region.topLeft(), RenderRegion(region));
+    if (region.isEmpty()) {
+      continue;
     }
+    // One buffer kept between paints: a fresh one per paint costs page faults.
+    if (scratch_.width() < region.width() || scratch_.height() < region.height()) {
+      scratch_ = QImage(std::max(scratch_.width(), region.width()),
+                        std::max(scratch_.height(), region.height()), QImage::Format_RGB32);
+    }
+    RenderInto(scratch_, region);
+    painter.drawImage(region.topLeft(), scratch_, QRect(QPoint(0, 0), region.size()));
   }
 }
 

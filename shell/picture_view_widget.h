@@ -49,12 +49,16 @@ class PictureViewWidget : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // Writes the shown pixels of `region` into the top-left corner of `image`, which is at
+  // least as large.
+  void RenderInto(QImage& image, const QRect& region) const;
   static QRect Bounds(const FeedbackLine& line);
   static QRect Bounds(const Rect& r);
 
   ShownDisplay display_;
   std::vector<FeedbackLine> lines_;
   std::vector<Rect> rects_;
+  QImage scratch_;
 };
 
 }  // namespace pirukado

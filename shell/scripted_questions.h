@@ -66,11 +66,13 @@ class ScriptedQuestions : public Questions {
  private:
   template <typename T>
   static std::optional<T> Pop(std::deque<std::optional<T>>& queue) {
-    if (queue.empty()) {
-      return std::nullopt;
+    std::optional<T> answer;
+    if (!queue.empty()) {
+      if (queue.front().has_value()) {
+        answer.emplace(std::move(*queue.front()));
+      }
+      queue.pop_front();
     }
-    std::optional<T> answer = queue.front();
-    queue.pop_front();
     return answer;
   }
 };

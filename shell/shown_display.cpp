@@ -19,6 +19,20 @@ inline Color FromWord(std::uint32_t w) {
   return ((w & 0xFFu) << 16) | (w & 0xFF00u) | ((w >> 16) & 0xFFu);
 }
 
+// Writes source pixels src[sx], src[sx + 1], ... each `zoom` times into out[from..to), the
+// first one only `firstRun` times (the region may start inside a block).
+void ScaleRow(const Color* src, int from, int to, int sx, int firstRun, int zoom,
+              std::uint32_t* out) {
+  int blockEnd = std::min(to, from + firstRun);
+  for (int i = from; i < to; ++sx) {
+    const std::uint32_t word = ToWord(src[sx]);
+    for (; i < blockEnd; ++i) {
+      out[i] = word;
+    }
+    blockEnd = std::min(to, blockEnd + zoom);
+  }
+}
+
 }  // namespace
 
 bool OnFocusRect(const Rect& r, int X, int Y) {
@@ -50,8 +64,9 @@ void ShownDisplay::RenderRegion(int x0, int y0, int w, int h, std::uint32_t* out
   // The part of the region's columns that shows the picture.
   const int px0 = std::clamp(pic.Left, x0, x1);
   const int px1 = std::clamp(pic.Right, x0, x1);
-  // The rows of one zoomed block are alike: scale a source row once, then copy it.
-  std::vector<std::uint32_t> scaled(std::size_t(w), kOpaqueWhite);
+  // The rows of one zoomed block are alike: scale a source row once, then copy it. At
+  // zoom 1 rows are scaled straight into place.
+  std::vector<std::uint32_t> scaled(zoom > 1 ? std::size_t(w) : 0, kOpaqueWhite);
   int scaledRow = -1;
   for (int Y = y0; Y < y0 + h; ++Y) {
     std::uint32_t* row = out + std::ptrdiff_t(Y - y0) * stride;
@@ -59,17 +74,22 @@ void ShownDisplay::RenderRegion(int x0, int y0, int w, int h, std::uint32_t* out
       std::fill(row, row + w, kOpaqueWhite);
     } else {
       const int sy = Y / zoom - PictureMargin;
-      if (sy != scaledRow) {
-        const Color* src = picture.Row(sy);
-        for (int X = px0; X < px1;) {
-          const int sx = X / zoom - PictureMargin;
-          const int blockEnd = std::min(px1, (sx + PictureMargin + 1) * zoom);
-          std::fill(scaled.begin() + (X - x0), scaled.begin() + (blockEnd - x0), ToWord(src[sx]));
-          X = blockEnd;
+      if (zoom == 1) {
+        std::fill(row, row + (px0 - x0), kOpaqueWhite);
+        std::fill(row + (px1 - x0), row + w, kOpaqueWhite);
+        const Color* src = picture.Row(sy) + (px0 - pic.Left);
+        std::uint32_t* dst = row + (px0 - x0);
+        for (int i = 0, n = px1 - px0; i < n; ++i) {
+          dst[i] = ToWord(src[i]);
         }
-        scaledRow = sy;
+      } else {
+        if (sy != scaledRow) {
+          ScaleRow(picture.Row(sy), px0 - x0, px1 - x0, (px0 - pic.Left) / zoom,
+                   zoom - (px0 - pic.Left) % zoom, zoom, scaled.data());
+          scaledRow = sy;
+        }
+        std::copy(scaled.begin(), scaled.end(), row);
       }
-      std::copy(scaled.begin(), scaled.end(), row);
       // The focus rectangle on the picture's edge.
       if (Y == pic.Top || Y == pic.Bottom - 1) {
         for (int X = px0; X < px1; ++X) {
