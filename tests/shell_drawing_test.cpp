@@ -263,3 +263,7 @@ TEST_F(DrawingTest, ReleasedStrokeIsDrawnFromTheScore) {
 
 }  // namespace
 }  // namespace pirukado
+
+int main(int argc, char** argv) {
+  return pirukado::RunQtTests(argc, argv);
+}

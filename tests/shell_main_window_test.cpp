@@ -288,7 +288,6 @@ struct FailingColourQuestions : ScriptedQuestions {
 };
 
 TEST(MainWindowFailureTest, FailureInAHandlerIsShownAndTheProgramCarriesOn) {
-  TestApp();
   FailingColourQuestions questions;
   TForm1 window(questions);
   window.show();
@@ -300,3 +299,7 @@ TEST(MainWindowFailureTest, FailureInAHandlerIsShownAndTheProgramCarriesOn) {
 
 }  // namespace
 }  // namespace pirukado
+
+int main(int argc, char** argv) {
+  return pirukado::RunQtTests(argc, argv);
+}
