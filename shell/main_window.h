@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
 #include <cstdint>
 #include <exception>
 #include <utility>
 
 #include "drawing/stroke_recorder.h"
+#include "images/vector_renderer.h"
 #include "score/document.h"
 #include "score/error.h"
 
@@ -166,6 +168,13 @@ class TForm1 : public QMainWindow {
   void PrepareScoreCommands();
   void PrepareViewCommands();
   void PrepareMetafileCommands();
+
+  // The picture as shown, at its own size: to the clipboard (0), a BMP file (1) or a JPEG
+  // file (2) at fileName (save_commands.cpp).
+  void ExportStill(int target, const QString& fileName = QString());
+  // The metafile options as N14, N15 and the new-background swatch give them now
+  // (metafile_commands.cpp).
+  MetafileOptions CurrentMetafileOptions() const;
 
   void SelectTool(std::uint8_t tool);
   void FocusGrid();

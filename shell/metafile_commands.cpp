@@ -1,18 +1,49 @@
 // The metafile export to the clipboard and its two options.
 #include <QAction>
+#include <QByteArray>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 
+#include "images/vector_renderer.h"
+#include "score/error.h"
 #include "shell/main_window.h"
+#include "shell/questions.h"
 
 namespace pirukado {
 
-// Not built yet: the menu items stay disabled so that nothing offers what does not work.
 void TForm1::PrepareMetafileCommands() {
-  for (QAction* action : {T1, N14, N15}) {
-    action->setEnabled(false);
-  }
+  // All three menu items work; nothing to switch off.
 }
 
-void TForm1::T1Click() {}
+MetafileOptions TForm1::CurrentMetafileOptions() const {
+  MetafileOptions options;
+  options.floodFills = N14->isChecked();
+  if (N15->isChecked()) {
+    options.backgroundFill = questions_.NewFormSwatch();
+  }
+  return options;
+}
+
+void TForm1::T1Click() {
+  Run([&] {
+    if (qGuiApp == nullptr) {
+      throw Error("The clipboard needs the program's window system");
+    }
+    const MetafileClipboardData data = ExportMetafileForClipboard(doc_, CurrentMetafileOptions());
+    const QByteArray emf(reinterpret_cast<const char*>(data.emf.data()),
+                         qsizetype(data.emf.size()));
+    // Office programs here take the enhanced metafile under either name; drawing programs
+    // that read no metafiles take the SVG of the same drawing.
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("image/emf"), emf);
+    mime->setData(QStringLiteral("image/x-emf"), emf);
+    mime->setData(QStringLiteral("image/svg+xml"), QByteArray::fromStdString(data.svg));
+    QGuiApplication::clipboard()->setMimeData(mime);
+  });
+}
+
+// The check mark is the option: the export reads it when it runs.
 void TForm1::N14Click() {}
 void TForm1::N15Click() {}
 

@@ -9,4 +9,6 @@ if(TARGET pirukado_shell)
                     LIBS pirukado_shell Qt6::Test)
   pirukado_add_test(shell_drawing_test SOURCES shell_drawing_test.cpp
                     LIBS pirukado_shell Qt6::Test)
+  pirukado_add_test(shell_save_commands_test SOURCES shell_save_commands_test.cpp
+                    LIBS pirukado_shell Qt6::Test gif pirukado_metafile_check)
 endif()
