@@ -73,9 +73,11 @@ class StepWalker {
     }
   }
 
-  void Reverse() {
-    const std::size_t pictureBytes = doc_.BackgroundImage.Pixels().size() * sizeof(Color);
-    std::size_t budget = std::max<std::size_t>(2 * pictureBytes, std::size_t(4) << 20);
+  void Reverse(std::size_t budget) {
+    if (budget == 0) {
+      const std::size_t pictureBytes = doc_.BackgroundImage.Pixels().size() * sizeof(Color);
+      budget = std::max<std::size_t>(2 * pictureBytes, std::size_t(4) << 20);
+    }
     constexpr std::size_t kMaxCheckpoints = 16;
 
     std::vector<Checkpoint> checkpoints;
@@ -109,12 +111,14 @@ class StepWalker {
       if (visitor_.working) visitor_.working();
     }
 
-    for (std::size_t s = checkpoints.size(); s-- > 0;) {
-      const int start = checkpoints[s].frame;
-      const int end = s + 1 < checkpoints.size() ? checkpoints[s + 1].frame - 1 : lastFrame_;
-      if (s + 1 < checkpoints.size()) {
-        drawn = std::move(checkpoints[s].picture);
-        runCounts = checkpoints[s].runCounts;
+    // Segments from the last to the first; the last one's log is still at hand.
+    int end = lastFrame_;
+    for (bool lastSegment = true; !checkpoints.empty(); lastSegment = false) {
+      Checkpoint& checkpoint = checkpoints.back();
+      const int start = checkpoint.frame;
+      if (!lastSegment) {
+        drawn = std::move(checkpoint.picture);
+        runCounts = checkpoint.runCounts;
         log.clear();
         for (int f = start; f <= end; ++f) {
           before = drawn;
@@ -128,6 +132,7 @@ class StepWalker {
         Show(lastFrame_ - f, f, drawn);
         if (f > start) ApplyUndo(log[std::size_t(f - start)], drawn);
       }
+      end = start - 1;
       checkpoints.pop_back();
     }
   }
@@ -182,10 +187,11 @@ Overlays OverlaysOfView(const Document& doc) {
   return o;
 }
 
-void ForEachStep(const Document& doc, bool reverse, const StepVisitor& visitor) {
+void ForEachStep(const Document& doc, bool reverse, const StepVisitor& visitor,
+                 std::size_t undoBudget) {
   StepWalker walker(doc, visitor);
   if (reverse) {
-    walker.Reverse();
+    walker.Reverse(undoBudget);
   } else {
     walker.Forward();
   }

@@ -30,7 +30,10 @@ Overlays OverlaysOfView(const Document& doc);
 // Reverse playback does not redraw the score from frame 0 for every step: one forward
 // walk keeps, for each frame, the pixels it overwrote, and steps back through them. To
 // bound memory on scores whose frames repaint large areas, it keeps a few whole pictures
-// instead and redraws the frames between them once more.
-void ForEachStep(const Document& doc, bool reverse, const StepVisitor& visitor);
+// instead and redraws the frames between them once more. `undoBudget` is the size of the
+// stepping-back data a segment may collect before a whole picture is kept; 0 chooses it
+// from the picture size.
+void ForEachStep(const Document& doc, bool reverse, const StepVisitor& visitor,
+                 std::size_t undoBudget = 0);
 
 }  // namespace pirukado

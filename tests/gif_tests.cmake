@@ -5,3 +5,4 @@ pirukado_add_test(gif_color_reduction_test SOURCES gif_color_reduction_test.cpp 
 pirukado_add_test(gif_halftone_test SOURCES gif_halftone_test.cpp LIBS pirukado_core)
 pirukado_add_test(gif_frame_optimizer_test SOURCES gif_frame_optimizer_test.cpp
                   LIBS pirukado_core gif)
+pirukado_add_test(gif_build_test SOURCES gif_build_test.cpp LIBS pirukado_core gif)
