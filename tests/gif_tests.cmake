@@ -6,3 +6,5 @@ pirukado_add_test(gif_halftone_test SOURCES gif_halftone_test.cpp LIBS pirukado_
 pirukado_add_test(gif_frame_optimizer_test SOURCES gif_frame_optimizer_test.cpp
                   LIBS pirukado_core gif)
 pirukado_add_test(gif_build_test SOURCES gif_build_test.cpp LIBS pirukado_core gif)
+pirukado_add_test(gif_cli_test SOURCES gif_cli_test.cpp LIBS pirukado_qtadapt)
+add_dependencies(gif_cli_test pirukado-cli)
