@@ -1,5 +1,6 @@
 #include "giftest/frame_optimizer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -67,10 +68,11 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay) {
   started_ = true;
 }
 
-// The palette index of the last pixel, in reading order, that equals the last frame
-// written: S painting gave it the S colour, and its index becomes the transparent one.
-int GifFrameWriter::LastUnchangedIndex(const Image& frame, const Rect& changed) const {
-  const IndexedImage& result = halftone_.Result();
+// The last pixel, in reading order, that equals the last frame written: S painting gives
+// it the S colour, and its index becomes the transparent one. Nothing when every pixel
+// changed.
+std::optional<Point> GifFrameWriter::LastUnchangedPixel(const Image& frame,
+                                                        const Rect& changed) const {
   const int w = frame.Width();
   for (int y = frame.Height() - 1; y >= 0; --y) {
     const Color* a = frame.Row(y);
@@ -78,10 +80,10 @@ int GifFrameWriter::LastUnchangedIndex(const Image& frame, const Rect& changed) 
     for (int x = w - 1; x >= 0; --x) {
       const bool inside =
           y >= changed.Top && y <= changed.Bottom && x >= changed.Left && x <= changed.Right;
-      if (!inside || a[x] == b[x]) return result.Row(y)[x];
+      if (!inside || a[x] == b[x]) return Point{x, y};
     }
   }
-  return -1;
+  return std::nullopt;
 }
 
 bool GifFrameWriter::AddFrame(const Image& frame, int delay) {
@@ -149,11 +151,11 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay) {
       paintedRect_ = changed;
       input = &painted_;
     }
-    const IndexedImage& reduced = halftone_.Convert(*input);
-    if (sOpt) {
-      const int index = LastUnchangedIndex(frame, changed);
-      if (index >= 0) transparentIndex_ = index;
-    }
+    // Only the rows from the image rectangle (and the transparent pixel) down are read.
+    const std::optional<Point> unchanged = sOpt ? LastUnchangedPixel(frame, changed) : std::nullopt;
+    const int firstRow = unchanged ? std::min(area.Top, unchanged->y) : area.Top;
+    const IndexedImage& reduced = halftone_.Convert(*input, firstRow);
+    if (unchanged) transparentIndex_ = reduced.Row(unchanged->y)[unchanged->x];
     pixels = reduced.Row(area.Top) + area.Left;
     stride = w;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "giftest/color_reduction.h"
@@ -44,7 +45,7 @@ class GifFrameWriter {
 
  private:
   void AddFirstFrame(const Image& frame, int delay);
-  int LastUnchangedIndex(const Image& frame, const Rect& changed) const;
+  std::optional<Point> LastUnchangedPixel(const Image& frame, const Rect& changed) const;
 
   ByteSink& out_;
   FrameOptions options_;

@@ -20,23 +20,28 @@ const std::array<Color, 256>& HalftonePalette();
 // the pixel before it, the pixel in its column of the row before, and that row's pixel one
 // column back along the current direction.
 //
-// A converter remembers its last picture: converting a picture of the same size again
-// redoes only the rows from the lowest changed one upwards, and stops as soon as the carried
-// errors meet those of the previous conversion above the changes. The result is always
-// that of a fresh conversion.
+// A converter remembers its last picture and works lazily, row by row: a row is redone
+// only when its pixels changed or the errors of the row below it came out different, and
+// only when a row at or above it is asked for. The rows asked for always equal those of a
+// fresh conversion of the whole picture.
 class HalftoneConverter {
  public:
-  const IndexedImage& Convert(const Image& picture);
+  // Converts the picture; rows above firstRow may be left out of date.
+  const IndexedImage& Convert(const Image& picture, int firstRow = 0);
   const IndexedImage& Result() const { return result_; }
 
  private:
-  void ConvertRow(int y, std::int16_t* errorsOut);
+  void ConvertRow(int y);
 
+  int width_ = 0;
+  int height_ = 0;
   Image input_;
   IndexedImage result_;
-  std::vector<std::int16_t> errors_;  // per row: 3 per pixel, red, green, blue
-  std::vector<std::int16_t> scratch_;
-  bool valid_ = false;
+  // Errors of each row, 3 per pixel with one zero pixel on either side; one more zero row
+  // below the bottom row stands for "no row processed before".
+  std::vector<std::int16_t> errors_;
+  std::vector<std::uint8_t> stale_;  // row must be redone before it is read
+  bool started_ = false;
 };
 
 IndexedImage HalftoneConvert(const Image& picture);

@@ -34,6 +34,8 @@ void LzwEncoder::Encode(ByteSink& out, int gifColorBits, const std::uint8_t* pix
 
   const unsigned shift = unsigned(gifColorBits);
   const std::uint32_t clearCode = 1u << shift;
+  // Entry (P, v) sits at v * 4096 + P: the entries for one pixel value share a row, so a
+  // run of one colour keeps reading within 8 KB.
   const std::uint32_t endCode = clearCode + 1;
   std::uint16_t* const table = table_.data();
   std::uint32_t* const slotOf = slotOf_.data();
@@ -76,7 +78,7 @@ void LzwEncoder::Encode(ByteSink& out, int gifColorBits, const std::uint8_t* pix
     const std::uint8_t* row = pixels + y * stride;
     for (; x < width; ++x) {
       const std::uint32_t v = row[x];
-      const std::uint32_t slot = (prefix << shift) | v;
+      const std::uint32_t slot = (v << 12) | prefix;
       const std::uint16_t found = table[slot];
       if (found != 0) {
         prefix = found;

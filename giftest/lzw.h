@@ -10,9 +10,10 @@
 namespace pirukado {
 
 // GIF's variable-width LZW (GIF89a appendix F) with a directly indexed dictionary: the
-// string of code P extended by pixel v lives at row P, column v, so every lookup is one
-// array read. The 2 MB table is allocated once per encoder and reused for every image;
-// instead of wiping it at each reset, the encoder clears just the entries it assigned.
+// code of the string P extended by pixel v (P a code, or a pixel value for a one-pixel
+// string) is stored at [v][P], so every lookup is one array read. The 2 MB table is allocated once
+// per encoder and reused for every image; instead of wiping it at each reset, the encoder clears
+// just the entries it assigned.
 class LzwEncoder {
  public:
   LzwEncoder();
@@ -23,7 +24,7 @@ class LzwEncoder {
               int width, int height);
 
  private:
-  std::vector<std::uint16_t> table_;   // 4096 rows x 256 columns, zero outside Encode
+  std::vector<std::uint16_t> table_;   // 256 x 4096 entries, zero outside Encode
   std::vector<std::uint32_t> slotOf_;  // table position each assigned code was stored at
   std::vector<std::uint8_t> data_;     // the packed codes before they are cut into sub-blocks
 };

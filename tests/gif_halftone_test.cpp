@@ -57,7 +57,7 @@ TEST(HalftoneConvert, BottomRowGoesFirstLeftToRightThenTheNextRightToLeft) {
   for (int i = 0; i < 256; ++i) EXPECT_EQ(out.PaletteColor(i), HalftonePalette()[std::size_t(i)]);
 }
 
-TEST(HalftoneConverter, ConvertingChangedPicturesMatchesAFreshConversion) {
+TEST(HalftoneConverter, RowsAskedForMatchAFreshConversionOfTheWholePicture) {
   std::mt19937 rng(3);
   for (const bool flat : {true, false}) {
     Image picture(37, 29, kWhite);
@@ -65,8 +65,8 @@ TEST(HalftoneConverter, ConvertingChangedPicturesMatchesAFreshConversion) {
       for (Color& c : picture.Pixels()) c = RGB(std::uint8_t(rng()), std::uint8_t(rng()), 90);
     }
     HalftoneConverter converter;
-    converter.Convert(picture);
-    for (int k = 0; k < 30; ++k) {
+    converter.Convert(picture, 20);
+    for (int k = 0; k < 40; ++k) {
       const int x0 = int(rng() % 37), y0 = int(rng() % 29);
       const Color c = RGB(std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()));
       for (int d = 0; d < 4; ++d) {
@@ -74,7 +74,15 @@ TEST(HalftoneConverter, ConvertingChangedPicturesMatchesAFreshConversion) {
       }
       if (k == 10) picture.SetPixel(36, 28, RGB(1, 2, 3));  // the first pixel converted
       if (k == 20) picture.SetPixel(0, 0, RGB(200, 2, 3));  // the last
-      ASSERT_EQ(converter.Convert(picture), HalftoneConvert(picture)) << "step " << k;
+      // Sometimes only the rows from the change down, sometimes all of them.
+      const int firstRow = k % 3 == 0 ? 0 : int(rng() % 29);
+      const IndexedImage& got = converter.Convert(picture, firstRow);
+      const IndexedImage fresh = HalftoneConvert(picture);
+      for (int y = firstRow; y < 29; ++y) {
+        for (int x = 0; x < 37; ++x) {
+          ASSERT_EQ(got.Index(x, y), fresh.Index(x, y)) << "step " << k << " at " << x << "," << y;
+        }
+      }
     }
   }
 }
