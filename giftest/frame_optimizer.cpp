@@ -130,7 +130,16 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay) {
     stride = aw;
   } else {
     const Image* input = &frame;
+    // The converter last saw the last frame written (or its S painting): only the rows of
+    // this change, and of the last painting, can differ from it.
+    Rect differ = changed;
     if (sOpt) {
+      if (paintedRect_.Left <= paintedRect_.Right) {
+        differ.Top = std::min(differ.Top, paintedRect_.Top);
+        differ.Bottom = std::max(differ.Bottom, paintedRect_.Bottom);
+      } else {
+        differ = Rect{0, 0, w - 1, h - 1};  // the first painting differs everywhere
+      }
       // The S-painted frame is the S colour except where this frame changed; the last
       // painting left other colours only inside its own changed rectangle.
       if (painted_.Width() != w || painted_.Height() != h) {
@@ -154,7 +163,7 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay) {
     // Only the rows from the image rectangle (and the transparent pixel) down are read.
     const std::optional<Point> unchanged = sOpt ? LastUnchangedPixel(frame, changed) : std::nullopt;
     const int firstRow = unchanged ? std::min(area.Top, unchanged->y) : area.Top;
-    const IndexedImage& reduced = halftone_.Convert(*input, firstRow);
+    const IndexedImage& reduced = halftone_.Convert(*input, firstRow, &differ);
     if (unchanged) transparentIndex_ = reduced.Row(unchanged->y)[unchanged->x];
     pixels = reduced.Row(area.Top) + area.Left;
     stride = w;

@@ -1,5 +1,6 @@
 #include "giftest/halftone.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace pirukado {
@@ -20,10 +21,12 @@ constexpr int kBlueFrom[] = {32, 96, 160, 224};
 constexpr int kOffset = 64;
 constexpr int kSpan = 384;
 
-// Per corrected value: the level's index contribution and the level's value.
+// Per corrected value: the level's index contribution, the error left (level minus the
+// corrected value) and twelve times that error, which the next pixel adds in.
 struct LevelTable {
   std::uint8_t index[kSpan];
-  std::int16_t value[kSpan];
+  std::int16_t error[kSpan];
+  std::int16_t error12[kSpan];
 };
 
 template <std::size_t N, std::size_t M>
@@ -35,7 +38,8 @@ LevelTable MakeTable(const int (&levels)[N], const int (&from)[M], int weight) {
     int level = 0;
     while (level < int(M) && v >= from[level]) ++level;
     t.index[i] = std::uint8_t(level * weight);
-    t.value[i] = std::int16_t(levels[level]);
+    t.error[i] = std::int16_t(levels[level] - v);
+    t.error12[i] = std::int16_t(12 * (levels[level] - v));
   }
   return t;
 }
@@ -70,28 +74,45 @@ std::array<Color, 256> MakePalette() {
   return p;
 }
 
+// Redoes the pixels of one row from `first` along the direction kStep, past `last`, until
+// a pixel's error comes out as it was before: from there on nothing differs from the
+// stored result. Widens [changedLo, changedHi] over the columns whose error changed.
 template <int kStep>
-void DiffuseRow(const Color* src, const std::int16_t* before, std::int16_t* out, std::uint8_t* dst,
-                int width) {
+void DiffuseRowPart(const Color* src, const std::int16_t* before, std::int16_t* errors,
+                    std::uint8_t* dst, int width, int first, int last, int& changedLo,
+                    int& changedHi) {
   const Tables& t = LevelTables();
-  int x = kStep > 0 ? 0 : width - 1;
-  int e1r = 0, e1g = 0, e1b = 0;
-  for (int n = 0; n < width; ++n, x += kStep) {
-    // Error rows carry one zero pixel on each side, so x - kStep is always readable.
+  // Error rows carry one zero pixel on each side: the pixel "before" the row's first one
+  // and the one "back" from either end read as 0.
+  const std::int16_t* e1 = errors + 3 * (first + 1 - kStep);
+  // The running sums carry 12 e1; only they lie on the chain from pixel to pixel.
+  int s1r = 12 * e1[0], s1g = 12 * e1[1], s1b = 12 * e1[2];
+  for (int x = first; x >= 0 && x < width; x += kStep) {
     const std::int16_t* e2 = before + 3 * (x + 1);
     const std::int16_t* e3 = e2 - 3 * kStep;
+    const int kr = 12 * e2[0] + 5 * e3[0];
+    const int kg = 12 * e2[1] + 5 * e3[1];
+    const int kb = 12 * e2[2] + 5 * e3[2];
     const Color c = src[x];
-    const int r = int(c & 0xFF) - (12 * e1r + 12 * e2[0] + 5 * e3[0]) / 32 + kOffset;
-    const int g = int((c >> 8) & 0xFF) - (12 * e1g + 12 * e2[1] + 5 * e3[1]) / 32 + kOffset;
-    const int b = int((c >> 16) & 0xFF) - (12 * e1b + 12 * e2[2] + 5 * e3[2]) / 32 + kOffset;
-    e1r = t.red.value[r] - (r - kOffset);
-    e1g = t.green.value[g] - (g - kOffset);
-    e1b = t.blue.value[b] - (b - kOffset);
-    std::int16_t* e = out + 3 * (x + 1);
-    e[0] = std::int16_t(e1r);
-    e[1] = std::int16_t(e1g);
-    e[2] = std::int16_t(e1b);
+    const int r = int(c & 0xFF) - (s1r + kr) / 32 + kOffset;
+    const int g = int((c >> 8) & 0xFF) - (s1g + kg) / 32 + kOffset;
+    const int b = int((c >> 16) & 0xFF) - (s1b + kb) / 32 + kOffset;
+    s1r = t.red.error12[r];
+    s1g = t.green.error12[g];
+    s1b = t.blue.error12[b];
+    const int e1r = t.red.error[r], e1g = t.green.error[g], e1b = t.blue.error[b];
     dst[x] = std::uint8_t(t.red.index[r] + t.green.index[g] + t.blue.index[b]);
+    std::int16_t* e = errors + 3 * (x + 1);
+    const bool same = e[0] == e1r && e[1] == e1g && e[2] == e1b;
+    if (!same) {
+      e[0] = std::int16_t(e1r);
+      e[1] = std::int16_t(e1g);
+      e[2] = std::int16_t(e1b);
+      if (x < changedLo) changedLo = x;
+      if (x > changedHi) changedHi = x;
+    } else if (kStep > 0 ? x >= last : x <= last) {
+      break;
+    }
   }
 }
 
@@ -104,26 +125,35 @@ const std::array<Color, 256>& HalftonePalette() {
 
 void HalftoneConverter::ConvertRow(int y) {
   const std::size_t rowErrors = std::size_t(width_ + 2) * 3;
-  std::int16_t* out = errors_.data() + rowErrors * std::size_t(y);
-  const std::int16_t* before = out + rowErrors;  // the row below, processed just before
-  // Compare with what the row held, to know whether the row above must be redone.
-  std::int16_t* scratch = errors_.data() + rowErrors * std::size_t(height_ + 1);
-  std::memcpy(scratch, out, rowErrors * sizeof(std::int16_t));
+  std::int16_t* errors = errors_.data() + rowErrors * std::size_t(y);
+  const std::int16_t* before = errors + rowErrors;  // the row below, processed just before
+  const int lo = dirtyLo_[std::size_t(y)];
+  const int hi = dirtyHi_[std::size_t(y)];
+  int changedLo = width_, changedHi = -1;
   if (((height_ - 1 - y) & 1) == 0) {
-    DiffuseRow<1>(input_.Row(y), before, out, result_.Row(y), width_);
+    DiffuseRowPart<1>(input_.Row(y), before, errors, result_.Row(y), width_, lo, hi, changedLo,
+                      changedHi);
   } else {
-    DiffuseRow<-1>(input_.Row(y), before, out, result_.Row(y), width_);
+    DiffuseRowPart<-1>(input_.Row(y), before, errors, result_.Row(y), width_, hi, lo, changedLo,
+                       changedHi);
   }
-  stale_[std::size_t(y)] = 0;
-  if (y > 0 && std::memcmp(scratch, out, rowErrors * sizeof(std::int16_t)) != 0) {
-    stale_[std::size_t(y - 1)] = 1;
-  }
+  dirtyLo_[std::size_t(y)] = width_;
+  dirtyHi_[std::size_t(y)] = -1;
+  // A pixel of the row above reads the errors of its own column and of one neighbour.
+  if (y > 0 && changedLo <= changedHi) MarkDirty(y - 1, changedLo - 1, changedHi + 1);
 }
 
-const IndexedImage& HalftoneConverter::Convert(const Image& picture, int firstRow) {
+void HalftoneConverter::MarkDirty(int y, int lo, int hi) {
+  int& dirtyLo = dirtyLo_[std::size_t(y)];
+  int& dirtyHi = dirtyHi_[std::size_t(y)];
+  dirtyLo = std::max(0, std::min(dirtyLo, lo));
+  dirtyHi = std::min(width_ - 1, std::max(dirtyHi, hi));
+}
+
+const IndexedImage& HalftoneConverter::Convert(const Image& picture, int firstRow,
+                                               const Rect* changed) {
   const int w = picture.Width();
   const int h = picture.Height();
-  const std::size_t rowBytes = std::size_t(w) * sizeof(Color);
   if (!started_ || w != width_ || h != height_) {
     width_ = w;
     height_ = h;
@@ -132,20 +162,30 @@ const IndexedImage& HalftoneConverter::Convert(const Image& picture, int firstRo
     const auto& palette = HalftonePalette();
     for (int i = 0; i < 256; ++i) result_.SetPaletteColor(i, palette[std::size_t(i)]);
     result_.SetPaletteSize(kHalftonePaletteSize);
-    // Rows 0..h-1, the zero row below them and a scratch row.
-    errors_.assign(std::size_t(w + 2) * 3 * std::size_t(h + 2), 0);
-    stale_.assign(std::size_t(h), 1);
+    // Rows 0..h-1 and the zero row below them; no error is stored yet, so every pixel of
+    // every row is to be done.
+    errors_.assign(std::size_t(w + 2) * 3 * std::size_t(h + 1), 0);
+    dirtyLo_.assign(std::size_t(h), 0);
+    dirtyHi_.assign(std::size_t(h), w - 1);
     started_ = true;
   } else {
-    for (int y = 0; y < h; ++y) {
-      if (std::memcmp(picture.Row(y), input_.Row(y), rowBytes) != 0) {
-        std::memcpy(input_.Row(y), picture.Row(y), rowBytes);
-        stale_[std::size_t(y)] = 1;
-      }
+    const std::size_t rowBytes = std::size_t(w) * sizeof(Color);
+    const int top = changed ? std::max(0, changed->Top) : 0;
+    const int bottom = changed ? std::min(h - 1, changed->Bottom) : h - 1;
+    for (int y = top; y <= bottom; ++y) {
+      const Color* now = picture.Row(y);
+      Color* stored = input_.Row(y);
+      if (std::memcmp(now, stored, rowBytes) == 0) continue;
+      int first = 0;
+      while (now[first] == stored[first]) ++first;
+      int last = w - 1;
+      while (now[last] == stored[last]) --last;
+      std::memcpy(stored + first, now + first, std::size_t(last - first + 1) * sizeof(Color));
+      MarkDirty(y, first, last);
     }
   }
   for (int y = h - 1; y >= firstRow && y >= 0; --y) {
-    if (stale_[std::size_t(y)]) ConvertRow(y);
+    if (dirtyLo_[std::size_t(y)] <= dirtyHi_[std::size_t(y)]) ConvertRow(y);
   }
   return result_;
 }

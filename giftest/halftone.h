@@ -20,18 +20,23 @@ const std::array<Color, 256>& HalftonePalette();
 // the pixel before it, the pixel in its column of the row before, and that row's pixel one
 // column back along the current direction.
 //
-// A converter remembers its last picture and works lazily, row by row: a row is redone
-// only when its pixels changed or the errors of the row below it came out different, and
-// only when a row at or above it is asked for. The rows asked for always equal those of a
-// fresh conversion of the whole picture.
+// A converter remembers its last picture and works lazily: in each row it redoes only the
+// stretch of pixels whose colour changed or whose errors from the row below came out
+// different, going on just until the errors meet the stored ones again, and only when the
+// rows asked for reach that row. The rows asked for always equal those of a fresh
+// conversion of the whole picture.
 class HalftoneConverter {
  public:
-  // Converts the picture; rows above firstRow may be left out of date.
-  const IndexedImage& Convert(const Image& picture, int firstRow = 0);
+  // Converts the picture; rows above firstRow may be left out of date. A caller that knows
+  // where the picture can differ from the last one passes that rectangle (inclusive) as
+  // `changed`, and only its rows are compared.
+  const IndexedImage& Convert(const Image& picture, int firstRow = 0,
+                              const Rect* changed = nullptr);
   const IndexedImage& Result() const { return result_; }
 
  private:
   void ConvertRow(int y);
+  void MarkDirty(int y, int lo, int hi);
 
   int width_ = 0;
   int height_ = 0;
@@ -40,7 +45,9 @@ class HalftoneConverter {
   // Errors of each row, 3 per pixel with one zero pixel on either side; one more zero row
   // below the bottom row stands for "no row processed before".
   std::vector<std::int16_t> errors_;
-  std::vector<std::uint8_t> stale_;  // row must be redone before it is read
+  // Per row, the columns to redo before the row is read (empty when lo > hi).
+  std::vector<int> dirtyLo_;
+  std::vector<int> dirtyHi_;
   bool started_ = false;
 };
 

@@ -116,7 +116,6 @@ void LzwEncoder::Encode(ByteSink& out, int gifColorBits, const std::uint8_t* pix
   reset();
 
   const std::size_t size = std::size_t(dst - data_.data());
-  out.reserve(out.size() + size + size / 255 + 2);
   for (std::size_t at = 0; at < size; at += 255) {
     const std::size_t n = std::min<std::size_t>(255, size - at);
     out.push_back(std::uint8_t(n));

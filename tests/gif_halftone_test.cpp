@@ -59,14 +59,15 @@ TEST(HalftoneConvert, BottomRowGoesFirstLeftToRightThenTheNextRightToLeft) {
 
 TEST(HalftoneConverter, RowsAskedForMatchAFreshConversionOfTheWholePicture) {
   std::mt19937 rng(3);
-  for (const bool flat : {true, false}) {
-    Image picture(37, 29, kWhite);
-    if (!flat) {
+  // White stops a change at once, a mid-tone carries it along the rows, noise anywhere.
+  for (const int background : {0, 1, 2}) {
+    Image picture(37, 29, background == 0 ? kWhite : RGB(100, 150, 77));
+    if (background == 2) {
       for (Color& c : picture.Pixels()) c = RGB(std::uint8_t(rng()), std::uint8_t(rng()), 90);
     }
     HalftoneConverter converter;
     converter.Convert(picture, 20);
-    for (int k = 0; k < 40; ++k) {
+    for (int k = 0; k < 60; ++k) {
       const int x0 = int(rng() % 37), y0 = int(rng() % 29);
       const Color c = RGB(std::uint8_t(rng()), std::uint8_t(rng()), std::uint8_t(rng()));
       for (int d = 0; d < 4; ++d) {
