@@ -1,1 +1,3 @@
-# Benchmarks of this area: pirukado_add_bench(name SOURCES ... LIBS ...)
+include(${PROJECT_SOURCE_DIR}/bench/sample_scores.cmake)
+
+pirukado_add_bench(bench_render SOURCES bench_render.cpp LIBS pirukado_bench_samples pirukado_core)
