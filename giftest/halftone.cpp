@@ -103,16 +103,14 @@ void DiffuseRowPart(const Color* src, const std::int16_t* before, std::int16_t* 
     const int e1r = t.red.error[r], e1g = t.green.error[g], e1b = t.blue.error[b];
     dst[x] = std::uint8_t(t.red.index[r] + t.green.index[g] + t.blue.index[b]);
     std::int16_t* e = errors + 3 * (x + 1);
-    const bool same = e[0] == e1r && e[1] == e1g && e[2] == e1b;
-    if (!same) {
-      e[0] = std::int16_t(e1r);
-      e[1] = std::int16_t(e1g);
-      e[2] = std::int16_t(e1b);
-      if (x < changedLo) changedLo = x;
-      if (x > changedHi) changedHi = x;
-    } else if (kStep > 0 ? x >= last : x <= last) {
-      break;
-    }
+    // Branch-free bookkeeping: in dithered areas "changed" is a coin toss.
+    const bool changed = ((e[0] ^ e1r) | (e[1] ^ e1g) | (e[2] ^ e1b)) != 0;
+    e[0] = std::int16_t(e1r);
+    e[1] = std::int16_t(e1g);
+    e[2] = std::int16_t(e1b);
+    changedLo = changed && x < changedLo ? x : changedLo;
+    changedHi = changed && x > changedHi ? x : changedHi;
+    if (!changed && (kStep > 0 ? x >= last : x <= last)) break;
   }
 }
 
