@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "render/canvas.h"
+#include "render/still.h"
 
 namespace pirukado {
 
@@ -60,7 +61,7 @@ class StepWalker {
   StepWalker(const Document& doc, const StepVisitor& visitor)
       : doc_(doc),
         visitor_(visitor),
-        overlays_(OverlaysOfView(doc)),
+        overlays_(OverlaysOf(doc)),
         lastFrame_(LastUsedFrame(doc.score)),
         lastTrack_(LastUsedTrack(doc.score)) {}
 
@@ -176,16 +177,6 @@ class StepWalker {
 };
 
 }  // namespace
-
-Overlays OverlaysOfView(const Document& doc) {
-  Overlays o;
-  o.PenView = doc.view.PenView;
-  o.PenImage = doc.PenImage ? &*doc.PenImage : nullptr;
-  o.LaserView = doc.view.LaserView;
-  o.LaserColor = doc.view.LaserColor;
-  o.LaserOrigin = doc.view.LaserOrigin;
-  return o;
-}
 
 void ForEachStep(const Document& doc, bool reverse, const StepVisitor& visitor,
                  std::size_t undoBudget) {

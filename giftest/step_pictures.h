@@ -19,9 +19,6 @@ struct StepVisitor {
   std::function<void()> working;
 };
 
-// The overlays the document's view switches ask for.
-Overlays OverlaysOfView(const Document& doc);
-
 // Visits the steps 0 .. LastUsedFrame of the animation in order. Forward, step f shows
 // frames 0..f drawn over the background, with the overlays of frame f. With `reverse`,
 // step f shows what forward step LastUsedFrame - f shows. Only tracks 0 .. LastUsedTrack

@@ -11,6 +11,7 @@
 #include "giftest/step_pictures.h"
 #include "render/canvas.h"
 #include "render/renderer.h"
+#include "render/still.h"
 #include "score/atomic_file.h"
 #include "score/error.h"
 
@@ -89,7 +90,7 @@ std::vector<Image> ExpectedSteps(const Document& doc, bool reverse) {
     Image picture = doc.BackgroundImage;
     Canvas canvas(picture);
     DrawScore(doc.score, LastUsedTrack(doc.score), reverse ? last - step : step, canvas, false,
-              OverlaysOfView(doc));
+              OverlaysOf(doc));
     steps.push_back(std::move(picture));
   }
   return steps;
