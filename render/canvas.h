@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <vector>
@@ -77,12 +78,47 @@ class Canvas {
   void Draw(int x, int y, const Image& picture, std::optional<Color> transparent);
 
  private:
+  struct RowSpan {
+    std::int64_t a = 0;
+    std::int64_t b = 0;
+  };
+  struct Edge {
+    std::int64_t ylo;
+    std::int64_t yhi;
+    double x;  // at row ylo
+    double slope;
+  };
+  // A flood-fill seed with the run of the row it came from (dir: +1 below, -1 above it).
+  struct FillSeed {
+    int x;
+    int y;
+    int parentA;
+    int parentB;
+    int dir;
+  };
+
+  // A line piece with the current pen (no current position involved).
+  void Segment(Point a, Point b);
+  void DrawPolyline(std::span<const Point> points, bool closed);
+  // A shape given by row(y, xa, xb): its pixels of row y are [xa, xb), rows [top, bottom).
+  template <typename RowFn>
+  void DrawShape(std::int64_t top, std::int64_t bottom, RowFn row);
+  void FillEvenOdd(std::span<const Point> points, Color color);
+
   Image* target_;
   Color penColor_ = kBlack;
   int penWidth_ = 1;
   Color brushColor_ = kWhite;
   BrushStyle brushStyle_ = BrushStyle::Solid;
   Point position_;
+  // Scratch space kept between calls so that drawing a score allocates almost nothing.
+  std::vector<RowSpan> rows_;
+  std::vector<std::int64_t> reach_;
+  std::vector<Edge> edges_;
+  std::vector<const Edge*> active_;
+  std::vector<double> crossings_;
+  std::vector<FillSeed> fillSeeds_;
+  std::vector<Point> flat_;
 };
 
 }  // namespace pirukado
