@@ -1,5 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+
 #include "bench/sample_scores.h"
 #include "images/image.h"
 #include "render/canvas.h"
@@ -48,6 +51,37 @@ void BM_DrawFramesAccumulating(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_DrawFramesAccumulating)->Unit(benchmark::kMillisecond);
+
+// The worst case of the chain redraws: every track one wide Bezire run over all 500
+// frames, so each track redraws a growing chain 166 times.
+void BM_DrawScoreLongWideChains(benchmark::State& state) {
+  Score score{};
+  std::uint32_t seed = 12345;
+  auto next = [&seed](int range) {
+    seed = seed * 1664525u + 1013904223u;
+    return int((seed >> 8) % std::uint32_t(range));
+  };
+  for (Track& track : score) {
+    Point at{320, 240};
+    for (int f = 0; f < kFrameCount; ++f) {
+      at.x = std::clamp(at.x + next(41) - 20, 0, 639);
+      at.y = std::clamp(at.y + next(41) - 20, 0, 479);
+      track.Points[f] = at;
+      track.PenColors[f] = RGB(std::uint8_t(next(256)), 0, 0);
+      track.PenSizes[f] = 9;
+      track.Used[f] = 1;
+      track.Modes[f] = ModeCode(DrawMode::Bezire);
+    }
+  }
+  const Image background(640, 480, kWhite);
+  for (auto _ : state) {
+    Image picture = background;
+    Canvas canvas(picture);
+    DrawScore(score, 4, kLastFrame, canvas, false, Overlays{});
+    benchmark::DoNotOptimize(picture.Pixels().data());
+  }
+}
+BENCHMARK(BM_DrawScoreLongWideChains)->Unit(benchmark::kMillisecond);
 
 // Copying the background alone, the floor under every figure above.
 void BM_CopyBackground(benchmark::State& state) {

@@ -1,9 +1,38 @@
+#include <cstdio>
+
 #include "cli/cli_common.h"
+#include "images/bmp.h"
+#include "images/contour.h"
+#include "images/qt_picture_io.h"
 
 namespace pirukado::cli {
 
-int RunContour(std::vector<std::string>) {
-  throw UsageError("the contour command is not built yet");
+namespace {
+
+const char* const kContourHelp =
+    "Usage: pirukado-cli contour PICTURE -o OUT.bmp [--white]\n"
+    "Applies the mask contour filter to a BMP or JPEG picture and writes a 24-bit BMP:\n"
+    "edges stand out against a flat mid-grey level; the outermost pixels keep their colours.\n\n"
+    "Options:\n"
+    "  -o OUT.bmp   the BMP file to write (required)\n"
+    "  --white      use white instead of mid-grey as the flat level\n";
+
+}  // namespace
+
+int RunContour(std::vector<std::string> argv) {
+  Args args(std::move(argv));
+  if (args.HelpRequested()) {
+    std::fputs(kContourHelp, stdout);
+    return 0;
+  }
+  const std::string output = args.Required("-o");
+  const bool white = args.Flag("--white");
+  const std::string input = args.Positionals(1)[0];
+  args.Finish();
+
+  const Image picture = ReadPictureFile(input);
+  WriteBmpFile(output, ExtractMaskContours(picture, !white));
+  return 0;
 }
 
 }  // namespace pirukado::cli

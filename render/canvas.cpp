@@ -139,7 +139,9 @@ i64 CeilSmall(double v) {
 // The pixels whose centres lie within width/2 of the segment: a capsule, so round ends,
 // and round joins where segments meet. Each row of the capsule is one interval: the hull
 // of the row's pieces of the two end discs and of the band along the segment.
-void WideLine(Image& image, i64 x0, i64 y0, i64 x1, i64 y1, int width, Color color) {
+// Each row's pixels go to emit(y, x0, x1) as [x0, x1), already clipped to the picture.
+template <typename Emit>
+void WideLine(const Image& image, i64 x0, i64 y0, i64 x1, i64 y1, int width, Emit emit) {
   const double r = width / 2.0;
   const double r2 = r * r;
   double ax = double(x0), ay = double(y0), bx = double(x1), by = double(y1);
@@ -148,67 +150,76 @@ void WideLine(Image& image, i64 x0, i64 y0, i64 x1, i64 y1, int width, Color col
                    image.Height() + margin)) {
     return;
   }
-  constexpr double kInf = std::numeric_limits<double>::infinity();
-  const double dx = bx - ax;
-  const double dy = by - ay;
-  const double len2 = dx * dx + dy * dy;
-  // Row e = y - ay of the band: |(x - ax) dy - e dx| <= r len gives x in
-  // ax + e dx / dy +- r len / |dy|; 0 <= (x - ax) dx + e dy <= len2 gives x between
-  // ax - e dy / dx and that plus len2 / dx. Both move by a constant step per row.
-  const bool band = len2 > 0.0;
-  const double alongX = dy != 0.0 ? dx / dy : 0.0;
-  const double halfBand = dy != 0.0 ? r * std::sqrt(len2) / std::abs(dy) : kInf;
-  const double acrossX = dx != 0.0 ? -dy / dx : 0.0;
-  const double projLen = dx != 0.0 ? len2 / dx : 0.0;
-
   const i64 yFirst = std::max<i64>(0, CeilSmall(std::min(ay, by) - r - kEdgeSlack));
   const i64 yLast =
       std::min<i64>(image.Height() - 1, FloorSmall(std::max(ay, by) + r + kEdgeSlack));
   const double limit = image.Width() + 2.0;
+  auto put = [&](i64 y, double lo, double hi) __attribute__((always_inline)) {
+    const i64 from = std::max<i64>(CeilSmall(std::clamp(lo - kEdgeSlack, -1.0, limit)), 0);
+    const i64 to =
+        std::min<i64>(FloorSmall(std::clamp(hi + kEdgeSlack, -1.0, limit)) + 1, image.Width());
+    if (from < to) emit(y, from, to);
+  };
+  // Half the width of an end disc at row offset e, or a negative value past the disc.
+  auto disc = [&](double e) __attribute__((always_inline)) {
+    const double rest = r2 - e * e;
+    return rest >= -kEdgeSlack ? std::sqrt(std::max(0.0, rest)) : -1.0;
+  };
+  const double dx = bx - ax;
+  const double dy = by - ay;
+
+  if (dy == 0.0) {
+    // Level (or a single point): the discs widen the run between the ends.
+    const double left = std::min(ax, bx);
+    const double right = std::max(ax, bx);
+    for (i64 y = yFirst; y <= yLast; ++y) {
+      const double h = disc(double(y) - ay);
+      if (h >= 0.0) put(y, left - h, right + h);
+    }
+    return;
+  }
+  const double top = std::min(ay, by);
+  const double bottom = std::max(ay, by);
+  if (dx == 0.0) {
+    for (i64 y = yFirst; y <= yLast; ++y) {
+      const double fy = double(y);
+      const double h = fy < top ? disc(fy - top) : fy > bottom ? disc(fy - bottom) : r;
+      if (h >= 0.0) put(y, ax - h, ax + h);
+    }
+    return;
+  }
+  // Row e = y - ay of the band along the segment: |(x - ax) dy - e dx| <= r len gives x in
+  // ax + e dx / dy +- r len / |dy|; 0 <= (x - ax) dx + e dy <= len2 gives x between
+  // ax - e dy / dx and that plus len2 / dx.
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  const double len2 = dx * dx + dy * dy;
+  const double alongX = dx / dy;
+  const double halfBand = r * std::sqrt(len2) / std::abs(dy);
+  const double acrossX = -dy / dx;
+  const double projLen = len2 / dx;
+  const double projLo = std::min(0.0, projLen);
+  const double projHi = std::max(0.0, projLen);
   for (i64 y = yFirst; y <= yLast; ++y) {
     const double e = double(y) - ay;
-    double lo = kInf;
-    double hi = -kInf;
-    const double ea = e * e;
-    if (ea <= r2 + kEdgeSlack) {
-      const double h = std::sqrt(std::max(0.0, r2 - ea));
-      lo = ax - h;
-      hi = ax + h;
+    const double mid = ax + e * alongX;
+    const double p = ax + e * acrossX;
+    double lo = std::max(mid - halfBand, p + projLo);
+    double hi = std::min(mid + halfBand, p + projHi);
+    if (lo > hi) {
+      lo = kInf;
+      hi = -kInf;
     }
-    const double fb = double(y) - by;
-    const double eb = fb * fb;
-    if (eb <= r2 + kEdgeSlack) {
-      const double h = std::sqrt(std::max(0.0, r2 - eb));
-      lo = std::min(lo, bx - h);
-      hi = std::max(hi, bx + h);
+    const double ha = disc(e);
+    if (ha >= 0.0) {
+      lo = std::min(lo, ax - ha);
+      hi = std::max(hi, ax + ha);
     }
-    if (band) {
-      double sLo = -kInf;
-      double sHi = kInf;
-      if (dy != 0.0) {
-        const double mid = ax + e * alongX;
-        sLo = mid - halfBand;
-        sHi = mid + halfBand;
-      } else if (std::abs(e) > r + kEdgeSlack) {
-        sLo = kInf;
-      }
-      if (dx != 0.0) {
-        const double p = ax + e * acrossX;
-        const double q = p + projLen;
-        sLo = std::max(sLo, std::min(p, q));
-        sHi = std::min(sHi, std::max(p, q));
-      } else if (e * dy < 0.0 || e * dy > len2) {
-        sLo = kInf;
-      }
-      if (sLo <= sHi) {
-        lo = std::min(lo, sLo);
-        hi = std::max(hi, sHi);
-      }
+    const double hb = disc(double(y) - by);
+    if (hb >= 0.0) {
+      lo = std::min(lo, bx - hb);
+      hi = std::max(hi, bx + hb);
     }
-    if (lo > hi) continue;
-    const i64 xa = CeilSmall(std::clamp(lo - kEdgeSlack, -1.0, limit));
-    const i64 xb = FloorSmall(std::clamp(hi + kEdgeSlack, -1.0, limit));
-    Span(image, y, xa, xb + 1, color);
+    if (lo <= hi) put(y, lo, hi);
   }
 }
 
@@ -276,7 +287,15 @@ void Canvas::Segment(Point a, Point b) {
   if (penWidth_ <= 1) {
     ThinLine(*target_, a.x, a.y, b.x, b.y, penColor_);
   } else {
-    WideLine(*target_, a.x, a.y, b.x, b.y, penWidth_, penColor_);
+    Image& image = *target_;
+    const Color color = penColor_;
+    std::vector<RowRun>* record = recording_;
+    WideLine(
+        image, a.x, a.y, b.x, b.y,
+        penWidth_, [&](i64 y, i64 x0, i64 x1) __attribute__((always_inline)) {
+          std::fill(image.Row(int(y)) + x0, image.Row(int(y)) + x1, color);
+          if (record != nullptr) record->push_back({int(y), int(x0), int(x1)});
+        });
   }
 }
 
@@ -451,6 +470,10 @@ void Canvas::Polygon(std::span<const Point> points) {
   DrawPolyline(points, true);
 }
 
+void Canvas::FillPolygon(std::span<const Point> points) {
+  FillEvenOdd(points, brushColor_);
+}
+
 void Canvas::Polyline(std::span<const Point> points) {
   DrawPolyline(points, false);
 }
@@ -596,11 +619,81 @@ bool Canvas::PolyBezier(std::span<const Point> points) {
 
 bool Canvas::PolyBezierTo(std::span<const Point> points) {
   if (points.empty() || points.size() % 3 != 0) return false;
-  flat_.assign(1, position_);
-  FlattenChain(position_, points, flat_);
-  DrawPolyline(flat_, false);
+  if (penWidth_ > 1) {
+    WideBezierTo(points);
+  } else {
+    flat_.assign(1, position_);
+    FlattenChain(position_, points, flat_);
+    DrawPolyline(flat_, false);
+  }
   position_ = points.back();
   return true;
+}
+
+// A Bezire run redraws its whole chain every third point, each time with one curve more.
+// Wide chains are the costly part of drawing a score, so the pixel runs of a chain are
+// kept: a chain that extends a kept one (same start, width and leading points) stamps the
+// kept runs again and rasterises only its new curves. The pixels are exactly those of
+// drawing every curve afresh.
+void Canvas::WideBezierTo(std::span<const Point> points) {
+  ChainMemo* memo = nullptr;
+  for (ChainMemo& m : memos_) {
+    if (m.points.empty() || m.start != position_ || m.width != penWidth_ ||
+        m.points.size() > points.size() ||
+        !std::equal(m.points.begin(), m.points.end(), points.begin())) {
+      continue;
+    }
+    if (memo == nullptr || m.points.size() > memo->points.size()) memo = &m;
+  }
+  Point from = position_;
+  std::size_t done = 0;
+  if (memo != nullptr) {
+    Image& image = *target_;
+    for (const RowRun& run : memo->runs) {
+      std::fill(image.Row(run.y) + run.x0, image.Row(run.y) + run.x1, penColor_);
+    }
+    done = memo->points.size();
+    from = memo->points.back();
+  } else {
+    memo = &*std::min_element(
+        memos_.begin(), memos_.end(),
+        [](const ChainMemo& a, const ChainMemo& b) { return a.lastUse < b.lastUse; });
+    memo->start = position_;
+    memo->width = penWidth_;
+    memo->points.clear();
+    memo->runs.clear();
+    memo->merged = 0;
+  }
+  memo->lastUse = ++memoClock_;
+  if (done < points.size()) {
+    flat_.assign(1, from);
+    FlattenChain(from, points.subspan(done), flat_);
+    recording_ = &memo->runs;
+    DrawPolyline(flat_, false);
+    recording_ = nullptr;
+    memo->points.assign(points.begin(), points.end());
+    // Neighbouring capsules overlap row by row. Once the runs added since the last merge
+    // outnumber the merged ones, merging them pays for itself in cheaper stamps.
+    std::vector<RowRun>& runs = memo->runs;
+    const std::size_t merged = memo->merged;
+    if (runs.size() - merged > merged + 1024) {
+      auto before = [](const RowRun& a, const RowRun& b) {
+        return a.y != b.y ? a.y < b.y : a.x0 < b.x0;
+      };
+      std::sort(runs.begin() + std::ptrdiff_t(merged), runs.end(), before);
+      std::inplace_merge(runs.begin(), runs.begin() + std::ptrdiff_t(merged), runs.end(), before);
+      std::size_t out = 0;
+      for (std::size_t i = 0; i < runs.size(); ++i) {
+        if (out > 0 && runs[out - 1].y == runs[i].y && runs[i].x0 <= runs[out - 1].x1) {
+          runs[out - 1].x1 = std::max(runs[out - 1].x1, runs[i].x1);
+        } else {
+          runs[out++] = runs[i];
+        }
+      }
+      runs.resize(out);
+      memo->merged = out;
+    }
+  }
 }
 
 Canvas::Path Canvas::BeginPath(Point start) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -16,8 +17,11 @@ enum class BrushStyle { Solid, Clear };
 // - a line of width <= 1 runs from the start toward the end and leaves the end pixel out;
 //   a wider line covers the pixels whose centres lie within width/2 of the segment (round
 //   ends and joins);
-// - Rectangle, Ellipse and RoundRect cover x in [L, R) and y in [T, B); outline with the pen,
-//   interior with the brush unless the brush is clear;
+// - Rectangle, Ellipse and RoundRect cover x in [L, R) and y in [T, B) (a box given backwards
+//   is put in order; an empty one draws nothing); the ellipse takes the pixels whose centres
+//   lie in the ellipse inscribed in the box; the outline is the band of pen-width pixels
+//   along the inside of the shape's edge, the rest is the interior, filled with the brush
+//   unless the brush is clear;
 // - Polygon is closed and filled even-odd with the brush, outlined with the pen; Polyline is
 //   open and uses the pen only;
 // - FloodFillSurface fills the 4-connected area of the given colour around the seed with
@@ -54,6 +58,8 @@ class Canvas {
   void RoundRect(int left, int top, int right, int bottom, int cornerWidth, int cornerHeight);
   void Polygon(std::span<const Point> points);
   void Polyline(std::span<const Point> points);
+  // The interior of Polygon alone: filled even-odd with the brush colour, no outline.
+  void FillPolygon(std::span<const Point> points);
   // Fills the whole rectangle [L, R) x [T, B) with the brush colour, no outline.
   void FillRect(int left, int top, int right, int bottom);
 
@@ -97,6 +103,23 @@ class Canvas {
     int dir;
   };
 
+  // Pixels [x0, x1) of row y, inside the picture.
+  struct RowRun {
+    int y;
+    int x0;
+    int x1;
+  };
+  // The pixel runs of a wide Bézier chain as last drawn, for redrawing it longer.
+  struct ChainMemo {
+    Point start;
+    int width = 0;
+    std::vector<Point> points;
+    std::vector<RowRun> runs;
+    std::size_t merged = 0;  // runs[0, merged) are sorted and merged
+    std::uint64_t lastUse = 0;
+  };
+
+  void WideBezierTo(std::span<const Point> points);
   // A line piece with the current pen (no current position involved).
   void Segment(Point a, Point b);
   void DrawPolyline(std::span<const Point> points, bool closed);
@@ -119,6 +142,10 @@ class Canvas {
   std::vector<double> crossings_;
   std::vector<FillSeed> fillSeeds_;
   std::vector<Point> flat_;
+  // One chain per track is open at a time; a few spare slots cover edited scores.
+  std::array<ChainMemo, 8> memos_;
+  std::uint64_t memoClock_ = 0;
+  std::vector<RowRun>* recording_ = nullptr;
 };
 
 }  // namespace pirukado

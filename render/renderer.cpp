@@ -31,8 +31,13 @@ void FillLinePolygon(const Track& track, int frame, Canvas& canvas) {
   while (start > 0 && IsUsedMode(track, start - 1, DrawMode::Pen)) --start;
   if (start > 0 && IsUsedMode(track, start - 1, DrawMode::Bezire)) --start;
   const std::span<const Point> vertices(track.Points.data() + start, std::size_t(frame - start));
+  if (vertices.size() < 2) return;  // a polygon of one point draws nothing
+  // The polygon's border in the brush colour lies under the same edges drawn again with
+  // the pen, except for the closing edge: drawing only that one gives the same pixels.
+  canvas.FillPolygon(vertices);
   canvas.SetPenColor(track.BrushColors[frame]);
-  canvas.Polygon(vertices);
+  const Point closing[] = {vertices.back(), vertices.front()};
+  canvas.Polyline(closing);
   canvas.SetPenColor(track.PenColors[frame]);
   canvas.Polyline(vertices);
 }

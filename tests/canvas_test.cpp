@@ -5,6 +5,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -435,6 +436,72 @@ TEST(Canvas, BezierToMatchesBezierFromTheCurrentPosition) {
   cb.MoveTo(1, 9);
   cb.PolyBezierTo(std::span(pts + 1, 6));
   EXPECT_EQ(a, b);
+}
+
+// Runs the same drawing twice: on one canvas throughout, and with a new canvas for every
+// step, so that nothing one step keeps can leak into the next.
+template <typename... Steps>
+void ExpectSameOnFreshCanvases(int w, int h, Steps... steps) {
+  Image kept = White(w, h);
+  Image fresh = White(w, h);
+  Canvas canvas(kept);
+  (steps(canvas), ...);
+  (steps(*std::make_unique<Canvas>(fresh)), ...);
+  EXPECT_EQ(RowsOf(kept), RowsOf(fresh));
+}
+
+TEST(Canvas, WideChainRedrawnLongerMatchesAFreshDrawing) {
+  const Point pts[] = {{2, 20},  {2, 2},  {20, 2},  {28, 10}, {28, 28},
+                       {10, 28}, {4, 24}, {12, 14}, {20, 20}};
+  auto chain = [&](std::size_t n, int width, Color color, Point start = {1, 26}) {
+    return [=](Canvas& c) {
+      c.SetPen(color, width);
+      c.MoveTo(start.x, start.y);
+      c.PolyBezierTo(std::span(pts, n));
+    };
+  };
+  auto cover = [](Canvas& c) {
+    c.SetBrush(kBlue);
+    c.FillRect(0, 0, 30, 12);
+  };
+  // Longer each time, with a cover between: the earlier curves come back on top.
+  ExpectSameOnFreshCanvases(32, 32, chain(3, 5, kBlack), cover, chain(6, 5, kRed), cover,
+                            chain(9, 5, kBlack));
+  // Other widths, starts and leading points are different chains.
+  ExpectSameOnFreshCanvases(32, 32, chain(6, 5, kBlack), cover, chain(9, 3, kRed));
+  ExpectSameOnFreshCanvases(32, 32, chain(6, 5, kBlack), cover, chain(9, 5, kRed, {3, 3}));
+  ExpectSameOnFreshCanvases(32, 32, chain(6, 4, kBlack), cover, chain(3, 4, kRed),
+                            chain(9, 4, kBlack));
+  ExpectSameOnFreshCanvases(32, 32, chain(6, 4, kBlack), cover, [&](Canvas& c) {
+    Point edited[9];
+    std::copy(std::begin(pts), std::end(pts), edited);
+    edited[1] = {30, 30};
+    c.SetPen(kRed, 4);
+    c.MoveTo(1, 26);
+    c.PolyBezierTo(edited);
+  });
+}
+
+TEST(Canvas, LongWideChainRedrawnManyTimesMatchesFreshDrawings) {
+  // Enough curves that the kept runs get merged along the way.
+  std::vector<Point> pts;
+  std::mt19937 random(3);
+  for (int i = 0; i < 90; ++i) pts.push_back({int(random() % 120), int(random() % 100)});
+  Image kept = White(120, 100);
+  Image fresh = White(120, 100);
+  Canvas canvas(kept);
+  for (std::size_t n = 3; n <= pts.size(); n += 3) {
+    for (Image* image : {&kept, &fresh}) {
+      Canvas freshCanvas(fresh);
+      Canvas& c = image == &kept ? canvas : freshCanvas;
+      c.SetPen(n % 2 ? kBlack : kRed, 9);
+      c.MoveTo(60, 50);
+      c.PolyBezierTo(std::span(pts.data(), n));
+      c.SetBrush(kBlue);
+      c.FillRect(int(n), 0, int(n) + 10, 100);
+    }
+  }
+  EXPECT_EQ(RowsOf(kept), RowsOf(fresh));
 }
 
 TEST(Canvas, ThinBezierFollowsTheCurveWithoutGapsOrCorners) {

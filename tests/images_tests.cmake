@@ -1,1 +1,10 @@
 # Tests of this area: pirukado_add_test(name SOURCES ... LIBS ...)
+pirukado_add_test(bmp_test SOURCES bmp_test.cpp LIBS pirukado_core)
+pirukado_add_test(contour_test SOURCES contour_test.cpp LIBS pirukado_core)
+pirukado_add_test(playback_test SOURCES playback_test.cpp LIBS pirukado_core)
+pirukado_add_test(qt_picture_io_test SOURCES qt_picture_io_test.cpp LIBS pirukado_qtadapt)
+# The batch tool's picture commands, run as the built program.
+pirukado_add_test(cli_contour_test SOURCES cli_contour_test.cpp LIBS pirukado_qtadapt)
+pirukado_add_test(cli_info_render_test SOURCES cli_info_render_test.cpp LIBS pirukado_qtadapt)
+add_dependencies(cli_contour_test pirukado-cli)
+add_dependencies(cli_info_render_test pirukado-cli)

@@ -284,6 +284,32 @@ TEST(DrawScore, PolyFillAfterPenFillsWithBrushAndTracesOpenWithPen) {
             (Rows{".......", ".RRRRR.", ".BBBBR.", ".BBBBR.", ".BBBBR.", ".BRRRR.", "......."}));
 }
 
+TEST(DrawScore, PolyFillAfterPenIsThePolygonInBrushColourThenTheOpenLine) {
+  // The plain sequence: a polygon bordered in the brush colour, then the pen's polyline.
+  const std::vector<std::vector<Point>> shapes = {
+      {{2, 2}, {20, 3}, {18, 17}, {3, 12}},
+      {{1, 1}, {20, 18}, {20, 1}, {1, 18}, {10, 2}},  // crossing itself
+      {{3, 3}, {17, 15}},
+      {{9, 9}},
+  };
+  for (int width : {1, 2, 5}) {
+    for (const auto& shape : shapes) {
+      Score score{};
+      int f = 0;
+      for (Point p : shape) Put(score, 0, f++, DrawMode::Pen, p, kRed, kBlue, 1);
+      Put(score, 0, f, DrawMode::PolyFill, {}, kRed, kGreen, width);
+      Image expected = Draw(score, 22, 20, 0, f - 1);
+      Canvas canvas(expected);
+      canvas.SetBrush(kGreen);
+      canvas.SetPen(kGreen, width);
+      canvas.Polygon(shape);
+      canvas.SetPen(kRed, width);
+      canvas.Polyline(shape);
+      EXPECT_EQ(Draw(score, 22, 20, 0, f), expected) << width << " " << shape.size();
+    }
+  }
+}
+
 TEST(DrawScore, PolyFillTakesTheBezirePointBeforeALineRun) {
   Score score{};
   Put(score, 0, 0, DrawMode::Bezire, {1, 1});

@@ -1,0 +1,67 @@
+#pragma once
+
+// Runs the built pirukado-cli (its path comes from the PIRUKADO_CLI macro) and reads what it
+// wrote, for the tests of the batch tool's commands.
+
+#include <sys/wait.h>
+
+#include <QImage>
+#include <QImageReader>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "images/qt_picture_io.h"
+#include "picture_rows.h"
+#include "score/atomic_file.h"
+
+namespace pirukado::testing {
+
+struct CliResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+inline std::string ShellQuoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+inline std::string FileText(const std::string& path) {
+  const auto bytes = ReadWholeFile(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+inline CliResult RunCli(const TempDir& dir, const std::vector<std::string>& args) {
+  std::string command = ShellQuoted(PIRUKADO_CLI);
+  for (const std::string& a : args) command += " " + ShellQuoted(a);
+  const std::string out = dir.File("cli.stdout");
+  const std::string err = dir.File("cli.stderr");
+  command += " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err);
+  const int raw = std::system(command.c_str());
+  CliResult r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = FileText(out);
+  r.err = FileText(err);
+  return r;
+}
+
+// Reads a picture with Qt's own reader, independent of our loader.
+inline Image ReadWithQt(const std::string& path, const char* expectedFormat = "bmp") {
+  QImageReader reader(QString::fromStdString(path));
+  EXPECT_EQ(reader.format().toStdString(), expectedFormat);
+  const QImage image = reader.read();
+  EXPECT_FALSE(image.isNull()) << reader.errorString().toStdString();
+  return ImageFromQImage(image);
+}
+
+// Bits per pixel stored in a BMP file's info header.
+inline int BmpBitsPerPixel(const std::string& path) {
+  const auto b = ReadWholeFile(path);
+  return b.size() < 30 ? -1 : int(b[28] | b[29] << 8);
+}
+
+}  // namespace pirukado::testing
