@@ -15,17 +15,6 @@
 namespace pirukado {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "bench_shell";
-  static char* argv[] = {name, nullptr};
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-  }
-  static QApplication app(argc, argv);
-  return app;
-}
-
 struct Setup {
   int width, height, zoom, visibleWidth, visibleHeight;
 };
@@ -37,7 +26,6 @@ constexpr Setup kSetups[] = {
 };
 
 std::unique_ptr<TForm1> MakeWindow(ScriptedQuestions& questions, const Setup& s) {
-  App();
   auto window = std::make_unique<TForm1>(questions);
   window->doc().score = MakeFullScore();
   window->doc().BackgroundImage = Image(s.width, s.height, kWhite);
@@ -105,3 +93,15 @@ void BM_RefreshOnly(benchmark::State& state) {
 BENCHMARK(BM_RefreshOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace pirukado
+
+// The application object lives in main so that it goes before Qt's own statics do.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -128,14 +128,4 @@ Document LoadDocument(const std::string& scorePath, const PictureOptions& option
   return doc;
 }
 
-Overlays OverlaysOf(const Document& doc) {
-  Overlays o;
-  o.PenView = doc.view.PenView;
-  o.PenImage = doc.PenImage ? &*doc.PenImage : nullptr;
-  o.LaserView = doc.view.LaserView;
-  o.LaserColor = doc.view.LaserColor;
-  o.LaserOrigin = doc.view.LaserOrigin;
-  return o;
-}
-
 }  // namespace pirukado::cli

@@ -54,7 +54,6 @@ extern const char* const kPictureOptionsHelp;
 // background replaces the white picture of the score's size, the pen picture and the
 // view switches are set as given.
 Document LoadDocument(const std::string& scorePath, const PictureOptions& options);
-Overlays OverlaysOf(const Document& doc);
 
 // Subcommands: each takes the arguments after its name and returns the exit status.
 int RunInfo(std::vector<std::string> args);

@@ -4,6 +4,7 @@
 #include "images/bmp.h"
 #include "render/canvas.h"
 #include "render/renderer.h"
+#include "render/still.h"
 
 namespace pirukado::cli {
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 
 #include "score/error.h"
@@ -63,6 +64,9 @@ void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> 
 }
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw Error("\"" + path + "\" is a folder, not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw Error("Cannot open \"" + path + "\": " + Reason(errno));
   std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),

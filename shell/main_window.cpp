@@ -15,6 +15,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -190,7 +191,12 @@ TForm1::TForm1(Questions& questions, QWidget* parent) : QMainWindow(parent), que
   PrepareMetafileCommands();
 
   FormCreate();
-  resize(1240, 840);
+  // Room for the controls and a picture at zoom 3, within the screen's free area.
+  QSize size(1240, 840);
+  if (const QScreen* screen = this->screen()) {
+    size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
+  }
+  resize(size);
   DrawGrid1->setFocus();
 }
 

@@ -69,6 +69,15 @@ TEST_F(AtomicFile, TargetThatIsAFolderIsRefusedAndKept) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+TEST_F(AtomicFile, ReadingAFolderIsRefusedWithItsName) {
+  try {
+    ReadWholeFile(dir_.string());
+    FAIL();
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("folder"), std::string::npos);
+  }
+}
+
 TEST_F(AtomicFile, ReadingAMissingFileNamesIt) {
   auto path = (dir_ / "nope.pkd").string();
   try {

@@ -4,11 +4,14 @@
 #include <QBitmap>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "drawing/score_grid_widget.h"
@@ -280,6 +283,53 @@ TEST_F(MainWindowTest, DecliningTheCloseKeepsEverything) {
   EXPECT_FALSE(window->isVisible());
 }
 
+// Start-up looks for the pen picture in the current folder.
+struct PenPictureTest : ::testing::Test {
+  PenPictureTest() : previous(QDir::currentPath()) { QDir::setCurrent(folder.path()); }
+  ~PenPictureTest() override { QDir::setCurrent(previous); }
+  QTemporaryDir folder;
+  QString previous;
+  ScriptedQuestions questions;
+};
+
+TEST_F(PenPictureTest, ReadablePenPictureIsLoadedAndDrawnAtThePenPosition) {
+  QImage pen(4, 3, QImage::Format_RGB32);
+  pen.fill(QColor(255, 255, 255));  // pixel (0, 0) gives the transparent colour
+  pen.setPixelColor(2, 1, QColor(0, 0, 255));
+  ASSERT_TRUE(pen.save("iconbmp.bmp", "BMP"));
+  TForm1 window(questions);
+  ASSERT_TRUE(window.doc().PenImage.has_value());
+  EXPECT_EQ(window.doc().PenImage->Width(), 4);
+  EXPECT_EQ(window.doc().PenImage->Height(), 3);
+
+  Track& t = window.doc().score[0];
+  t.Used[0] = 1;
+  t.Modes[0] = ModeCode(DrawMode::Pen);
+  t.Points[0] = {50, 60};
+  t.PenSizes[0] = 1;
+  window.findChild<QAction*>("pen1")->trigger();
+  // Bottom-left corner on the point: pixel (2, 1) of the pen lands on (52, 58).
+  EXPECT_EQ(window.Image1->ShownPixel(62, 68), 0xFF0000u);
+  EXPECT_EQ(window.Image1->ShownPixel(61, 68), kWhite);
+}
+
+TEST_F(PenPictureTest, UnreadablePenPictureIsLeftOutAndStartUpGoesOn) {
+  QFile bad("iconbmp.bmp");
+  ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+  bad.write("BM this is not a picture");
+  bad.close();
+  TForm1 window(questions);
+  EXPECT_FALSE(window.doc().PenImage.has_value());
+  EXPECT_EQ(window.doc().BackgroundImage.Width(), 200);
+  EXPECT_EQ(window.Image1->size(), QSize(220, 220));
+  EXPECT_TRUE(questions.errors.isEmpty());
+}
+
+TEST_F(PenPictureTest, NoPenPictureLeavesItAbsent) {
+  TForm1 window(questions);
+  EXPECT_FALSE(window.doc().PenImage.has_value());
+}
+
 // A question that fails is reported through the same interface and the window carries on.
 struct FailingColourQuestions : ScriptedQuestions {
   std::optional<Color> ChooseColor(QWidget*, std::optional<Color>) override {
@@ -288,7 +338,6 @@ struct FailingColourQuestions : ScriptedQuestions {
 };
 
 TEST(MainWindowFailureTest, FailureInAHandlerIsShownAndTheProgramCarriesOn) {
-  TestApp();
   FailingColourQuestions questions;
   TForm1 window(questions);
   window.show();
@@ -300,3 +349,7 @@ TEST(MainWindowFailureTest, FailureInAHandlerIsShownAndTheProgramCarriesOn) {
 
 }  // namespace
 }  // namespace pirukado
+
+int main(int argc, char** argv) {
+  return pirukado::RunQtTests(argc, argv);
+}

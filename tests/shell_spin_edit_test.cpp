@@ -12,7 +12,6 @@ namespace {
 
 struct SpinFixture : ::testing::Test {
   SpinFixture() {
-    TestApp();
     host.resize(200, 80);
     other = new QLineEdit(&host);
     other->move(0, 40);
@@ -81,3 +80,7 @@ TEST_F(SpinFixture, ValueSetByTheProgramIsBroughtIntoRange) {
 
 }  // namespace
 }  // namespace pirukado
+
+int main(int argc, char** argv) {
+  return pirukado::RunQtTests(argc, argv);
+}

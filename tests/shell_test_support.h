@@ -11,19 +11,21 @@
 
 namespace pirukado {
 
-// One application object for the whole test program.
-inline QApplication& TestApp() {
-  static int argc = 1;
-  static char name[] = "shell_test";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
+// The test programs' main: one application object that outlives every test and goes
+// before Qt's own statics do. Test listing runs without the test environment, so the
+// platform is chosen here too.
+inline int RunQtTests(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  QApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
 }
 
 // A shown main window answering its questions from a script.
 struct WindowFixture {
   WindowFixture() {
-    TestApp();
     window = std::make_unique<TForm1>(questions);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
