@@ -64,7 +64,6 @@ Tnewform::Tnewform(QWidget* parent) : QDialog(parent), chooser_(PlatformColorDia
   Label1 = MakeLabel(this, "Label1", "色指定", QRect(4, 64, 64, 30));
   Shape1 = new ColorShape("Shape1", kWhite, this);
   Shape1->setGeometry(74, 60, 60, 38);
-  Shape1->setToolTip(QString::fromUtf8("クリックで色を選びます"));
 
   Button1 = new QPushButton(QStringLiteral("OK"), this);
   Button1->setObjectName("Button1");
