@@ -1,10 +1,15 @@
 #include <QApplication>
+#include <QStyleFactory>
 
+#include "shell/dialog_questions.h"
 #include "shell/main_window.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  pirukado::TForm1 window;
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setApplicationDisplayName(QString::fromUtf8("ピルカド絵描きうた"));
+  pirukado::DialogQuestions questions;
+  pirukado::TForm1 window(questions);
   window.show();
   return app.exec();
 }
