@@ -50,8 +50,9 @@ QRect PictureViewWidget::Bounds(const FeedbackLine& line) {
   return QRect(ToQPoint(line.from), ToQPoint(line.to)).normalized().adjusted(-pad, -pad, pad, pad);
 }
 
+// The pixels [Left, Right) x [Top, Bottom).
 QRect PictureViewWidget::Bounds(const Rect& r) {
-  return QRect(QPoint(r.Left, r.Top), QPoint(r.Right, r.Bottom)).normalized();
+  return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
 }
 
 void PictureViewWidget::AddFeedbackLine(const FeedbackLine& line) {
@@ -68,10 +69,13 @@ void PictureViewWidget::ToggleFeedbackRect(const Rect& r) {
   }
   // Only the border changes; repaint its four edges.
   const QRect b = Bounds(r);
-  update(QRect(b.left(), b.top(), b.width() + 1, 1));
-  update(QRect(b.left(), b.bottom(), b.width() + 1, 1));
-  update(QRect(b.left(), b.top(), 1, b.height() + 1));
-  update(QRect(b.right(), b.top(), 1, b.height() + 1));
+  if (b.isEmpty()) {
+    return;
+  }
+  update(QRect(b.left(), b.top(), b.width(), 1));
+  update(QRect(b.left(), b.bottom(), b.width(), 1));
+  update(QRect(b.left(), b.top(), 1, b.height()));
+  update(QRect(b.right(), b.top(), 1, b.height()));
 }
 
 QImage PictureViewWidget::RenderRegion(const QRect& region) const {

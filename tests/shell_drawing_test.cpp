@@ -2,6 +2,7 @@
 // display.
 #include <QAction>
 #include <QLabel>
+#include <QScreen>
 #include <QToolButton>
 
 #include "drawing/score_grid_widget.h"
@@ -119,6 +120,50 @@ TEST_F(DrawingTest, RubberBandDraggedUpAndLeftStoresANormalisedRectangle) {
   EXPECT_EQ(cell.point, (Point{50, 40}));
   EXPECT_EQ(image()->FeedbackCount(), 0);
   EXPECT_EQ(grid()->Col(), 2);
+}
+
+// Whether the screen shows the visible part of the picture control as it should be,
+// painted piece by piece as the control asked for repaints.
+::testing::AssertionResult ScreenShowsView(PictureViewWidget* view) {
+  QApplication::processEvents();
+  const QRect visible = view->visibleRegion().boundingRect();
+  if (visible.isEmpty()) {
+    return ::testing::AssertionFailure() << "nothing visible";
+  }
+  const QPoint topLeft = view->mapTo(view->window(), visible.topLeft());
+  const QImage shown = view->screen()
+                           ->grabWindow(view->window()->winId(), topLeft.x(), topLeft.y(),
+                                        visible.width(), visible.height())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  if (shown != view->RenderRegion(visible)) {
+    return ::testing::AssertionFailure() << "stale pixels in " << visible.x() << "," << visible.y()
+                                         << " " << visible.width() << "x" << visible.height();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(DrawingTest, ScreenFollowsTheRubberBandWithoutLeftovers) {
+  Tool("SpeedButton6");
+  Press(Qt::LeftButton, {150, 150});
+  for (const QPoint p : {QPoint(120, 130), QPoint(90, 100), QPoint(70, 60), QPoint(100, 90)}) {
+    Move(p);
+    EXPECT_TRUE(ScreenShowsView(image()));
+  }
+  Release(Qt::LeftButton, {100, 90});
+  EXPECT_TRUE(ScreenShowsView(image()));
+}
+
+TEST_F(DrawingTest, ScreenFollowsAWidePenStroke) {
+  Zoom(2);
+  Find<SpinEdit>("SpinEdit1")->SetValue(5);
+  Press(Qt::LeftButton, {150, 150});
+  for (const QPoint p : {QPoint(170, 130), QPoint(200, 200), QPoint(120, 210)}) {
+    Move(p);
+    EXPECT_TRUE(ScreenShowsView(image()));
+  }
+  Release(Qt::LeftButton, {120, 210});
+  EXPECT_TRUE(ScreenShowsView(image()));
 }
 
 TEST_F(DrawingTest, PointEditRightClickFindsAPointTwoPixelsAwayButNotThree) {
