@@ -130,11 +130,10 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsNameAndHint) {
 }
 
 TEST_F(MainWindowTest, CommandsNotYetBuiltAreDisabled) {
-  for (const char* name :
-       {"BitBtn1", "BitBtn3", "BitBtn8", "BitBtn14", "Button5", "Button6", "Button8"}) {
+  for (const char* name : {"BitBtn1", "BitBtn3", "BitBtn14", "Button6", "Button8"}) {
     EXPECT_FALSE(Find<QWidget>(name)->isEnabled()) << name;
   }
-  for (const char* name : {"New1", "SaveFile1", "T1", "OpenScore1", "W1", "R1", "Undo1", "N14"}) {
+  for (const char* name : {"New1", "SaveFile1", "T1", "R1", "Undo1", "N14"}) {
     EXPECT_FALSE(Find<QAction>(name)->isEnabled()) << name;
   }
   EXPECT_TRUE(Find<QWidget>("Button4")->isEnabled());

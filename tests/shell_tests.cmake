@@ -10,3 +10,7 @@ if(TARGET pirukado_shell)
   pirukado_add_test(shell_drawing_test SOURCES shell_drawing_test.cpp
                     LIBS pirukado_shell Qt6::Test)
 endif()
+if(TARGET pirukado_shell)
+  pirukado_add_test(shell_score_commands_test SOURCES shell_score_commands_test.cpp
+                    LIBS pirukado_shell Qt6::Test)
+endif()
