@@ -5,8 +5,10 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <memory>
 
-#include "score/error.h"
+#include "images/new_background_dialog.h"
+#include "shell/color_shape.h"
 
 namespace pirukado {
 
@@ -87,10 +89,23 @@ std::optional<QString> DialogQuestions::AskOpenFile(QWidget* parent,
   return dialog.selectedFiles().first();
 }
 
-std::optional<NewFormValues> DialogQuestions::AskNewForm(QWidget*, NewFormUse,
-                                                         const NewFormValues&) {
-  // No command that needs the size-and-colour dialog is enabled yet.
-  throw Error("このダイアログはまだ使えません");
+// The dialog belongs to the window that asks, created at its first use and kept, so its
+// swatch and percentage carry over from one use to the next.
+std::optional<NewFormValues> DialogQuestions::AskNewForm(QWidget* parent, NewFormUse use,
+                                                         const NewFormValues& preset) {
+  QWidget* owner = parent ? parent->window() : nullptr;
+  Tnewform* form = owner ? owner->findChild<Tnewform*>("newform") : nullptr;
+  std::unique_ptr<Tnewform> ownerless;
+  if (!form) {
+    form = new Tnewform(owner);
+    if (!owner) {
+      ownerless.reset(form);
+    }
+    form->Shape1->SetColor(swatch_);
+  }
+  std::optional<NewFormValues> answer = form->Ask(use, preset);
+  swatch_ = form->Shape1->GetColor();
+  return answer;
 }
 
 }  // namespace pirukado

@@ -296,6 +296,15 @@ class TForm1 : public QMainWindow {
   QMenu* N13 = nullptr;
   QAction* N14 = nullptr;
   QAction* N15 = nullptr;
+
+  // The score file dialogs keep their folder and file name from one use to the next; a
+  // loaded score's name goes to the save dialog so that the next save proposes it.
+  struct FileDialogMemory {
+    QString directory;
+    QString fileName;
+  };
+  FileDialogMemory SaveDialog2;
+  FileDialogMemory OpenDialog1;
 };
 
 }  // namespace pirukado

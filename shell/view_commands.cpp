@@ -6,13 +6,11 @@
 #include <QToolButton>
 
 #include "shell/main_window.h"
+#include "shell/questions.h"
 
 namespace pirukado {
 
-// The laser settings need the size-and-colour dialog, which is not built yet.
-void TForm1::PrepareViewCommands() {
-  Button8->setEnabled(false);
-}
+void TForm1::PrepareViewCommands() {}
 
 void TForm1::CheckBox1Click() {
   Run([&] {
@@ -93,6 +91,21 @@ void TForm1::MaskView1Click() {
   });
 }
 
-void TForm1::Button8Click() {}
+// The laser's origin and colour, set in the size-and-colour dialog, which allows an origin
+// of 0 while it serves this use. The display is redrawn even when the user cancels.
+void TForm1::Button8Click() {
+  Run([&] {
+    NewFormValues preset;
+    preset.x = doc_.view.LaserOrigin.x;
+    preset.y = doc_.view.LaserOrigin.y;
+    preset.swatch = doc_.view.LaserColor;
+    if (const auto answer = questions_.AskNewForm(this, NewFormUse::LaserSettings, preset)) {
+      doc_.view.LaserOrigin = Point{answer->x, answer->y};
+      doc_.view.LaserColor = answer->swatch.value_or(questions_.NewFormSwatch());
+    }
+    FocusGrid();
+    RefreshDisplay();
+  });
+}
 
 }  // namespace pirukado

@@ -129,15 +129,16 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsNameAndHint) {
   }
 }
 
-TEST_F(MainWindowTest, CommandsNotYetBuiltAreDisabled) {
-  for (const char* name : {"BitBtn1", "BitBtn8", "Button5", "Button6", "Button8"}) {
-    EXPECT_FALSE(Find<QWidget>(name)->isEnabled()) << name;
+// Every command is built, so every button and menu item is offered from the start; only
+// the mask view waits for a mask picture.
+TEST_F(MainWindowTest, EveryCommandIsOfferedAtStart) {
+  for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+    EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
   }
-  for (const char* name : {"New1", "OpenScore1", "W1", "R1", "Undo1"}) {
-    EXPECT_FALSE(Find<QAction>(name)->isEnabled()) << name;
+  for (const QAction* action : window->findChildren<QAction*>()) {
+    EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
   }
-  EXPECT_TRUE(Find<QWidget>("Button4")->isEnabled());
-  EXPECT_TRUE(Find<QAction>("ZoomIn1")->isEnabled());
+  EXPECT_FALSE(Find<QToolButton>("SpeedButton1")->isEnabled());
 }
 
 TEST_F(MainWindowTest, ZoomThreeShowsThePictureAtThirtyInASixHundredSixtyDisplay) {

@@ -12,3 +12,7 @@ if(TARGET pirukado_shell)
   pirukado_add_test(shell_save_commands_test SOURCES shell_save_commands_test.cpp
                     LIBS pirukado_shell Qt6::Test gif pirukado_metafile_check)
 endif()
+if(TARGET pirukado_shell)
+  pirukado_add_test(shell_score_commands_test SOURCES shell_score_commands_test.cpp
+                    LIBS pirukado_shell Qt6::Test)
+endif()

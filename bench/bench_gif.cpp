@@ -1,0 +1,167 @@
+// Speed of the GIF output on the full sample score (500 frames, all five tracks) over a
+// 640 x 480 white picture: the LZW encoder alone, and whole builds in each colour mode.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+
+#include "bench/sample_scores.h"
+#include "giftest/color_reduction.h"
+#include "giftest/gif_build.h"
+#include "giftest/lzw.h"
+#include "render/canvas.h"
+#include "render/renderer.h"
+
+namespace pirukado {
+namespace {
+
+Document FullDocument() {
+  Document doc;
+  doc.score = MakeFullScore();
+  doc.BackgroundImage = Image(640, 480, kWhite);
+  return doc;
+}
+
+// The finished drawing, reduced to its own palette of 256 colours.
+IndexedImage FullDrawing() {
+  const Document doc = FullDocument();
+  Image picture = doc.BackgroundImage;
+  Canvas canvas(picture);
+  DrawScore(doc.score, kTrackCount - 1, kLastFrame, canvas, false, Overlays{});
+  ColorHistogram histogram;
+  histogram.AddToHistogram(picture);
+  const Palette palette = histogram.BuildPalette(8);
+  return MapToPalette(picture, palette);
+}
+
+void BM_EncodeLzw(benchmark::State& state) {
+  const IndexedImage drawing = FullDrawing();
+  LzwEncoder encoder;
+  ByteSink out;
+  for (auto _ : state) {
+    out.clear();
+    EncodeLzw(drawing, 8, out, 0, 0, drawing.Width() - 1, drawing.Height() - 1, &encoder);
+    benchmark::DoNotOptimize(out.data());
+  }
+  const auto pixels = std::int64_t(drawing.Width()) * drawing.Height();
+  state.SetBytesProcessed(state.iterations() * pixels);
+  state.counters["ratio"] = double(out.size()) / double(pixels);
+}
+BENCHMARK(BM_EncodeLzw)->Unit(benchmark::kMillisecond);
+
+// The baseline: a plain encoder with a direct table of 4096 x 257 entries, wiped whole at
+// every reset, codes packed through a 32-bit accumulator one byte at a time.
+class PlainLzw {
+ public:
+  void Encode(ByteSink& out, int bits, const IndexedImage& picture) {
+    const std::uint32_t clear = 1u << bits, end = clear + 1;
+    std::uint32_t next = 0, width = 0, acc = 0, count = 0;
+    std::uint8_t block[255];
+    std::size_t fill = 0;
+    auto flushByte = [&](std::uint8_t b) {
+      block[fill++] = b;
+      if (fill == 255) {
+        out.push_back(255);
+        out.insert(out.end(), block, block + 255);
+        fill = 0;
+      }
+    };
+    auto emit = [&](std::uint32_t code) {
+      if ((1u << width) < next) ++width;
+      acc += code << count;
+      count += width;
+      while (count >= 8) {
+        flushByte(std::uint8_t(acc));
+        acc >>= 8;
+        count -= 8;
+      }
+    };
+    auto reset = [&] {
+      next = clear + 2;
+      width = std::uint32_t(bits) + 1;
+      std::memset(table_, 0, sizeof table_);
+    };
+    reset();
+    emit(clear);
+    std::uint32_t p = picture.Row(0)[0], r = p + 1;
+    bool first = true;
+    for (int y = 0; y < picture.Height(); ++y) {
+      for (int x = 0; x < picture.Width(); ++x) {
+        if (first) {
+          first = false;
+          continue;
+        }
+        const std::uint32_t v = picture.Row(y)[x];
+        if (table_[r][v + 1] != 0) {
+          p = r = table_[r][v + 1];
+        } else if (next < 4095) {
+          emit(p);
+          table_[r][v + 1] = std::uint16_t(next++);
+          p = v;
+          r = v + 1;
+        } else {
+          emit(p);
+          emit(clear);
+          reset();
+          p = v;
+          r = v + 1;
+        }
+      }
+    }
+    emit(p);
+    emit(end);
+    if (count > 0) {
+      const std::uint32_t pending = count;
+      emit(0);
+      if (pending + width < 8) flushByte(std::uint8_t(acc));
+    }
+    if (fill > 0) {
+      out.push_back(std::uint8_t(fill));
+      out.insert(out.end(), block, block + fill);
+    }
+    out.push_back(0);
+  }
+
+ private:
+  std::uint16_t table_[4096][257];
+};
+
+void BM_EncodeLzwPlain(benchmark::State& state) {
+  const IndexedImage drawing = FullDrawing();
+  auto plain = std::make_unique<PlainLzw>();
+  ByteSink out, ours;
+  EncodeLzw(drawing, 8, ours, 0, 0, drawing.Width() - 1, drawing.Height() - 1);
+  for (auto _ : state) {
+    out.clear();
+    plain->Encode(out, 8, drawing);
+    benchmark::DoNotOptimize(out.data());
+  }
+  if (out != ours) state.SkipWithError("the plain encoder wrote other bytes");
+  state.SetBytesProcessed(state.iterations() * std::int64_t(drawing.Width()) * drawing.Height());
+}
+BENCHMARK(BM_EncodeLzwPlain)->Unit(benchmark::kMillisecond);
+
+void BM_BuildGif(benchmark::State& state, int colorItem, bool reverse, bool sOpt) {
+  Document doc = FullDocument();
+  doc.view.ReversePlay = reverse;
+  GifOptions options;
+  options.ColorItem = colorItem;
+  options.SOptimization = sOpt;
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const ByteSink bytes = BuildGifBytes(doc, options);
+    size = bytes.size();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["KiB"] = double(size) / 1024.0;
+}
+BENCHMARK_CAPTURE(BM_BuildGif, own256, 1, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildGif, own256_reverse, 1, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildGif, own256_sopt, 1, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildGif, halftone, 0, false, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildGif, halftone_reverse, 0, true, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildGif, halftone_sopt, 0, false, true)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pirukado
