@@ -303,6 +303,7 @@ class TForm1 : public QMainWindow {
     QString directory;
     QString fileName;
   };
+  FileDialogMemory SaveDialog1;  // the picture save dialog
   FileDialogMemory SaveDialog2;
   FileDialogMemory OpenDialog1;
 };

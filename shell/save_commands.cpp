@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -35,7 +36,7 @@ enum StillTarget { kToClipboard = 0, kToBmpFile = 1, kToJpegFile = 2 };
 
 constexpr int kJpegQuality = 90;
 
-SaveFileRequest SaveDialog1() {
+SaveFileRequest SaveRequest(const TForm1::FileDialogMemory& memory) {
   SaveFileRequest request;
   request.types = {
       {QString::fromUtf8("アニメGIF"), QStringLiteral("*.gif")},
@@ -45,6 +46,8 @@ SaveFileRequest SaveDialog1() {
   };
   request.preselectedType = kGifType;
   request.defaultSuffix = QStringLiteral("gif");
+  request.directory = memory.directory;
+  request.fileName = memory.fileName;
   return request;
 }
 
@@ -94,10 +97,14 @@ void TForm1::PrepareSaveCommands() {
 void TForm1::BitBtn3Click() {
   Run([&] {
     FocusGrid();
-    const std::optional<SaveFileAnswer> answer = questions_.AskSaveFile(this, SaveDialog1());
+    const std::optional<SaveFileAnswer> answer =
+        questions_.AskSaveFile(this, SaveRequest(SaveDialog1));
     if (!answer) {
       return;
     }
+    // The next save opens where this one went.
+    const QFileInfo chosen(answer->path);
+    SaveDialog1 = {chosen.absolutePath(), chosen.absoluteFilePath()};
     // The dialog has just closed over the window: draw what it covered before the work
     // holds the thread.
     repaint();

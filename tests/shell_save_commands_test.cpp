@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -158,6 +159,12 @@ TEST_F(SaveCommandsTest, TheChosenTypeDecidesTheFormatWhateverTheName) {
         break;
     }
   }
+  // Each use of the dialog opens with the folder and name of the one before.
+  ASSERT_EQ(questions.saveRequests.size(), 5u);
+  EXPECT_TRUE(questions.saveRequests[0].fileName.isEmpty());
+  EXPECT_EQ(questions.saveRequests[4].directory, QFileInfo(dir.path()).absoluteFilePath());
+  EXPECT_EQ(questions.saveRequests[4].fileName,
+            QFileInfo(Path("emf-typed.gif")).absoluteFilePath());
 }
 
 TEST_F(SaveCommandsTest, CancellingTheDialogDoesNothing) {
