@@ -247,6 +247,9 @@ void ScoreGridWidget::mouseReleaseEvent(QMouseEvent* event) {
 void ScoreGridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
   // The second press of a double click arrives as this event alone; it selects like a press.
   mousePressEvent(event);
+  // A double click starts no range drag: a slight move before the release must not pull
+  // the anchor away from the stroke selection the double click makes.
+  if (drag_ == Drag::Range) drag_ = Drag::None;
   if (event->button() == Qt::LeftButton) emit doubleClicked();
 }
 

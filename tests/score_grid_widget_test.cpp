@@ -141,6 +141,18 @@ TEST_F(ScoreGridWidgetTest, ReportsDoubleClicks) {
   EXPECT_EQ(grid->Row(), 1);
 }
 
+TEST_F(ScoreGridWidgetTest, MovingAfterADoubleClickLeavesTheSelectionAlone) {
+  // What a double-click handler selects must survive a jittery release.
+  QObject::connect(grid.get(), &ScoreGridWidget::doubleClicked, grid.get(),
+                   [&] { grid->SetSelection(5, 1, 12, 1); });
+  QTest::mouseDClick(View(), Qt::LeftButton, {}, Center(9, 1));
+  QTest::mouseMove(View(), Center(8, 1));
+  QTest::mouseRelease(View(), Qt::LeftButton, {}, Center(8, 1));
+  const GridPosition p = grid->Position();
+  EXPECT_EQ(p.selection, (GridSelection{5, 1, 12, 1}));
+  EXPECT_EQ(p.Col, 12);
+}
+
 TEST_F(ScoreGridWidgetTest, MouseMoveReportsTheColumnUnderTheMouse) {
   grid->resize(400, grid->sizeHint().height() + 20);  // room below the rows
   QSignalSpy moved(grid.get(), &ScoreGridWidget::mouseMovedOverColumn);
