@@ -64,6 +64,14 @@ std::optional<SaveFileAnswer> DialogQuestions::AskSaveFile(QWidget* parent,
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(request.defaultSuffix);
   const QStringList filters = dialog.nameFilters();
+  // A name typed without an extension gets the chosen type's own, as users expect: "pic"
+  // saved as BMP becomes pic.bmp, not pic.gif.
+  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+    const qsizetype i = filters.indexOf(filter);
+    if (i < 0 || std::size_t(i) >= request.types.size()) return;
+    const QString first = request.types[std::size_t(i)].patterns.section(';', 0, 0).trimmed();
+    if (first.startsWith("*.") && first.indexOf('*', 1) < 0) dialog.setDefaultSuffix(first.mid(2));
+  });
   if (request.preselectedType >= 0 && request.preselectedType < filters.size()) {
     dialog.selectNameFilter(filters[request.preselectedType]);
   }
