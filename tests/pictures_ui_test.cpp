@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -37,6 +36,7 @@
 #include "shell/picture_view_widget.h"
 #include "shell/scripted_questions.h"
 #include "shell/spin_edit.h"
+#include "shell_test_support.h"
 
 namespace pirukado {
 namespace {
@@ -587,11 +587,6 @@ TEST_F(CommandsTest, MaskSwitchesEndEqualFromEitherSide) {
 }  // namespace
 }  // namespace pirukado
 
-// The application object must outlive every widget; CTest lists the tests without the test
-// environment, so the platform is chosen here too.
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return pirukado::RunQtTests(argc, argv);
 }

@@ -1,8 +1,8 @@
 #include "drawing/score_grid_widget.h"
+#include "shell_test_support.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
@@ -205,11 +205,6 @@ TEST_F(ScoreGridWidgetTest, PaintsCellsInModeColoursAndSelectedCellsInTheSelecti
 }  // namespace
 }  // namespace pirukado
 
-// The application object must outlive every widget and go before Qt's own globals do.
-// CTest lists the tests without the test environment, so the platform is chosen here too.
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return pirukado::RunQtTests(argc, argv);
 }

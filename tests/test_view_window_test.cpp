@@ -3,7 +3,6 @@
 // scroll-bar move takes effect, Close stops and closes.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "images/test_view_window.h"
+#include "shell_test_support.h"
 
 namespace pirukado {
 namespace {
@@ -302,11 +302,6 @@ TEST_F(ViewWindowTest, EachStepStaysOnScreenAtLeastItsWait) {
 }  // namespace
 }  // namespace pirukado
 
-// The application object must outlive every widget; CTest lists the tests without the test
-// environment, so the platform is chosen here too.
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return pirukado::RunQtTests(argc, argv);
 }
