@@ -27,7 +27,7 @@ int GifColorBitsFor(int paletteColorCount) {
   return bits;
 }
 
-// Block layouts follow the GIF89a specification (sections 17 to 26) and the NETSCAPE2.0
+// Block layouts follow the GIF89a document (sections 17 to 26) and the NETSCAPE2.0
 // application extension for looping.
 void WriteGifHeader(ByteSink& out, const IndexedImage& firstFrame, int gifColorBits) {
   CheckBits(gifColorBits);
