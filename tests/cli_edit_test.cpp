@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_process.h"
 #include "score/atomic_file.h"
 #include "scoreedit/score_file.h"
 #include "scoreedit_fixtures.h"
@@ -19,11 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::MarkedCell;
 
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using RunResult = testing::CliResult;
 
 class CliEdit : public ::testing::Test {
  protected:
@@ -52,16 +49,9 @@ class CliEdit : public ::testing::Test {
   }
 
   // Runs "pirukado-cli edit ARGS" with every argument quoted.
-  RunResult Edit(const std::vector<std::string>& args) {
-    std::string command = std::string("'") + PIRUKADO_CLI + "' edit";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command += " >'" + Path("stdout") + "' 2>'" + Path("stderr") + "'";
-    RunResult r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(dir_ / "stdout");
-    r.err = Slurp(dir_ / "stderr");
-    return r;
+  RunResult Edit(std::vector<std::string> args) {
+    args.insert(args.begin(), "edit");
+    return testing::RunCliArgs(args, dir_.string());
   }
 
   // Edits in.pkd into out.pkd and checks the result against the expected file content.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli_process.h"
 #include "metafile_check.h"
 #include "score/atomic_file.h"
 #include "scoreedit/score_file.h"
@@ -21,11 +22,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
-struct Result {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
+using Result = testing::CliResult;
 
 class CliMetaTest : public ::testing::Test {
  protected:
@@ -47,18 +44,7 @@ class CliMetaTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
-  Result Run(const std::string& args) {
-    const std::string command = std::string(PIRUKADO_CLI) + " meta " + args + " >" +
-                                Path("stdout.txt") + " 2>" + Path("stderr.txt");
-    Result r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = Slurp(Path("stdout.txt"));
-    r.err = Slurp(Path("stderr.txt"));
-    fs::remove(Path("stdout.txt"));
-    fs::remove(Path("stderr.txt"));
-    return r;
-  }
+  Result Run(const std::string& args) { return testing::RunCliLine("meta " + args, dir_.string()); }
 
   static std::string Slurp(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

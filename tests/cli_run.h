@@ -3,8 +3,6 @@
 // Runs the built pirukado-cli (its path comes from the PIRUKADO_CLI macro) and reads what it
 // wrote, for the tests of the batch tool's commands.
 
-#include <sys/wait.h>
-
 #include <QImage>
 #include <QImageReader>
 #include <cstdlib>
@@ -12,23 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "cli_process.h"
 #include "images/qt_picture_io.h"
 #include "picture_rows.h"
 #include "score/atomic_file.h"
 
 namespace pirukado::testing {
-
-struct CliResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-inline std::string ShellQuoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 inline std::string FileText(const std::string& path) {
   const auto bytes = ReadWholeFile(path);
@@ -36,17 +23,7 @@ inline std::string FileText(const std::string& path) {
 }
 
 inline CliResult RunCli(const TempDir& dir, const std::vector<std::string>& args) {
-  std::string command = ShellQuoted(PIRUKADO_CLI);
-  for (const std::string& a : args) command += " " + ShellQuoted(a);
-  const std::string out = dir.File("cli.stdout");
-  const std::string err = dir.File("cli.stderr");
-  command += " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err);
-  const int raw = std::system(command.c_str());
-  CliResult r;
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = FileText(out);
-  r.err = FileText(err);
-  return r;
+  return RunCliArgs(args, dir.File(""));
 }
 
 // Reads a picture with Qt's own reader, independent of our loader.

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "cli_process.h"
 #include "giftest/gif_build.h"
 #include "giftest/step_pictures.h"
 #include "render/canvas.h"
@@ -47,13 +48,9 @@ class GifCli : public ::testing::Test {
 
   // Runs the tool; returns its exit status and keeps what it wrote to stderr.
   int Run(const std::string& args) {
-    const std::string err = (dir_ / "stderr.txt").string();
-    const int status = std::system((std::string(PIRUKADO_CLI) + " " + args + " 2>" + err).c_str());
-    std::ifstream in(err);
-    std::stringstream text;
-    text << in.rdbuf();
-    stderr_ = text.str();
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const testing::CliResult r = testing::RunCliLine(args, dir_.string());
+    stderr_ = r.err;
+    return r.status;
   }
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
 
