@@ -41,13 +41,6 @@ class CliEdit : public ::testing::Test {
     WriteFileAtomically(Path(name), EncodeScoreFile(s, w, width, height));
   }
 
-  static std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
-
   // Runs "pirukado-cli edit ARGS" with every argument quoted.
   RunResult Edit(std::vector<std::string> args) {
     args.insert(args.begin(), "edit");

@@ -46,13 +46,6 @@ class CliMetaTest : public ::testing::Test {
 
   Result Run(const std::string& args) { return testing::RunCliLine("meta " + args, dir_.string()); }
 
-  static std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-  }
-
   fs::path dir_;
 };
 
@@ -132,7 +125,7 @@ TEST_F(CliMetaTest, TooLargeForWmfKeepsTheOldFile) {
   const Result r = Run(Path("wide.pkd") + " -o " + Path("keep.wmf"));
   EXPECT_EQ(r.status, 2);
   EXPECT_THAT(r.err, HasSubstr("16-bit"));
-  EXPECT_EQ(Slurp(Path("keep.wmf")), "old");
+  EXPECT_EQ(testing::SlurpText(Path("keep.wmf")), "old");
 }
 
 }  // namespace
