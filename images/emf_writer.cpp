@@ -86,13 +86,13 @@ class EmfEncoder {
     Record(EMR_SETPOLYFILLMODE, {kAlternate});
     for (const MetaOp& op : picture_.ops) Op(op);
     // Leave the player with its stock objects selected and ours deleted.
-    if (pen_) {
+    if (auto slot = pen_.Slot()) {
       Record(EMR_SELECTOBJECT, {kStockBlackPen});
-      Record(EMR_DELETEOBJECT, {std::uint32_t(pen_->slot)});
+      Record(EMR_DELETEOBJECT, {std::uint32_t(*slot)});
     }
-    if (brush_) {
+    if (auto slot = brush_.Slot()) {
       Record(EMR_SELECTOBJECT, {kStockWhiteBrush});
-      Record(EMR_DELETEOBJECT, {std::uint32_t(brush_->slot)});
+      Record(EMR_DELETEOBJECT, {std::uint32_t(*slot)});
     }
     // EMR_EOF: no palette; offPalEntries points past the fixed fields, nSizeLast = size.
     Record(EMR_EOF, {0, 16, 20});
@@ -101,12 +101,6 @@ class EmfEncoder {
   }
 
  private:
-  struct Selected {
-    int slot;
-    PenKey pen;
-    BrushKey brush;
-  };
-
   void Header() {
     // EMR_HEADER, [MS-EMF] 2.3.4.2, with the pixel-format and micrometre extensions.
     const std::int32_t w = picture_.width, h = picture_.height;
@@ -150,41 +144,38 @@ class EmfEncoder {
   }
 
   void UsePen(const MetaOp& op) {
-    PenKey key{false, op.penColor, op.penWidth};
-    if (pen_ && pen_->pen == key) return;
-    const int slot = slots_.Allocate();
-    if (key.width <= 1) {
-      // EMR_CREATEPEN with a LogPen: style, width as a PointL (x only), colour.
-      Record(EMR_CREATEPEN,
-             {std::uint32_t(slot), kPsSolid, std::uint32_t(std::max(0, key.width)), 0, key.color});
-    } else {
-      // EMR_EXTCREATEPEN with a LogPenEx and no brush bitmap: a geometric pen keeps its width
-      // in every reader, with round ends and joins like the raster lines.
-      Record(EMR_EXTCREATEPEN, {std::uint32_t(slot), 0, 0, 0, 0, kPsGeometric,
-                                std::uint32_t(key.width), kBsSolid, key.color, 0, 0});
-    }
-    Select(pen_, Selected{slot, key, {}});
+    const PenKey key{false, op.penColor, op.penWidth};
+    pen_.Use(
+        key, slots_,
+        [&](int slot) {
+          if (key.width <= 1) {
+            // EMR_CREATEPEN with a LogPen: style, width as a PointL (x only), colour.
+            Record(EMR_CREATEPEN, {std::uint32_t(slot), kPsSolid,
+                                   std::uint32_t(std::max(0, key.width)), 0, key.color});
+          } else {
+            // EMR_EXTCREATEPEN with a LogPenEx and no brush bitmap: a geometric pen keeps its
+            // width in every reader, with round ends and joins like the raster lines.
+            Record(EMR_EXTCREATEPEN, {std::uint32_t(slot), 0, 0, 0, 0, kPsGeometric,
+                                      std::uint32_t(key.width), kBsSolid, key.color, 0, 0});
+          }
+        },
+        [&](int slot) { SelectRecord(slot); }, [&](int slot) { DeleteRecord(slot); });
   }
 
   void UseBrush(const MetaOp& op) {
-    BrushKey key{op.brushClear, op.brushClear ? 0 : op.brushColor};
-    if (brush_ && brush_->brush == key) return;
-    const int slot = slots_.Allocate();
-    // EMR_CREATEBRUSHINDIRECT with a LogBrush32: style, colour, hatch.
-    Record(EMR_CREATEBRUSHINDIRECT,
-           {std::uint32_t(slot), key.null ? kBsNull : kBsSolid, key.color, 0});
-    Select(brush_, Selected{slot, {}, key});
+    const BrushKey key{op.brushClear, op.brushClear ? 0 : op.brushColor};
+    brush_.Use(
+        key, slots_,
+        [&](int slot) {
+          // EMR_CREATEBRUSHINDIRECT with a LogBrush32: style, colour, hatch.
+          Record(EMR_CREATEBRUSHINDIRECT,
+                 {std::uint32_t(slot), key.null ? kBsNull : kBsSolid, key.color, 0});
+        },
+        [&](int slot) { SelectRecord(slot); }, [&](int slot) { DeleteRecord(slot); });
   }
 
-  // Selects the new object first so that the old one is never deleted while selected.
-  void Select(std::optional<Selected>& current, Selected next) {
-    Record(EMR_SELECTOBJECT, {std::uint32_t(next.slot)});
-    if (current) {
-      Record(EMR_DELETEOBJECT, {std::uint32_t(current->slot)});
-      slots_.Release(current->slot);
-    }
-    current = next;
-  }
+  void SelectRecord(int slot) { Record(EMR_SELECTOBJECT, {std::uint32_t(slot)}); }
+  void DeleteRecord(int slot) { Record(EMR_DELETEOBJECT, {std::uint32_t(slot)}); }
 
   void Box(std::uint32_t type, const MetaOp& op, bool corner) {
     out_.U32(type);
@@ -277,16 +268,14 @@ class EmfEncoder {
   MetaBytes out_;
   std::uint32_t records_ = 0;
   ObjectSlots slots_{1};  // index 0 of the EMF object table stands for the metafile itself
-  std::optional<Selected> pen_;
-  std::optional<Selected> brush_;
+  ObjectSelection<PenKey> pen_;
+  ObjectSelection<BrushKey> brush_;
 };
 
 }  // namespace
 
 std::vector<std::uint8_t> EncodeEmf(const MetaPicture& picture) {
-  if (picture.width <= 0 || picture.height <= 0) {
-    throw Error("A metafile needs a picture size of at least 1 x 1.");
-  }
+  CheckMetaPictureSize(picture.width, picture.height);
   return EmfEncoder(picture).Encode();
 }
 

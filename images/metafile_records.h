@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "score/error.h"
 #include "score/score.h"
 
 namespace pirukado {
@@ -76,5 +78,42 @@ class ObjectSlots {
   int highest_ = -1;
   std::vector<bool> used_;
 };
+
+// The pen or the brush a player has selected. An object equal to the selected one is
+// reused; otherwise the new one is created in the lowest free slot and selected before the
+// old one is deleted, so that no player ever sees a selected object deleted. The writers
+// supply the records of their own format.
+template <class Key>
+class ObjectSelection {
+ public:
+  template <class Create, class Select, class Delete>
+  void Use(const Key& key, ObjectSlots& slots, Create create, Select select, Delete remove) {
+    if (current_ && current_->key == key) return;
+    const int slot = slots.Allocate();
+    create(slot);
+    select(slot);
+    if (current_) {
+      remove(current_->slot);
+      slots.Release(current_->slot);
+    }
+    current_ = Entry{slot, key};
+  }
+  // The slot of the selected object, if any.
+  std::optional<int> Slot() const {
+    return current_ ? std::optional<int>(current_->slot) : std::nullopt;
+  }
+
+ private:
+  struct Entry {
+    int slot;
+    Key key;
+  };
+  std::optional<Entry> current_;
+};
+
+// Both formats need at least one pixel to describe.
+inline void CheckMetaPictureSize(std::int32_t width, std::int32_t height) {
+  if (width <= 0 || height <= 0) throw Error("A metafile needs a picture size of at least 1 x 1.");
+}
 
 }  // namespace pirukado

@@ -93,12 +93,6 @@ class WmfEncoder {
   }
 
  private:
-  struct Selected {
-    int slot;
-    PenKey pen;
-    BrushKey brush;
-  };
-
   void Placeable(std::int32_t w, std::int32_t h) {
     // META_PLACEABLE: Key, HWmf, BoundingBox (left, top, right, bottom), Inch, Reserved,
     // then Checksum = XOR of the ten 16-bit words before it.
@@ -128,39 +122,35 @@ class WmfEncoder {
   }
 
   void UsePen(PenKey key) {
-    if (pen_ && pen_->pen == key) return;
-    const int slot = slots_.Allocate();
-    // META_CREATEPENINDIRECT with a Pen object: style, width as a PointS (x only), colour.
-    // Wide solid pens play back with round ends and joins, like the raster lines.
-    Begin(META_CREATEPENINDIRECT, 5);
-    out_.U16(key.null ? kPsNull : kPsSolid);
-    out_.I16(Fit(key.width));
-    out_.I16(0);
-    out_.U32(key.color);
-    Select(pen_, Selected{slot, key, {}});
+    pen_.Use(
+        key, slots_,
+        [&](int) {
+          // META_CREATEPENINDIRECT with a Pen object: style, width as a PointS (x only), colour.
+          // Wide solid pens play back with round ends and joins, like the raster lines.
+          Begin(META_CREATEPENINDIRECT, 5);
+          out_.U16(key.null ? kPsNull : kPsSolid);
+          out_.I16(Fit(key.width));
+          out_.I16(0);
+          out_.U32(key.color);
+        },
+        [&](int slot) { Record(META_SELECTOBJECT, {slot}); },
+        [&](int slot) { Record(META_DELETEOBJECT, {slot}); });
   }
 
+  // The objects still selected at the end stay to the player, which frees its table.
   void UseBrush(const MetaOp& op) {
-    BrushKey key{op.brushClear, op.brushClear ? 0 : op.brushColor};
-    if (brush_ && brush_->brush == key) return;
-    const int slot = slots_.Allocate();
-    // META_CREATEBRUSHINDIRECT with a LogBrush: style, colour, hatch.
-    Begin(META_CREATEBRUSHINDIRECT, 4);
-    out_.U16(key.null ? kBsNull : kBsSolid);
-    out_.U32(key.color);
-    out_.U16(0);
-    Select(brush_, Selected{slot, {}, key});
-  }
-
-  // Selects the new object first so that the old one is never deleted while selected. The
-  // objects still selected at the end stay to the player, which frees its table.
-  void Select(std::optional<Selected>& current, Selected next) {
-    Record(META_SELECTOBJECT, {next.slot});
-    if (current) {
-      Record(META_DELETEOBJECT, {current->slot});
-      slots_.Release(current->slot);
-    }
-    current = next;
+    const BrushKey key{op.brushClear, op.brushClear ? 0 : op.brushColor};
+    brush_.Use(
+        key, slots_,
+        [&](int) {
+          // META_CREATEBRUSHINDIRECT with a LogBrush: style, colour, hatch.
+          Begin(META_CREATEBRUSHINDIRECT, 4);
+          out_.U16(key.null ? kBsNull : kBsSolid);
+          out_.U32(key.color);
+          out_.U16(0);
+        },
+        [&](int slot) { Record(META_SELECTOBJECT, {slot}); },
+        [&](int slot) { Record(META_DELETEOBJECT, {slot}); });
   }
 
   void Poly(std::uint16_t function, const std::vector<Point>& points) {
@@ -244,16 +234,14 @@ class WmfEncoder {
   MetaBytes out_;
   std::uint32_t maxRecord_ = 0;
   ObjectSlots slots_{0};
-  std::optional<Selected> pen_;
-  std::optional<Selected> brush_;
+  ObjectSelection<PenKey> pen_;
+  ObjectSelection<BrushKey> brush_;
 };
 
 }  // namespace
 
 std::vector<std::uint8_t> EncodePlaceableWmf(const MetaPicture& picture) {
-  if (picture.width <= 0 || picture.height <= 0) {
-    throw Error("A metafile needs a picture size of at least 1 x 1.");
-  }
+  CheckMetaPictureSize(picture.width, picture.height);
   return WmfEncoder(picture).Encode();
 }
 
