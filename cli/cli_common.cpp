@@ -1,6 +1,7 @@
 #include "cli/cli_common.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "images/qt_picture_io.h"
 #include "score/error.h"
@@ -59,6 +60,12 @@ bool Args::HelpRequested() const {
     if (a == "--help" || a == "-h") return true;
   }
   return false;
+}
+
+bool Args::PrintHelpIfAsked(std::initializer_list<const char*> texts) const {
+  if (!HelpRequested()) return false;
+  for (const char* text : texts) std::fputs(text, stdout);
+  return true;
 }
 
 void Args::Finish() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,8 @@ class Args {
   // Takes the remaining positionals; throws UsageError unless there are exactly `count`.
   std::vector<std::string> Positionals(std::size_t count);
   bool HelpRequested() const;
+  // Prints the texts to stdout and returns true when --help or -h was given.
+  bool PrintHelpIfAsked(std::initializer_list<const char*> texts) const;
   void Finish();
 
  private:

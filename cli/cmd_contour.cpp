@@ -21,10 +21,7 @@ const char* const kContourHelp =
 
 int RunContour(std::vector<std::string> argv) {
   Args args(std::move(argv));
-  if (args.HelpRequested()) {
-    std::fputs(kContourHelp, stdout);
-    return 0;
-  }
+  if (args.PrintHelpIfAsked({kContourHelp})) return 0;
   const std::string output = args.Required("-o");
   const bool white = args.Flag("--white");
   const std::string input = args.Positionals(1)[0];

@@ -63,10 +63,7 @@ Range ParseRange(const std::string& text, int lo, int hi, const std::string& wha
 
 int RunEdit(std::vector<std::string> rawArgs) {
   Args args(std::move(rawArgs));
-  if (args.HelpRequested()) {
-    std::fputs(kHelp, stdout);
-    return 0;
-  }
+  if (args.PrintHelpIfAsked({kHelp})) return 0;
   const std::string output = args.Required("-o");
   const bool flipLr = args.Flag("--flip-lr");
   const bool flipUd = args.Flag("--flip-ud");

@@ -40,11 +40,7 @@ std::vector<std::uint8_t> EncodePng(const Image& picture) {
 
 int RunFrames(std::vector<std::string> rawArgs) {
   Args args(std::move(rawArgs));
-  if (args.HelpRequested()) {
-    std::fputs(kHelp, stdout);
-    std::fputs(kPictureOptionsHelp, stdout);
-    return 0;
-  }
+  if (args.PrintHelpIfAsked({kHelp, kPictureOptionsHelp})) return 0;
   const std::string output = args.Required("-o");
   const bool reverse = args.Flag("--reverse");
   const PictureOptions picture = ReadPictureOptions(args);

@@ -65,11 +65,7 @@ class ProgressBar {
 
 int RunGif(std::vector<std::string> rawArgs) {
   Args args(std::move(rawArgs));
-  if (args.HelpRequested()) {
-    std::fputs(kHelp, stdout);
-    std::fputs(kPictureOptionsHelp, stdout);
-    return 0;
-  }
+  if (args.PrintHelpIfAsked({kHelp, kPictureOptionsHelp})) return 0;
   const std::string output = args.Required("-o");
   GifOptions options;
   if (auto colors = args.Value("--colors")) options.ColorItem = ColorItemOf(*colors);

@@ -16,10 +16,7 @@ const char* const kInfoHelp =
 
 int RunInfo(std::vector<std::string> argv) {
   Args args(std::move(argv));
-  if (args.HelpRequested()) {
-    std::fputs(kInfoHelp, stdout);
-    return 0;
-  }
+  if (args.PrintHelpIfAsked({kInfoHelp})) return 0;
   const std::string scorePath = args.Positionals(1)[0];
   args.Finish();
 

@@ -24,10 +24,7 @@ const char* const kMetaHelp =
 
 int RunMeta(std::vector<std::string> argv) {
   Args args(std::move(argv));
-  if (args.HelpRequested()) {
-    std::fputs(kMetaHelp, stdout);
-    return 0;
-  }
+  if (args.PrintHelpIfAsked({kMetaHelp})) return 0;
   std::optional<std::string> output = args.Value("-o");
   if (auto longForm = args.Value("--output")) output = longForm;
   if (!output) throw UsageError("-o OUT.emf|OUT.wmf is required");

@@ -24,11 +24,7 @@ const char* const kRenderHelp =
 
 int RunRender(std::vector<std::string> argv) {
   Args args(std::move(argv));
-  if (args.HelpRequested()) {
-    std::fputs(kRenderHelp, stdout);
-    std::fputs(kPictureOptionsHelp, stdout);
-    return 0;
-  }
+  if (args.PrintHelpIfAsked({kRenderHelp, kPictureOptionsHelp})) return 0;
   const std::string output = args.Required("-o");
   int lastTrack = kTrackCount - 1;
   int lastFrame = kLastFrame;
