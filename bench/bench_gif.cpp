@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "bench/sample_scores.h"
-#include "giftest/color_reduction.h"
-#include "giftest/gif_build.h"
-#include "giftest/lzw.h"
-#include "render/canvas.h"
-#include "render/renderer.h"
+#include "core/gif/color_reduction.h"
+#include "core/gif/gif_build.h"
+#include "core/gif/lzw.h"
+#include "core/render/canvas.h"
+#include "core/render/renderer.h"
 
 namespace pirukado {
 namespace {

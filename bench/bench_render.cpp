@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "bench/sample_scores.h"
-#include "images/image.h"
-#include "render/canvas.h"
-#include "render/renderer.h"
+#include "core/picture/image.h"
+#include "core/render/canvas.h"
+#include "core/render/renderer.h"
 
 namespace pirukado {
 namespace {

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "bench/sample_scores.h"
-#include "shell/main_window.h"
-#include "shell/picture_view_widget.h"
-#include "shell/scripted_questions.h"
+#include "ui/dialogs/scripted_questions.h"
+#include "ui/main_window/main_window.h"
+#include "ui/widgets/picture_view_widget.h"
 
 namespace pirukado {
 namespace {

@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-cli=$build/cli/pirukado-cli
+cli=$build/bin/pirukado-cli
 sample=$build/bench/gif_sample_score
 for tool in "$cli" "$sample"; do
   [ -x "$tool" ] || { echo "missing $tool: build pirukado-cli and gif_sample_score" >&2; exit 2; }

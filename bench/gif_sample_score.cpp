@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "bench/sample_scores.h"
-#include "scoreedit/score_file.h"
+#include "core/io/score_file.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "score/score.h"
+#include "core/score/score.h"
 
 namespace pirukado {
 

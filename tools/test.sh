@@ -5,12 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 bash tools/check-format.sh
+bash tools/check-layers.sh
 export QT_QPA_PLATFORM=offscreen
 
-bash tools/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+bash tools/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIRUKADO_WERROR=ON
 (cd build && ctest --output-on-failure -j"$(nproc)")
 
-bash tools/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DPIRUKADO_SANITIZE=ON \
+bash tools/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DPIRUKADO_SANITIZE=ON -DPIRUKADO_WERROR=ON \
   -DPIRUKADO_BUILD_BENCH=OFF
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -1,0 +1,15 @@
+#include <QApplication>
+#include <QStyleFactory>
+
+#include "ui/dialogs/dialog_questions.h"
+#include "ui/main_window/main_window.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  QApplication::setApplicationDisplayName(QString::fromUtf8("ピルカド絵描きうた"));
+  pirukado::DialogQuestions questions;
+  pirukado::TForm1 window(questions);
+  window.show();
+  return app.exec();
+}

@@ -1,0 +1,138 @@
+#include "cli/cli_common.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "core/common/error.h"
+#include "core/io/score_file.h"
+#include "qt/picture_io.h"
+
+namespace pirukado::cli {
+
+Args::Args(std::vector<std::string> args) : args_(std::move(args)), taken_(args_.size(), false) {}
+
+bool Args::Flag(const std::string& name) {
+  bool found = false;
+  for (std::size_t i = 0; i < args_.size(); ++i) {
+    if (!taken_[i] && args_[i] == name) {
+      taken_[i] = true;
+      found = true;
+    }
+  }
+  return found;
+}
+
+std::optional<std::string> Args::Value(const std::string& name) {
+  std::optional<std::string> value;
+  for (std::size_t i = 0; i < args_.size(); ++i) {
+    if (taken_[i] || args_[i] != name) continue;
+    if (i + 1 >= args_.size()) throw UsageError(name + " needs a value");
+    taken_[i] = taken_[i + 1] = true;
+    value = args_[i + 1];
+    ++i;
+  }
+  return value;
+}
+
+std::string Args::Required(const std::string& name) {
+  auto value = Value(name);
+  if (!value) throw UsageError(name + " is required");
+  return *value;
+}
+
+std::vector<std::string> Args::Positionals(std::size_t count) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < args_.size(); ++i) {
+    if (taken_[i]) continue;
+    if (args_[i].size() > 1 && args_[i][0] == '-') continue;
+    taken_[i] = true;
+    out.push_back(args_[i]);
+  }
+  if (out.size() != count) {
+    throw UsageError("expected " + std::to_string(count) + " file argument" +
+                     (count == 1 ? "" : "s") + ", got " + std::to_string(out.size()));
+  }
+  return out;
+}
+
+bool Args::HelpRequested() const {
+  for (const auto& a : args_) {
+    if (a == "--help" || a == "-h") return true;
+  }
+  return false;
+}
+
+bool Args::PrintHelpIfAsked(std::initializer_list<const char*> texts) const {
+  if (!HelpRequested()) return false;
+  for (const char* text : texts) std::fputs(text, stdout);
+  return true;
+}
+
+void Args::Finish() {
+  for (std::size_t i = 0; i < args_.size(); ++i) {
+    if (!taken_[i]) throw UsageError("unknown argument '" + args_[i] + "'");
+  }
+}
+
+Color ParseColor(const std::string& text) {
+  if (text.size() != 7 || text[0] != '#') {
+    throw UsageError("colour '" + text + "' is not of the form #RRGGBB");
+  }
+  unsigned value = 0;
+  auto [end, ec] = std::from_chars(text.data() + 1, text.data() + 7, value, 16);
+  if (ec != std::errc() || end != text.data() + 7) {
+    throw UsageError("colour '" + text + "' is not of the form #RRGGBB");
+  }
+  return RGB(std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value));
+}
+
+int ParseInt(const std::string& text, int lo, int hi, const std::string& what) {
+  int value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi) {
+    throw UsageError(what + " must be a whole number from " + std::to_string(lo) + " to " +
+                     std::to_string(hi) + ", not '" + text + "'");
+  }
+  return value;
+}
+
+Point ParsePoint(const std::string& text) {
+  auto comma = text.find(',');
+  if (comma == std::string::npos) throw UsageError("point '" + text + "' is not of the form X,Y");
+  constexpr int kMax = 2147483647;
+  return Point{ParseInt(text.substr(0, comma), -kMax, kMax, "X"),
+               ParseInt(text.substr(comma + 1), -kMax, kMax, "Y")};
+}
+
+const char* const kPictureOptionsHelp =
+    "  --background PICTURE    draw over this BMP/JPEG picture instead of white\n"
+    "  --pen-image PICTURE     pen picture (its pixel (0, 0) colour is transparent)\n"
+    "  --pen-view              draw the pen picture at the pen position\n"
+    "  --laser                 draw the laser line to the pen position\n"
+    "  --laser-color '#RRGGBB' laser colour (default #000000)\n"
+    "  --laser-origin X,Y      where the laser line starts (default 1,1)\n";
+
+PictureOptions ReadPictureOptions(Args& args) {
+  PictureOptions o;
+  o.background = args.Value("--background");
+  o.penImage = args.Value("--pen-image");
+  o.penView = args.Flag("--pen-view");
+  o.laser = args.Flag("--laser");
+  if (auto c = args.Value("--laser-color")) o.laserColor = ParseColor(*c);
+  if (auto p = args.Value("--laser-origin")) o.laserOrigin = ParsePoint(*p);
+  return o;
+}
+
+Document LoadDocument(const std::string& scorePath, const PictureOptions& options) {
+  Document doc;
+  LoadScoreFile(scorePath, doc);
+  if (options.background) doc.BackgroundImage = ReadPictureFile(*options.background);
+  if (options.penImage) doc.PenImage = ReadPictureFile(*options.penImage);
+  doc.view.PenView = options.penView;
+  doc.view.LaserView = options.laser;
+  doc.view.LaserColor = options.laserColor;
+  doc.view.LaserOrigin = options.laserOrigin;
+  return doc;
+}
+
+}  // namespace pirukado::cli

@@ -1,0 +1,95 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli_common.h"
+#include "core/gif/gif_build.h"
+
+namespace pirukado::cli {
+
+namespace {
+
+const char* const kHelp =
+    "Usage: pirukado-cli gif SCORE.pkd -o OUT.gif [options]\n"
+    "Builds the animated GIF of the whole score, one image per frame up to the last used\n"
+    "one, as the main window's save command does. The file is written whole or not at all.\n"
+    "\n"
+    "GIF options (defaults are the main window's at start):\n"
+    "  --colors C              dither (fixed halftone palette), or an own palette of\n"
+    "                          256, 128, 64, 32, 16 or 8 colours (default 256)\n"
+    "  --no-size-opt           write every image whole instead of the changed rectangle\n"
+    "  --transparent           the first frame's top-left colour is transparent\n"
+    "  --s-opt                 unchanged pixels take the S colour, made transparent\n"
+    "  --s-color '#RRGGBB'     the S colour (default #FFFFFF)\n"
+    "  --fast                  fast colour reduction: count only steps 1 and the last\n"
+    "  --reverse               reverse playback: the drawing comes apart step by step\n"
+    "  --quiet                 no progress bar (one is shown when stderr is a terminal)\n"
+    "\n"
+    "Picture and overlay options:\n";
+
+int ColorItemOf(const std::string& text) {
+  static const char* const kItems[] = {"dither", "256", "128", "64", "32", "16", "8"};
+  for (int i = 0; i < 7; ++i) {
+    if (text == kItems[i]) return i;
+  }
+  throw UsageError("--colors must be dither, 256, 128, 64, 32, 16 or 8, not '" + text + "'");
+}
+
+// A one-line bar redrawn in place on the terminal.
+class ProgressBar {
+ public:
+  void Show(int pass, int position, int maximum) {
+    const int width = 40;
+    const int filled = maximum > 0 ? position * width / maximum : width;
+    if (pass == pass_ && filled == filled_) return;
+    pass_ = pass;
+    filled_ = filled;
+    std::string bar(std::size_t(filled), '#');
+    bar.resize(width, '.');
+    std::fprintf(stderr, "\r%s [%s] %3d/%d", pass == 1 ? "colours" : "images ", bar.c_str(),
+                 position, maximum);
+    std::fflush(stderr);
+  }
+  ~ProgressBar() {
+    if (pass_ != 0) std::fputc('\n', stderr);
+  }
+
+ private:
+  int pass_ = 0;
+  int filled_ = -1;
+};
+
+}  // namespace
+
+int RunGif(std::vector<std::string> rawArgs) {
+  Args args(std::move(rawArgs));
+  if (args.PrintHelpIfAsked({kHelp, kPictureOptionsHelp})) return 0;
+  const std::string output = args.Required("-o");
+  GifOptions options;
+  if (auto colors = args.Value("--colors")) options.ColorItem = ColorItemOf(*colors);
+  options.SizeOptimization = !args.Flag("--no-size-opt");
+  options.Transparent = args.Flag("--transparent");
+  options.SOptimization = args.Flag("--s-opt");
+  if (auto color = args.Value("--s-color")) options.SColor = ParseColor(*color);
+  options.FastReduction = args.Flag("--fast");
+  const bool reverse = args.Flag("--reverse");
+  const bool quiet = args.Flag("--quiet");
+  const PictureOptions picture = ReadPictureOptions(args);
+  const std::string input = args.Positionals(1)[0];
+  args.Finish();
+
+  Document doc = LoadDocument(input, picture);
+  doc.view.ReversePlay = reverse;
+  if (quiet || !::isatty(STDERR_FILENO)) {
+    BuildGif(output, doc, options);
+  } else {
+    ProgressBar bar;
+    BuildGif(output, doc, options,
+             [&](int pass, int position, int maximum) { bar.Show(pass, position, maximum); });
+  }
+  return 0;
+}
+
+}  // namespace pirukado::cli

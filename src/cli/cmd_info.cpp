@@ -1,0 +1,36 @@
+#include <cstdio>
+
+#include "cli/cli_common.h"
+#include "core/io/score_file.h"
+
+namespace pirukado::cli {
+
+namespace {
+
+const char* const kInfoHelp =
+    "Usage: pirukado-cli info SCORE.pkd\n"
+    "Prints the picture size stored in the score file, the used cells of each track, the\n"
+    "last used frame and the last used track (0 for an empty score).\n";
+
+}  // namespace
+
+int RunInfo(std::vector<std::string> argv) {
+  Args args(std::move(argv));
+  if (args.PrintHelpIfAsked({kInfoHelp})) return 0;
+  const std::string scorePath = args.Positionals(1)[0];
+  args.Finish();
+
+  Document doc;
+  LoadScoreFile(scorePath, doc);
+  std::printf("picture: %d x %d\n", doc.BackgroundImage.Width(), doc.BackgroundImage.Height());
+  for (int t = 0; t < kTrackCount; ++t) {
+    int used = 0;
+    for (int f = 0; f < kFrameCount; ++f) used += IsUsed(doc.score, t, f) ? 1 : 0;
+    std::printf("track %d: %d used cells\n", t, used);
+  }
+  std::printf("last used frame: %d\n", LastUsedFrame(doc.score));
+  std::printf("last used track: %d\n", LastUsedTrack(doc.score));
+  return 0;
+}
+
+}  // namespace pirukado::cli

@@ -1,0 +1,46 @@
+#include <cstdio>
+
+#include "cli/cli_common.h"
+#include "core/io/bmp.h"
+#include "core/render/canvas.h"
+#include "core/render/renderer.h"
+#include "core/render/still.h"
+
+namespace pirukado::cli {
+
+namespace {
+
+const char* const kRenderHelp =
+    "Usage: pirukado-cli render SCORE.pkd -o OUT.bmp [options]\n"
+    "Draws tracks 0..T, frames 0..F of the score over a white picture of the score's size\n"
+    "(or over --background) and writes it as a 24-bit BMP.\n\n"
+    "Options:\n"
+    "  -o OUT.bmp              the BMP file to write (required)\n"
+    "  --track T               last track drawn, 0..4 (default 4)\n"
+    "  --frame F               last frame drawn, 0..499 (default 499)\n"
+    "  --outline               leave fills out, draw outlines only\n";
+
+}  // namespace
+
+int RunRender(std::vector<std::string> argv) {
+  Args args(std::move(argv));
+  if (args.PrintHelpIfAsked({kRenderHelp, kPictureOptionsHelp})) return 0;
+  const std::string output = args.Required("-o");
+  int lastTrack = kTrackCount - 1;
+  int lastFrame = kLastFrame;
+  if (auto t = args.Value("--track")) lastTrack = ParseInt(*t, 0, kTrackCount - 1, "--track");
+  if (auto f = args.Value("--frame")) lastFrame = ParseInt(*f, 0, kLastFrame, "--frame");
+  const bool outline = args.Flag("--outline");
+  const PictureOptions options = ReadPictureOptions(args);
+  const std::string scorePath = args.Positionals(1)[0];
+  args.Finish();
+
+  const Document doc = LoadDocument(scorePath, options);
+  Image picture = doc.BackgroundImage;
+  Canvas canvas(picture);
+  DrawScore(doc.score, lastTrack, lastFrame, canvas, outline, OverlaysOf(doc));
+  WriteBmpFile(output, picture);
+  return 0;
+}
+
+}  // namespace pirukado::cli

@@ -1,0 +1,68 @@
+#include "core/drawing/grid_cursor.h"
+
+#include <algorithm>
+
+namespace pirukado {
+
+namespace {
+
+int ClampCol(int col) {
+  return std::clamp(col, kFirstFrameColumn, kLastFrameColumn);
+}
+int ClampRow(int row) {
+  return std::clamp(row, 0, kTrackCount - 1);
+}
+
+}  // namespace
+
+GridPosition GridCursor::Position() const {
+  GridPosition p;
+  p.Row = row_;
+  p.Col = col_;
+  p.selection.Left = std::min(col_, anchorCol_);
+  p.selection.Right = std::max(col_, anchorCol_);
+  p.selection.Top = std::min(row_, anchorRow_);
+  p.selection.Bottom = std::max(row_, anchorRow_);
+  return p;
+}
+
+void GridCursor::Click(int col, int row) {
+  col_ = anchorCol_ = ClampCol(col);
+  row_ = anchorRow_ = ClampRow(row);
+}
+
+void GridCursor::DragTo(int col, int row) {
+  anchorCol_ = ClampCol(col);
+  anchorRow_ = ClampRow(row);
+}
+
+void GridCursor::Arrow(int dCol, int dRow, bool shift) {
+  col_ = ClampCol(col_ + dCol);
+  row_ = ClampRow(row_ + dRow);
+  if (!shift) {
+    anchorCol_ = col_;
+    anchorRow_ = row_;
+  }
+}
+
+void GridCursor::SetSelection(int leftCol, int topRow, int rightCol, int bottomRow) {
+  anchorCol_ = ClampCol(std::min(leftCol, rightCol));
+  anchorRow_ = ClampRow(std::min(topRow, bottomRow));
+  col_ = ClampCol(std::max(leftCol, rightCol));
+  row_ = ClampRow(std::max(topRow, bottomRow));
+}
+
+void GridCursor::SetCurrent(int col, int row) {
+  Click(col, row);
+}
+
+std::string SelectionText(const GridSelection& s) {
+  return "L=" + std::to_string(s.Left - 1) + " R=" + std::to_string(s.Right - 1) +
+         " W=" + std::to_string(s.Right - s.Left + 1);
+}
+
+std::string PositionText(int column) {
+  return "P=" + std::to_string(column);
+}
+
+}  // namespace pirukado

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/picture/image.h"
+
+namespace pirukado {
+
+// The histogram bin of a colour: its top 5 red, 6 green and 5 blue bits,
+// (r >> 3) * 2048 + (g >> 2) * 32 + (b >> 3).
+constexpr std::uint32_t ColorBin(Color c) {
+  return ((c & 0xF8u) << 8) | ((c >> 5) & 0x7E0u) | ((c >> 19) & 0x1Fu);
+}
+
+constexpr int kColorBinCount = 65536;
+
+// A palette cut out of a histogram, shared by every frame of one GIF.
+struct Palette {
+  std::array<Color, 256> Colors{};  // entries past PaletteColorCount stay black
+  int PaletteColorCount = 0;
+  int GifColorBits = 3;
+  std::vector<std::uint8_t> BinToIndex = std::vector<std::uint8_t>(kColorBinCount, 0);
+
+  std::uint8_t IndexOf(Color c) const { return BinToIndex[ColorBin(c)]; }
+};
+
+// Colour statistics of the pictures of one build: per bin the sums of the low bits the bin
+// leaves out (r & 7, g & 3, b & 7) and the pixel count. The sums are 64-bit: a white bin
+// collecting a large background over 500 frames passes the 32-bit range.
+// Construction allocates and clears the tables; destruction releases them.
+class ColorHistogram {
+ public:
+  ColorHistogram();
+
+  // Counts every pixel of the picture into its bin.
+  void AddToHistogram(const Image& picture);
+  // Counts `pixels` pixels of one colour, as a picture filled with it would.
+  void AddColor(Color c, std::uint64_t pixels);
+
+  // Cuts a palette of at most 2^depth colours (depth 0..8) by recursive weighted-mean
+  // splits, statistics in extended precision, entries rounded half to even. An empty
+  // histogram gives the one entry black.
+  Palette BuildPalette(int depth) const;
+
+  struct Bin {
+    std::uint64_t red = 0;
+    std::uint64_t green = 0;
+    std::uint64_t blue = 0;
+    std::uint64_t count = 0;
+  };
+  const Bin& BinAt(std::uint32_t bin) const { return bins_[bin]; }
+
+ private:
+  friend class SeriesCounter;
+  std::vector<Bin> bins_;
+};
+
+// Counts a series of pictures of one size that differ little from each picture to the next,
+// with the same result as AddToHistogram on each, at the cost of the pixels that changed:
+// each bin's count in the latest picture is kept, and its total is brought up to date
+// only when the bin changes. Finish() hands the totals to the histogram.
+class SeriesCounter {
+ public:
+  explicit SeriesCounter(ColorHistogram& target);
+
+  void Add(const Image& picture);
+  void Finish();
+
+ private:
+  void Settle(std::uint32_t bin);
+
+  ColorHistogram& target_;
+  std::vector<ColorHistogram::Bin> latest_;
+  std::vector<std::uint32_t> since_;  // picture number from which latest_[bin] holds
+  std::uint32_t pictures_ = 0;
+  Image previous_;
+};
+
+// An 8-bit picture over the palette: every pixel takes the index of its colour's bin (a
+// colour whose bin was never counted takes 0).
+IndexedImage MapToPalette(const Image& picture, const Palette& palette);
+void MapRowToPalette(const Color* source, int count, const Palette& palette, std::uint8_t* out);
+
+}  // namespace pirukado

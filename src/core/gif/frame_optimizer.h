@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "core/gif/color_reduction.h"
+#include "core/gif/gif_writer.h"
+#include "core/gif/halftone.h"
+#include "core/gif/lzw.h"
+#include "core/picture/image.h"
+
+namespace pirukado {
+
+// The frame options of the main window.
+struct FrameOptions {
+  bool SizeOptimization = true;  // later images cover only the changed rectangle
+  bool Transparent = false;      // the first frame's top-left colour is transparent
+  bool SOptimization = false;    // unchanged pixels take the S colour, made transparent
+  Color SColor = kWhite;
+};
+
+// The bounding box (inclusive) of the pixels where the pictures differ by their exact
+// colour. With no difference it is (W - 1, H - 1, 0, 0), which has a positive width and
+// height only for a 1 x 1 picture. The pictures must have the same size.
+Rect FindChangedRect(const Image& current, const Image& previous);
+
+// Writes the images of an animated GIF from the true-colour frames of its steps: the first
+// frame whole, with the file header; every later frame compared with the last one written,
+// dropped when nothing changed, otherwise reduced to the palette and written as the
+// changed rectangle (or the whole picture) with the transparency the options ask for.
+class GifFrameWriter {
+ public:
+  // With a palette every frame is mapped through it; without one (nullptr) frames are
+  // converted to the halftone palette. The palette must outlive the writer.
+  GifFrameWriter(ByteSink& out, const FrameOptions& options, const Palette* palette);
+
+  // Returns whether the frame was written. Every frame has the first frame's size.
+  bool AddFrame(const Image& frame, int delay);
+  // Appends the comment and the trailer.
+  void Finish();
+
+  int TransparentIndex() const { return transparentIndex_; }
+  int GifColorBits() const { return colorBits_; }
+
+ private:
+  void AddFirstFrame(const Image& frame, int delay);
+  std::optional<Point> LastUnchangedPixel(const Image& frame, const Rect& changed) const;
+
+  ByteSink& out_;
+  FrameOptions options_;
+  const Palette* palette_;
+  int colorBits_ = 8;
+  int transparentIndex_ = -1;
+  bool started_ = false;
+  Image previous_;  // the last frame written, as rendered
+  HalftoneConverter halftone_;
+  Image painted_;  // halftone with S optimisation: the frame after S painting
+  Rect paintedRect_{0, 0, -1, -1};
+  std::vector<std::uint8_t> patch_;
+  LzwEncoder encoder_;
+};
+
+}  // namespace pirukado

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "core/picture/image.h"
+
+namespace pirukado {
+
+// The GIF file is assembled in memory and written to disk in one piece at the end.
+using ByteSink = std::vector<std::uint8_t>;
+
+// The comment stored in every GIF: "ピルカド絵描き歌-Velumbra" in Shift-JIS (code page 932).
+inline constexpr std::array<std::uint8_t, 25> kGifComment = {0x83, 0x73,  // ピ
+                                                             0x83, 0x8B,  // ル
+                                                             0x83, 0x4A,  // カ
+                                                             0x83, 0x68,  // ド
+                                                             0x8A, 0x47,  // 絵
+                                                             0x95, 0x60,  // 描
+                                                             0x82, 0xAB,  // き
+                                                             0x89, 0xCC,  // 歌
+                                                             '-',  'V',  'e', 'l', 'u',
+                                                             'm',  'b',  'r', 'a'};
+
+// Bits of a colour index in the file (3..8) for a palette of 1..256 colours.
+int GifColorBitsFor(int paletteColorCount);
+
+// Signature, logical screen descriptor, global colour table of 2^gifColorBits entries taken
+// from the picture's palette, and the NETSCAPE2.0 loop extension (repeat forever).
+void WriteGifHeader(ByteSink& out, const IndexedImage& firstFrame, int gifColorBits);
+
+// Graphic control extension, image descriptor and LZW minimum code size of one image.
+// transparentIndex -1 means none. Delay and rectangle are written as their low 16 bits.
+// Disposal is 0 (none) with size optimisation and 2 (restore to background) without.
+void WriteImageHeader(ByteSink& out, int gifColorBits, int transparentIndex, int delay, int left,
+                      int top, int width, int height, bool sizeOptimization);
+
+// Comment extension and trailer.
+void WriteGifTrailer(ByteSink& out);
+
+}  // namespace pirukado

@@ -1,0 +1,122 @@
+#include "core/io/score_file.h"
+
+#include <cstring>
+
+#include "core/io/atomic_file.h"
+
+namespace pirukado {
+
+const char* const kBadScoreMessage = "スコアデータが不整です";
+
+namespace {
+
+constexpr char kMagic[10] = {'p', 'i', 'r', 'u', 'k', 'a', 'd', 'o', '1', '1'};
+
+class Writer {
+ public:
+  explicit Writer(std::vector<std::uint8_t>& out) : out_(out) {}
+  void U8(std::uint8_t v) { out_.push_back(v); }
+  void U32(std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out_.push_back(std::uint8_t(v >> (8 * i)));
+  }
+  void I32(std::int32_t v) { U32(std::uint32_t(v)); }
+
+ private:
+  std::vector<std::uint8_t>& out_;
+};
+
+class Reader {
+ public:
+  Reader(const std::vector<std::uint8_t>& in, std::size_t pos) : in_(in), pos_(pos) {}
+  std::uint8_t U8() { return in_[pos_++]; }
+  std::uint32_t U32() {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v |= std::uint32_t(in_[pos_++]) << (8 * i);
+    return v;
+  }
+  std::int32_t I32() { return std::int32_t(U32()); }
+
+ private:
+  const std::vector<std::uint8_t>& in_;
+  std::size_t pos_;
+};
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeScoreFile(const Score& score, const FrameWaits& waits,
+                                          std::int32_t width, std::int32_t height) {
+  std::vector<std::uint8_t> out;
+  out.reserve(kScoreFileSize);
+  out.insert(out.end(), std::begin(kMagic), std::end(kMagic));
+  Writer w(out);
+  for (const Track& t : score) {
+    for (const Point& p : t.Points) {
+      w.I32(p.x);
+      w.I32(p.y);
+    }
+    for (std::uint8_t v : t.Used) w.U8(v);
+    for (Color c : t.PenColors) w.U32(c);
+    for (Color c : t.BrushColors) w.U32(c);
+    for (std::uint8_t v : t.PenSizes) w.U8(v);
+    for (std::uint8_t v : t.Modes) w.U8(v);
+    for (const Rect& r : t.Rects) {
+      w.I32(r.Left);
+      w.I32(r.Top);
+      w.I32(r.Right);
+      w.I32(r.Bottom);
+    }
+  }
+  for (std::int32_t v : waits) w.I32(v);
+  w.I32(width);
+  w.I32(height);
+  return out;
+}
+
+ScoreFileContent DecodeScoreFile(const std::vector<std::uint8_t>& bytes) {
+  if (bytes.size() < kScoreFileSize) throw BadScoreFile();
+  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) throw BadScoreFile();
+  ScoreFileContent c;
+  Reader r(bytes, sizeof kMagic);
+  for (Track& t : c.score) {
+    for (Point& p : t.Points) {
+      p.x = r.I32();
+      p.y = r.I32();
+    }
+    for (std::uint8_t& v : t.Used) v = r.U8();
+    for (Color& v : t.PenColors) v = r.U32();
+    for (Color& v : t.BrushColors) v = r.U32();
+    for (std::uint8_t& v : t.PenSizes) v = r.U8();
+    for (std::uint8_t& v : t.Modes) v = r.U8();
+    for (Rect& q : t.Rects) {
+      q.Left = r.I32();
+      q.Top = r.I32();
+      q.Right = r.I32();
+      q.Bottom = r.I32();
+    }
+  }
+  for (std::int32_t& v : c.frameWaits) v = r.I32();
+  c.width = r.I32();
+  c.height = r.I32();
+  // A stored size no picture can have is refused like any other damage, before anything
+  // of the document changes.
+  if (c.width < 1 || c.height < 1 || c.width > kMaxPictureSide || c.height > kMaxPictureSide) {
+    throw BadScoreFile();
+  }
+  return c;
+}
+
+void SaveScoreFile(const std::string& path, const Document& doc) {
+  auto bytes = EncodeScoreFile(doc.score, doc.frameWaits, doc.BackgroundImage.Width(),
+                               doc.BackgroundImage.Height());
+  WriteFileAtomically(path, bytes);
+}
+
+void LoadScoreFile(const std::string& path, Document& doc) {
+  ScoreFileContent c = DecodeScoreFile(ReadWholeFile(path));
+  Image picture(c.width, c.height, kWhite);
+  doc.score = c.score;
+  doc.frameWaits = c.frameWaits;
+  doc.BackgroundImage = std::move(picture);
+}
+
+}  // namespace pirukado

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/common/error.h"
+#include "core/score/document.h"
+
+namespace pirukado {
+
+// Score file layout: "pirukado11", five track blocks of 17500 bytes (Points, Used,
+// PenColors, BrushColors, PenSizes, Modes, Rects), the frame waits, then the picture's
+// width and height. All integers little-endian.
+constexpr std::size_t kScoreFileSize = 89518;
+constexpr std::size_t kTrackBlockSize = 17500;
+constexpr std::size_t kWaitsOffset = 87510;
+constexpr std::size_t kSizeOffset = 89510;
+constexpr int kMaxPictureSide = 16384;
+
+// The message for a file that is not a score file, shown as it stands.
+extern const char* const kBadScoreMessage;  // "スコアデータが不整です"
+
+// A score file that is too short, has the wrong magic or an impossible picture size.
+class BadScoreFile : public Error {
+ public:
+  BadScoreFile() : Error(kBadScoreMessage) {}
+};
+
+struct ScoreFileContent {
+  Score score{};
+  FrameWaits frameWaits{};
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+std::vector<std::uint8_t> EncodeScoreFile(const Score& score, const FrameWaits& waits,
+                                          std::int32_t width, std::int32_t height);
+// Throws BadScoreFile; bytes past the fixed size are ignored.
+ScoreFileContent DecodeScoreFile(const std::vector<std::uint8_t>& bytes);
+
+// Writes the document's score, waits and picture size, whole or not at all.
+void SaveScoreFile(const std::string& path, const Document& doc);
+// Replaces the score, the waits and the background (white, of the stored size). On any
+// failure the document is unchanged.
+void LoadScoreFile(const std::string& path, Document& doc);
+
+}  // namespace pirukado

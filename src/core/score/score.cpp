@@ -1,0 +1,95 @@
+#include "core/score/score.h"
+
+namespace pirukado {
+
+namespace {
+
+constexpr std::array<ModeInfo, 13> kModes = {{
+    {0, "Pen", 0x0000FF, "SpeedButton3", "連続線を描きます"},
+    {1, std::nullopt, 0x000000, "SpeedButton4", "イメージから色を吸い取ります"},
+    {2, "Fill", 0x00FFFF, "SpeedButton5", "塗りつぶし"},
+    {3, "Rect", 0x008000, "SpeedButton6", "四角形を描きます"},
+    {4, "Arc", 0x808080, "SpeedButton7", "円を描きます"},
+    {5, "FillRect", 0x00FF00, "SpeedButton8", "四角形を描いて中を塗り潰します"},
+    {6, "FillArc", 0x000000, "SpeedButton9", "円を描いて中を塗りつぶします"},
+    {7, std::nullopt, std::nullopt, "SpeedButton10", "選択したスコアのポイントを変更します"},
+    {8, "Bezire", 0xFF0000, "SpeedButton11", "ベジェ曲線を描きます"},
+    {9, "PolyFill", 0xFF00FF, "", ""},
+    {10, "Dot", 0xFFFF00, "SpeedButton12", "点を描きます"},
+    {11, "Round", 0x000080, "SpeedButton13", "角の丸い四角形を描きます"},
+    {12, "FilRound", 0x800080, "SpeedButton14", "角の丸い四角形を描いて中を塗り潰します"},
+}};
+
+}  // namespace
+
+Cell GetCell(const Track& track, int frame) {
+  return Cell{track.Points[frame],   track.PenColors[frame], track.BrushColors[frame],
+              track.PenSizes[frame], track.Used[frame],      track.Modes[frame],
+              track.Rects[frame]};
+}
+
+void SetCell(Track& track, int frame, const Cell& cell) {
+  track.Points[frame] = cell.point;
+  track.PenColors[frame] = cell.penColor;
+  track.BrushColors[frame] = cell.brushColor;
+  track.PenSizes[frame] = cell.penSize;
+  track.Used[frame] = cell.used;
+  track.Modes[frame] = cell.mode;
+  track.Rects[frame] = cell.rect;
+}
+
+bool IsRectangleLike(std::uint8_t mode) {
+  switch (static_cast<DrawMode>(mode)) {
+    case DrawMode::Rect:
+    case DrawMode::Arc:
+    case DrawMode::FillRect:
+    case DrawMode::FillArc:
+    case DrawMode::Round:
+    case DrawMode::FilRound:
+      return true;
+    default:
+      return false;
+  }
+}
+
+const std::array<ModeInfo, 13>& ModeTable() {
+  return kModes;
+}
+
+const ModeInfo* FindModeInfo(std::uint8_t code) {
+  return code < kModes.size() ? &kModes[code] : nullptr;
+}
+
+std::optional<std::string_view> ModeShownName(std::uint8_t code) {
+  const ModeInfo* info = FindModeInfo(code);
+  return info ? info->shownName : std::nullopt;
+}
+
+std::optional<Color> ModeGridColor(std::uint8_t code) {
+  const ModeInfo* info = FindModeInfo(code);
+  return info ? info->gridColor : std::nullopt;
+}
+
+int LastUsedFrame(const Score& score) {
+  int last = 0;
+  for (const Track& track : score) {
+    for (int f = kLastFrame; f > last; --f) {
+      if (track.Used[f]) {
+        last = f;
+        break;
+      }
+    }
+  }
+  return last;
+}
+
+int LastUsedTrack(const Score& score) {
+  for (int t = kTrackCount - 1; t > 0; --t) {
+    for (std::uint8_t used : score[t].Used) {
+      if (used) return t;
+    }
+  }
+  return 0;
+}
+
+}  // namespace pirukado

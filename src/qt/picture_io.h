@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/picture/image.h"
+
+namespace pirukado {
+
+// Pictures wider or higher than this are refused before any pixel memory is taken.
+constexpr int kMaxPictureFileSide = 16384;
+
+// Image <-> QImage. QImage comes back as Format_RGB32.
+Image ImageFromQImage(const QImage& image);
+QImage ToQImage(const Image& image);
+
+// Reads a BMP (1, 4, 8, 16, 24, 32 bits, top-down or bottom-up) or JPEG picture, the
+// reader chosen by the file's content, never by its name. Throws Error naming the file
+// when it is neither, is damaged, or is larger than 16384 pixels on a side.
+Image ReadPictureFile(const std::string& path);
+// The same for bytes already in memory; `name` is the file name the messages give.
+Image DecodePicture(std::span<const std::uint8_t> bytes, const std::string& name);
+
+// A baseline JPEG at the given quality, written whole or not at all.
+void WriteJpegFile(const std::string& path, const Image& image, int quality = 90);
+std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality = 90);
+
+// The system clipboard's picture, or nothing when it holds none. Needs a QGuiApplication;
+// throws Error for a picture larger than 16384 pixels on a side.
+std::optional<Image> ReadClipboardPicture();
+// Puts the picture on the system clipboard. Needs a QGuiApplication.
+void WriteClipboardPicture(const Image& image);
+
+}  // namespace pirukado

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "ui/dialogs/questions.h"
+
+namespace pirukado {
+
+// The questions asked with the platform's dialogs and message boxes.
+class DialogQuestions : public Questions {
+ public:
+  std::optional<Color> ChooseColor(QWidget* parent, std::optional<Color> preset) override;
+  void ShowMessage(QWidget* parent, const QString& text) override;
+  void ShowError(QWidget* parent, const QString& text) override;
+  bool Confirm(QWidget* parent, const QString& text) override;
+  std::optional<SaveFileAnswer> AskSaveFile(QWidget* parent,
+                                            const SaveFileRequest& request) override;
+  std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) override;
+  std::optional<NewFormValues> AskNewForm(QWidget* parent, NewFormUse use,
+                                          const NewFormValues& preset) override;
+  Color NewFormSwatch() const override { return swatch_; }
+
+ private:
+  // The colour dialog opens where it was left when it is not preset.
+  Color lastColor_ = kBlack;
+  Color swatch_ = kWhite;
+};
+
+}  // namespace pirukado

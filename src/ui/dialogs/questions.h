@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+#include "core/score/score.h"
+
+class QWidget;
+
+namespace pirukado {
+
+// One file type offered by a file dialog: its name and its patterns, e.g. {"BMP", "*.bmp"}.
+struct FileType {
+  QString name;
+  QString patterns;
+};
+
+struct SaveFileRequest {
+  QString title;
+  std::vector<FileType> types;
+  int preselectedType = 0;
+  QString defaultSuffix;  // without the dot
+  QString directory;
+  QString fileName;
+};
+
+struct SaveFileAnswer {
+  QString path;
+  int typeIndex = 0;  // index into SaveFileRequest::types
+};
+
+struct OpenFileRequest {
+  QString title;
+  std::vector<FileType> types;
+  QString defaultSuffix;
+  QString directory;
+};
+
+// The uses of the small size-and-colour dialog: a new background, the laser origin and
+// colour, and the percentage for scaling points.
+enum class NewFormUse { NewBackground, LaserSettings, PointScaling };
+
+struct NewFormValues {
+  int x = 200;  // width, or the laser origin's x
+  int y = 200;  // height, or the laser origin's y
+  int percent = 100;
+  // The swatch colour. The dialog keeps it from one use to the next; a request with no
+  // colour leaves it as it is.
+  std::optional<Color> swatch;
+};
+
+// Every modal question the main window asks goes through here, so that tests can answer
+// with a script instead of a dialog that blocks.
+class Questions {
+ public:
+  virtual ~Questions() = default;
+
+  // The colour dialog; with no preset it opens at the colour it showed last. nullopt when
+  // the user cancels.
+  virtual std::optional<Color> ChooseColor(QWidget* parent, std::optional<Color> preset) = 0;
+  // A plain message with an OK button.
+  virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
+  // A failure's message.
+  virtual void ShowError(QWidget* parent, const QString& text) = 0;
+  // Yes/No; false for No and for closing the box.
+  virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+  virtual std::optional<SaveFileAnswer> AskSaveFile(QWidget* parent,
+                                                    const SaveFileRequest& request) = 0;
+  virtual std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) = 0;
+  // The size-and-colour dialog; nullopt when cancelled.
+  virtual std::optional<NewFormValues> AskNewForm(QWidget* parent, NewFormUse use,
+                                                  const NewFormValues& preset) = 0;
+  // The swatch colour the dialog holds now (white until a use changes it).
+  virtual Color NewFormSwatch() const = 0;
+};
+
+}  // namespace pirukado

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QStringList>
+#include <deque>
+
+#include "ui/dialogs/questions.h"
+
+namespace pirukado {
+
+// Answers the window's questions from queues filled by a test, and records what was asked.
+// A question with no scripted answer is answered as if cancelled (No for confirmations).
+class ScriptedQuestions : public Questions {
+ public:
+  std::deque<std::optional<Color>> colors;
+  std::deque<bool> confirmations;
+  std::deque<std::optional<SaveFileAnswer>> saveFiles;
+  std::deque<std::optional<QString>> openFiles;
+  std::deque<std::optional<NewFormValues>> newForms;
+  Color swatch = kWhite;
+
+  QStringList messages;       // ShowMessage texts
+  QStringList errors;         // ShowError texts
+  QStringList confirmsAsked;  // Confirm texts
+  std::vector<std::optional<Color>> colorPresets;
+  std::vector<SaveFileRequest> saveRequests;
+  std::vector<OpenFileRequest> openRequests;
+  std::vector<NewFormUse> newFormUses;
+
+  std::optional<Color> ChooseColor(QWidget*, std::optional<Color> preset) override {
+    colorPresets.push_back(preset);
+    return Pop(colors);
+  }
+  void ShowMessage(QWidget*, const QString& text) override { messages << text; }
+  void ShowError(QWidget*, const QString& text) override { errors << text; }
+  bool Confirm(QWidget*, const QString& text) override {
+    confirmsAsked << text;
+    if (confirmations.empty()) {
+      return false;
+    }
+    const bool answer = confirmations.front();
+    confirmations.pop_front();
+    return answer;
+  }
+  std::optional<SaveFileAnswer> AskSaveFile(QWidget*, const SaveFileRequest& request) override {
+    saveRequests.push_back(request);
+    return Pop(saveFiles);
+  }
+  std::optional<QString> AskOpenFile(QWidget*, const OpenFileRequest& request) override {
+    openRequests.push_back(request);
+    return Pop(openFiles);
+  }
+  std::optional<NewFormValues> AskNewForm(QWidget*, NewFormUse use,
+                                          const NewFormValues& preset) override {
+    newFormUses.push_back(use);
+    if (preset.swatch) {
+      swatch = *preset.swatch;
+    }
+    std::optional<NewFormValues> answer = Pop(newForms);
+    if (answer && answer->swatch) {
+      swatch = *answer->swatch;
+    }
+    return answer;
+  }
+  Color NewFormSwatch() const override { return swatch; }
+
+ private:
+  template <typename T>
+  static std::optional<T> Pop(std::deque<std::optional<T>>& queue) {
+    std::optional<T> answer;
+    if (!queue.empty()) {
+      if (queue.front().has_value()) {
+        answer.emplace(std::move(*queue.front()));
+      }
+      queue.pop_front();
+    }
+    return answer;
+  }
+};
+
+}  // namespace pirukado

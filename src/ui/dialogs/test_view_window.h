@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QImage>
+#include <cstdint>
+
+#include "core/playback/playback.h"
+#include "core/score/document.h"
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QScrollBar;
+class QTimer;
+class QWidget;
+
+namespace pirukado {
+
+// The test playback window: plays the whole score in a loop with the frame waits, forward
+// or reversed, over the background. The stepping is PlaybackStepper's; this window only
+// draws the steps and times the waits with a timer, so it stays responsive throughout.
+class TViewform : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TViewform(const Document& doc, QWidget* parent = nullptr);
+
+  // The playback runs (Start pressed, Stop not yet).
+  bool Playing() const { return playing_; }
+  // A step is on screen and its wait has not run out yet. Stays true after Stop until the
+  // wait ends.
+  bool StepRunning() const { return stepRunning_; }
+  int PlayPosition() const { return stepper_.PlayPosition(); }
+  int LastUsedFrame() const { return stepper_.LastUsedFrame(); }
+  // The last frame drawn, or -1 while the bare background shows.
+  int ShownFrame() const { return shownFrame_; }
+  const QImage& ShownPicture() const { return shown_; }
+
+  QWidget* Panel1 = nullptr;
+  QPushButton* Button1 = nullptr;
+  QPushButton* Button2 = nullptr;
+  QPushButton* Button3 = nullptr;
+  QLabel* StaticText1 = nullptr;
+  QScrollBar* ScrollBar1 = nullptr;
+  QScrollArea* ScrollBox1 = nullptr;
+  QLabel* Image1 = nullptr;
+  // Times the wait of the step on screen.
+  QTimer* PlayTimer = nullptr;
+
+ public slots:
+  void Button1Click();
+  void Button2Click();
+  void Button3Click();
+  void ScrollBar1Change(int position);
+  // The wait of the step on screen is over: go to the next step, and show it if still
+  // playing. The timer calls it; tests may call it to skip a wait.
+  void FinishStep();
+  // Every way of closing (Close, the title-bar button, Esc) ends here and stops playback.
+  void done(int result) override;
+
+ signals:
+  // A playback step went on screen: its step number, the frame drawn and its wait.
+  void stepShown(int step, int frame, qint64 waitMs);
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FormActivate();
+  void FormClose();
+  void ShowStep();
+  void WaitTimeout();
+  // Frames 0..frame of all tracks over the background, with the overlays; -1 shows the
+  // background alone. Never the mask.
+  void ShowFrame(int frame);
+
+  const Document& doc_;
+  PlaybackStepper stepper_;
+  bool playing_ = false;
+  bool stepRunning_ = false;
+  QElapsedTimer waitClock_;
+  std::int64_t waitMs_ = 0;
+  int shownFrame_ = -1;
+  QImage shown_;
+};
+
+}  // namespace pirukado

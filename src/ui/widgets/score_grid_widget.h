@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QRect>
+
+#include "core/drawing/grid_cursor.h"
+#include "core/score/score.h"
+
+namespace pirukado {
+
+// DrawGrid1: the score as 5 rows (tracks) by 500 frame columns plus the fixed column 0.
+// The grid only shows the score and keeps the cursor; it reports what the user did and
+// leaves every change of the score to the window.
+class ScoreGridWidget : public QAbstractScrollArea {
+  Q_OBJECT
+ public:
+  static constexpr int kCellWidth = 8;
+  static constexpr int kCellHeight = 14;
+  static constexpr int kLineWidth = 1;
+
+  explicit ScoreGridWidget(const Score& score, QWidget* parent = nullptr);
+
+  GridPosition Position() const;  // Row, Col, selection
+  GridCursor& Cursor();
+  int Row() const;
+  int Col() const;
+  void SetCol(int col);  // current column, same row, both corners (repaints)
+  void SetCurrentCell(int col, int row);
+  // Anchor top-left, current cell bottom-right; scrolls only when the current cell is out of
+  // sight, so a following ScrollToLeftColumn decides what is shown.
+  void SetSelection(int leftCol, int topRow, int rightCol, int bottomRow);
+  void ScrollToLeftColumn(int col);  // make col the leftmost visible column
+  int LeftCol() const;
+  void RepaintGrid();                      // after the score changed
+  QRect CellRect(int col, int row) const;  // viewport coordinates, for tests
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ signals:
+  void mouseMovedOverColumn(int column);      // window sets scrm := PositionText(column), then
+                                              // ShowSelection
+  void mouseReleased();                       // window: RefreshDisplay
+  void keyReleased();                         // window: RefreshDisplay
+  void rowMoved(int fromIndex, int toIndex);  // drag of a row by its fixed cell
+  void doubleClicked();
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
+ private:
+  enum class Drag { None, Range, Row };
+
+  static constexpr int kColumnPitch = kCellWidth + kLineWidth;
+  static constexpr int kRowPitch = kCellHeight + kLineWidth;
+
+  int FullyVisibleColumns() const;
+  int LastVisibleColumn() const;
+  int ColumnAtX(int x) const;  // -1 right of the last column
+  int RowAtY(int y) const;     // -1 below the last row
+  void UpdateScrollRange();
+  void EnsureCurrentVisible();
+
+  const Score& score_;
+  GridCursor cursor_;
+  Drag drag_ = Drag::None;
+  int rowDragFrom_ = -1;
+  int rowDragTo_ = -1;
+  int wheelRemainder_ = 0;  // eighths of a degree not yet turned into columns
+};
+
+}  // namespace pirukado

@@ -1,0 +1,96 @@
+#include "ui/widgets/tool_icons.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include "core/score/score.h"
+
+namespace pirukado {
+
+QIcon ToolIcon(std::uint8_t tool) {
+  constexpr int kSize = 24;
+  QPixmap pixmap(kSize, kSize);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink(30, 30, 30);
+  const QColor fill(70, 130, 200);
+  p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  p.setBrush(Qt::NoBrush);
+  const QRect box(4, 6, 16, 12);
+  switch (static_cast<DrawMode>(tool)) {
+    case DrawMode::Pen: {
+      QPainterPath path;
+      path.moveTo(3, 18);
+      path.lineTo(8, 8);
+      path.lineTo(13, 15);
+      path.lineTo(20, 5);
+      p.drawPath(path);
+      break;
+    }
+    case DrawMode::Picker:
+      p.drawLine(QPoint(4, 20), QPoint(14, 10));
+      p.setBrush(ink);
+      p.drawEllipse(QPoint(17, 7), 4, 4);
+      p.drawLine(QPoint(12, 8), QPoint(16, 12));
+      break;
+    case DrawMode::Fill: {
+      QPolygon pail;
+      pail << QPoint(5, 11) << QPoint(12, 4) << QPoint(19, 11) << QPoint(12, 18);
+      p.setBrush(fill);
+      p.drawPolygon(pail);
+      p.setPen(QPen(fill, 2, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPoint(5, 12), QPoint(4, 20));
+      break;
+    }
+    case DrawMode::Rect:
+      p.drawRect(box);
+      break;
+    case DrawMode::Arc:
+      p.drawEllipse(box);
+      break;
+    case DrawMode::FillRect:
+      p.setBrush(fill);
+      p.drawRect(box);
+      break;
+    case DrawMode::FillArc:
+      p.setBrush(fill);
+      p.drawEllipse(box);
+      break;
+    case DrawMode::PointEdit:
+      p.setBrush(ink);
+      p.drawPolygon(QPolygon({QPoint(4, 4), QPoint(4, 15), QPoint(8, 11), QPoint(12, 18),
+                              QPoint(14, 17), QPoint(10, 10), QPoint(15, 10)}));
+      p.setBrush(Qt::NoBrush);
+      p.drawRect(QRect(15, 14, 5, 5));
+      break;
+    case DrawMode::Bezire: {
+      QPainterPath path;
+      path.moveTo(3, 18);
+      path.cubicTo(6, 0, 16, 26, 21, 6);
+      p.drawPath(path);
+      p.setPen(QPen(ink, 1, Qt::DotLine));
+      p.drawLine(QPoint(3, 18), QPoint(6, 4));
+      p.drawLine(QPoint(21, 6), QPoint(17, 20));
+      break;
+    }
+    case DrawMode::Dot:
+      p.setBrush(ink);
+      p.drawEllipse(QPoint(12, 12), 4, 4);
+      break;
+    case DrawMode::Round:
+      p.drawRoundedRect(box, 4, 4);
+      break;
+    case DrawMode::FilRound:
+      p.setBrush(fill);
+      p.drawRoundedRect(box, 4, 4);
+      break;
+    default:
+      break;
+  }
+  p.end();
+  return QIcon(pixmap);
+}
+
+}  // namespace pirukado

@@ -1,1 +1,0 @@
-# Tests of this area: pirukado_add_test(name SOURCES ... LIBS ...)

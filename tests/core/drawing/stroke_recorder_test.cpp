@@ -1,0 +1,390 @@
+#include "core/drawing/stroke_recorder.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace pirukado {
+namespace {
+
+constexpr Color kRed = RGB(255, 0, 0);
+constexpr Color kBlue = RGB(0, 0, 255);
+
+class StrokeRecorderTest : public ::testing::Test {
+ protected:
+  StrokeRecorderTest() : scorePtr(std::make_unique<Score>()), score(*scorePtr) {
+    ctx.drawColor = kRed;
+    ctx.backColor = kBlue;
+  }
+
+  void SetCurrent(int col, int row) {
+    ctx.grid.Col = col;
+    ctx.grid.Row = row;
+    ctx.grid.selection = GridSelection{col, row, col, row};
+  }
+
+  ToolOutcome Down(int x, int y, MouseButton b = MouseButton::Left) {
+    return recorder.MouseDown(score, b, x, y, ctx, nullptr);
+  }
+  ToolOutcome Move(int x, int y) { return recorder.MouseMove(score, x, y, ctx); }
+  // Releases like the window does: the grid follows the outcome before the next event.
+  ToolOutcome Up(int x, int y, MouseButton b = MouseButton::Left) {
+    ToolOutcome out = recorder.MouseUp(score, b, x, y, ctx);
+    if (out.newCol) SetCurrent(*out.newCol, ctx.grid.Row);
+    if (out.newGrid) ctx.grid = *out.newGrid;
+    return out;
+  }
+
+  std::vector<int> UsedFrames(int track) const {
+    std::vector<int> frames;
+    for (int f = 0; f < kFrameCount; ++f) {
+      if (score[track].Used[f]) frames.push_back(f);
+    }
+    return frames;
+  }
+
+  void Put(int track, int frame, DrawMode mode, Point p, Rect r = {}) {
+    score[track].Used[frame] = 1;
+    score[track].Modes[frame] = ModeCode(mode);
+    score[track].Points[frame] = p;
+    score[track].Rects[frame] = r;
+  }
+
+  std::unique_ptr<Score> scorePtr;
+  Score& score;
+  ToolContext ctx;
+  StrokeRecorder recorder;
+};
+
+TEST(PicturePointTest, DividesTowardZeroThenTakesTheMarginOff) {
+  struct Case {
+    int X, Y, zoom;
+    Point expected;
+  };
+  const Case cases[] = {
+      {41, 61, 2, {10, 20}},  {10, 10, 1, {0, 0}},
+      {0, 0, 3, {-10, -10}},  {-1, -5, 2, {-10, -12}},  // -1/2 is 0 and -5/2 is -2, not -1 and -3
+      {-7, 5, 6, {-11, -10}}, {659, 659, 3, {209, 209}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PicturePoint(c.X, c.Y, c.zoom), c.expected)
+        << c.X << "," << c.Y << " zoom " << c.zoom;
+  }
+}
+
+TEST_F(StrokeRecorderTest, FillClickRecordsPointAndPressedColourThenAdvances) {
+  ctx.zoom = 2;
+  ctx.tool = ModeCode(DrawMode::Fill);
+  ctx.penSize = 4;
+  struct Case {
+    MouseButton button;
+    Color pressed, other;
+  };
+  const Case cases[] = {{MouseButton::Left, kRed, kBlue},
+                        {MouseButton::Right, kBlue, kRed},
+                        {MouseButton::Middle, kBlue, kRed}};
+  int col = 7;
+  for (const Case& c : cases) {
+    SetCurrent(col, 3);
+    Down(41, 61, c.button);
+    EXPECT_FALSE(recorder.StrokeActive());
+    const ToolOutcome up = Up(41, 61, c.button);
+    const Cell cell = GetCell(score[3], col - 1);
+    EXPECT_EQ(cell.used, 1);
+    EXPECT_EQ(cell.mode, ModeCode(DrawMode::Fill));
+    EXPECT_EQ(cell.point, (Point{10, 20}));
+    EXPECT_EQ(cell.brushColor, c.pressed);
+    EXPECT_EQ(cell.penColor, c.other);
+    EXPECT_EQ(cell.penSize, 4);
+    EXPECT_EQ(up.newCol, col + 1);
+    EXPECT_TRUE(up.refresh);
+    ++col;
+  }
+  EXPECT_EQ(UsedFrames(3), (std::vector<int>{6, 7, 8}));
+}
+
+TEST_F(StrokeRecorderTest, PointToolsKeepThePressedColourAsPenColour) {
+  ctx.tool = ModeCode(DrawMode::Dot);
+  Down(20, 20, MouseButton::Right);
+  Move(25, 26);
+  Up(25, 26, MouseButton::Right);
+  for (int f : {0, 1}) {
+    EXPECT_EQ(score[0].PenColors[f], kBlue);
+    EXPECT_EQ(score[0].BrushColors[f], kRed);
+    EXPECT_EQ(score[0].Modes[f], ModeCode(DrawMode::Dot));
+  }
+  EXPECT_EQ(score[0].Points[1], (Point{15, 16}));
+}
+
+TEST_F(StrokeRecorderTest, SensitivityRecordsEveryFewMoves) {
+  struct Case {
+    int sensitivity;
+    int moves;
+    std::vector<int> recordedMoves;  // 0 is the press, n the n-th move
+  };
+  const Case cases[] = {
+      {0, 5, {0, 1, 2, 3, 4, 5}},
+      {2, 5, {0, 3}},
+      {2, 6, {0, 3, 6}},
+      {1, 5, {0, 2, 4}},
+  };
+  for (const Case& c : cases) {
+    *scorePtr = Score{};
+    SetCurrent(1, 0);
+    ctx.tool = ModeCode(DrawMode::Pen);
+    ctx.sensitivity = c.sensitivity;
+    // Move i goes to picture x = i, so each recorded point tells which event made it.
+    Down(10, 50);
+    for (int i = 1; i <= c.moves; ++i) Move(10 + i, 50);
+    const ToolOutcome up = Up(10 + c.moves, 50);
+    std::vector<int> recorded;
+    for (int f : UsedFrames(0)) recorded.push_back(score[0].Points[f].x);
+    EXPECT_EQ(recorded, c.recordedMoves) << "sensitivity " << c.sensitivity;
+    EXPECT_EQ(UsedFrames(0).back(), int(c.recordedMoves.size()) - 1);
+    EXPECT_EQ(up.newCol, int(c.recordedMoves.size()) + 1);
+  }
+}
+
+TEST_F(StrokeRecorderTest, StrokePastTheLastFrameWrapsToFrameZero) {
+  ctx.tool = ModeCode(DrawMode::Bezire);
+  SetCurrent(499, 4);
+  Down(10, 10);
+  Move(11, 10);
+  Move(12, 10);
+  Move(13, 10);
+  const ToolOutcome up = Up(13, 10);
+  EXPECT_EQ(UsedFrames(4), (std::vector<int>{0, 1, 498, 499}));
+  EXPECT_EQ(score[4].Points[498].x, 0);
+  EXPECT_EQ(score[4].Points[499].x, 1);
+  EXPECT_EQ(score[4].Points[0].x, 2);
+  EXPECT_EQ(score[4].Points[1].x, 3);
+  EXPECT_EQ(up.newCol, 3);
+  EXPECT_FALSE(recorder.StrokeActive());
+}
+
+TEST_F(StrokeRecorderTest, StrokeEndingOnTheLastFrameMovesTheCursorToColumnOne) {
+  ctx.tool = ModeCode(DrawMode::Pen);
+  SetCurrent(500, 0);
+  Down(10, 10);
+  EXPECT_EQ(Up(10, 10).newCol, 1);
+}
+
+TEST_F(StrokeRecorderTest, LineFeedbackFollowsRecordedMovesInDisplayPixels) {
+  ctx.tool = ModeCode(DrawMode::Pen);
+  ctx.zoom = 3;
+  ctx.penSize = 2;
+  ctx.sensitivity = 1;
+  EXPECT_TRUE(Down(30, 40).feedback.empty());
+  EXPECT_TRUE(Move(33, 41).feedback.empty());  // sampled out
+  const ToolOutcome out = Move(36, 44);
+  ASSERT_EQ(out.feedback.size(), 1u);
+  const FeedbackOp& line = out.feedback[0];
+  EXPECT_EQ(line.kind, FeedbackOp::Kind::Line);
+  EXPECT_EQ(line.from, (Point{30, 40}));
+  EXPECT_EQ(line.to, (Point{36, 44}));
+  EXPECT_EQ(line.color, kRed);
+  EXPECT_EQ(line.width, 6);
+  EXPECT_EQ(out.picturePoint, (Point{2, 4}));
+}
+
+TEST_F(StrokeRecorderTest, MoveWithoutStrokeOnlyReportsThePicturePoint) {
+  ctx.tool = ModeCode(DrawMode::Pen);
+  const ToolOutcome out = Move(-3, 25);
+  EXPECT_EQ(out.picturePoint, (Point{-13, 15}));
+  EXPECT_TRUE(out.feedback.empty());
+  EXPECT_TRUE(UsedFrames(0).empty());
+}
+
+TEST_F(StrokeRecorderTest, SecondPressDuringAStrokeIsIgnored) {
+  ctx.tool = ModeCode(DrawMode::Pen);
+  SetCurrent(5, 1);
+  Down(10, 10, MouseButton::Left);
+  SetCurrent(40, 1);  // even if the grid moved meanwhile
+  const ToolOutcome second = Down(50, 50, MouseButton::Right);
+  EXPECT_FALSE(second.scoreChanged);
+  Move(11, 10);
+  EXPECT_EQ(UsedFrames(1), (std::vector<int>{4, 5}));
+  EXPECT_EQ(score[1].PenColors[5], kRed);
+}
+
+TEST_F(StrokeRecorderTest, RubberBandDraggedUpLeftStoresANormalisedRectangle) {
+  ctx.zoom = 2;
+  ctx.tool = ModeCode(DrawMode::FillArc);
+  SetCurrent(3, 2);
+  const ToolOutcome down = Down(100, 100);
+  EXPECT_TRUE(recorder.StrokeActive());
+  const ToolOutcome move1 = Move(80, 70);
+  const ToolOutcome move2 = Move(61, 41);
+  const ToolOutcome up = Up(61, 41);
+
+  const Cell cell = GetCell(score[2], 2);
+  EXPECT_EQ(cell.mode, ModeCode(DrawMode::FillArc));
+  EXPECT_EQ(cell.rect, (Rect{20, 10, 40, 40}));
+  EXPECT_EQ(cell.point, (Point{20, 10}));  // top-left corner, not the press point
+  EXPECT_EQ(up.newCol, 4);
+
+  // Every rubber band drawn is drawn a second time, which erases it.
+  std::vector<Rect> toggles;
+  for (const ToolOutcome* o : {&down, &move1, &move2, &up}) {
+    for (const FeedbackOp& op : o->feedback) {
+      EXPECT_EQ(op.kind, FeedbackOp::Kind::FocusRect);
+      toggles.push_back(op.rect);
+    }
+  }
+  const std::vector<Rect> expected = {{100, 100, 100, 100}, {100, 100, 100, 100},
+                                      {80, 70, 100, 100},   {80, 70, 100, 100},
+                                      {61, 41, 100, 100},   {61, 41, 100, 100}};
+  EXPECT_EQ(toggles, expected);
+}
+
+TEST_F(StrokeRecorderTest, RubberBandOutsideTheControlTruncatesTowardZero) {
+  ctx.zoom = 3;
+  ctx.tool = ModeCode(DrawMode::Rect);
+  Down(31, 31);
+  Move(-4, -2);
+  Up(-4, -2);
+  EXPECT_EQ(score[0].Rects[0], (Rect{-11, -10, 0, 0}));
+}
+
+TEST_F(StrokeRecorderTest, ClickWithoutDragStoresAZeroSizeRectangle) {
+  ctx.tool = ModeCode(DrawMode::Round);
+  ctx.penSize = 3;
+  Down(45, 47);
+  Up(45, 47);
+  const Cell cell = GetCell(score[0], 0);
+  EXPECT_EQ(cell.rect, (Rect{35, 37, 35, 37}));
+  EXPECT_EQ(cell.point, (Point{35, 37}));
+  EXPECT_EQ(cell.penSize, 3);
+  EXPECT_EQ(cell.mode, ModeCode(DrawMode::Round));
+}
+
+TEST_F(StrokeRecorderTest, StrayReleaseAdvancesButStoresNoStaleRectangle) {
+  ctx.tool = ModeCode(DrawMode::Rect);
+  Down(20, 20);
+  Move(30, 30);
+  Up(30, 30);  // first button let go: the stroke ends in frame 0
+  Put(0, 1, DrawMode::Pen, {5, 6});
+  const ToolOutcome stray = Up(30, 30, MouseButton::Right);
+  EXPECT_EQ(score[0].Points[1], (Point{5, 6}));
+  EXPECT_EQ(score[0].Rects[1], Rect{});
+  EXPECT_EQ(stray.newCol, 3);
+}
+
+TEST_F(StrokeRecorderTest, PickerGivesTheShownPixelToTheShapeOfTheButton) {
+  ctx.tool = ModeCode(DrawMode::Picker);
+  ctx.zoom = 2;
+  // The shown picture: white margin outside (20..419), black picture inside.
+  auto shown = [](int x, int y) {
+    const bool inPicture = x >= 20 && x < 420 && y >= 20 && y < 420;
+    return inPicture ? kBlack : kWhite;
+  };
+  ToolOutcome left = recorder.MouseDown(score, MouseButton::Left, 5, 100, ctx, shown);
+  EXPECT_EQ(left.pickedColor, kWhite);
+  EXPECT_TRUE(left.pickToShape1);
+  ToolOutcome right = recorder.MouseDown(score, MouseButton::Right, 100, 100, ctx, shown);
+  EXPECT_EQ(right.pickedColor, kBlack);
+  EXPECT_FALSE(right.pickToShape1);
+  const ToolOutcome up = Up(100, 100, MouseButton::Right);
+  EXPECT_FALSE(up.newCol);
+  EXPECT_FALSE(up.refresh);
+  EXPECT_FALSE(recorder.StrokeActive());
+  EXPECT_TRUE(UsedFrames(0).empty());
+}
+
+TEST_F(StrokeRecorderTest, PointEditRightClickFindsWithinTwoPixels) {
+  ctx.tool = ModeCode(DrawMode::PointEdit);
+  // Track 1: frame 2 empty, a Pen run 3..6 with points 10 pixels apart, a Bezire cell at 7.
+  for (int f = 3; f <= 6; ++f) Put(1, f, DrawMode::Pen, {10 * f, 40});
+  Put(1, 7, DrawMode::Bezire, {100, 100});
+  struct Case {
+    int dx, dy;
+    bool found;
+  };
+  const Case cases[] = {{2, 0, true},  {0, -2, true}, {-2, 2, true},   {2, -2, true},
+                        {3, 0, false}, {0, 3, false}, {-3, -3, false}, {-3, 1, false}};
+  for (const Case& c : cases) {
+    SetCurrent(1, 0);
+    const ToolOutcome down = Down(0, 0, MouseButton::Right);
+    EXPECT_FALSE(down.scoreChanged);
+    // Frame 5's point (50, 40) shifted by the offset, as display pixels at zoom 1.
+    const ToolOutcome out = Up(50 + c.dx + 10, 40 + c.dy + 10, MouseButton::Right);
+    SCOPED_TRACE(testing::Message() << "offset " << c.dx << "," << c.dy);
+    if (c.found) {
+      EXPECT_EQ(out.found, (FoundRun{1, 3, 6}));
+      ASSERT_TRUE(out.newGrid);
+      EXPECT_EQ(out.newGrid->selection, (GridSelection{4, 1, 7, 1}));
+      EXPECT_EQ(out.newGrid->Col, 7);
+      EXPECT_EQ(out.newGrid->Row, 1);
+      EXPECT_TRUE(out.refresh);
+    } else {
+      EXPECT_FALSE(out.found);
+      EXPECT_FALSE(out.newGrid);
+      EXPECT_FALSE(out.refresh);
+    }
+    EXPECT_FALSE(out.newCol);
+  }
+  EXPECT_EQ(UsedFrames(1), (std::vector<int>{3, 4, 5, 6, 7}));
+}
+
+TEST_F(StrokeRecorderTest, FindPointAtTakesTheFirstCellInTrackThenFrameOrder) {
+  Put(2, 0, DrawMode::Pen, {5, 5});
+  Put(0, 300, DrawMode::Dot, {6, 6});
+  Put(0, 200, DrawMode::Dot, {90, 90});
+  score[0].Points[100] = {5, 5};  // empty cells are never found
+  EXPECT_EQ(FindPointAt(score, {5, 5}), (FoundRun{0, 300, 300}));
+  EXPECT_EQ(FindPointAt(score, {4, 3}), (FoundRun{2, 0, 0}));
+  EXPECT_EQ(FindPointAt(score, {50, 50}), std::nullopt);
+}
+
+TEST_F(StrokeRecorderTest, FoundRunsStopAtTheEndsOfTheTrack) {
+  for (int f = 0; f <= 2; ++f) Put(3, f, DrawMode::Fill, {f, 0});
+  for (int f = 495; f <= 499; ++f) Put(3, f, DrawMode::Rect, {200, f});
+  EXPECT_EQ(FindPointAt(score, {1, 0}), (FoundRun{3, 0, 2}));
+  EXPECT_EQ(FindPointAt(score, {200, 497}), (FoundRun{3, 495, 499}));
+}
+
+TEST_F(StrokeRecorderTest, PointEditMovesTheSelectedCellsOfTheCurrentTrack) {
+  ctx.tool = ModeCode(DrawMode::PointEdit);
+  ctx.zoom = 2;
+  Put(1, 9, DrawMode::Pen, {0, 0});  // left of the selection
+  Put(1, 10, DrawMode::Pen, {1, 2});
+  Put(1, 12, DrawMode::Pen, {3, 4});  // frame 11 is empty
+  Put(1, 13, DrawMode::FillRect, {5, 6}, {5, 6, 15, 16});
+  Put(2, 12, DrawMode::Pen, {3, 4});  // another track, inside the selection's rows
+  score[1].Rects[10] = {1, 1, 1, 1};  // rects of non-rectangle modes stay
+  ctx.grid.Row = 1;
+  ctx.grid.Col = 14;
+  ctx.grid.selection = GridSelection{11, 0, 14, 4};
+
+  Down(0, 0);
+  // The current cell's point (5, 6) goes to the mouse: (36 / 2 - 10, 40 / 2 - 10) = (8, 10).
+  const ToolOutcome out = Up(36, 41);
+  EXPECT_TRUE(out.refresh);
+  EXPECT_FALSE(out.newCol);
+  EXPECT_EQ(score[1].Points[13], (Point{8, 10}));
+  EXPECT_EQ(score[1].Rects[13], (Rect{8, 10, 18, 20}));
+  EXPECT_EQ(score[1].Points[10], (Point{4, 6}));
+  EXPECT_EQ(score[1].Points[12], (Point{6, 8}));
+  EXPECT_EQ(score[1].Rects[10], (Rect{1, 1, 1, 1}));
+  EXPECT_EQ(score[1].Points[11], Point{});
+  EXPECT_EQ(score[1].Points[9], Point{});
+  EXPECT_EQ(score[2].Points[12], (Point{3, 4}));
+  EXPECT_FALSE(recorder.StrokeActive());
+}
+
+TEST_F(StrokeRecorderTest, PointEditWithAnEmptyCurrentCellChangesNothing) {
+  ctx.tool = ModeCode(DrawMode::PointEdit);
+  Put(0, 0, DrawMode::Pen, {1, 2});
+  ctx.grid.Col = 2;  // frame 1, empty
+  ctx.grid.selection = GridSelection{1, 0, 2, 0};
+  const Score before = score;
+  Down(50, 50, MouseButton::Middle);
+  const ToolOutcome out = Up(50, 50, MouseButton::Middle);
+  EXPECT_EQ(score, before);
+  EXPECT_FALSE(out.refresh);
+  EXPECT_FALSE(out.scoreChanged);
+}
+
+}  // namespace
+}  // namespace pirukado

@@ -1,0 +1,371 @@
+#include "core/gif/gif_build.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/common/error.h"
+#include "core/gif/halftone.h"
+#include "core/gif/step_pictures.h"
+#include "core/io/atomic_file.h"
+#include "core/render/canvas.h"
+#include "core/render/renderer.h"
+#include "core/render/still.h"
+#include "support/gif_decode_util.h"
+
+namespace pirukado {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_gif::Composed;
+using testing_gif::kNothing;
+
+constexpr Color kGreen = RGB(0, 128, 0);
+constexpr Color kRed = RGB(255, 0, 0);
+constexpr Color kBlue = RGB(0, 0, 255);
+constexpr Color kYellow = RGB(255, 255, 0);
+constexpr Color kPen = RGB(0, 200, 200);
+constexpr Color kLaser = RGB(128, 0, 128);
+constexpr Color kS = RGB(40, 200, 100);  // drawn nowhere
+
+Cell PenCell(Point p, Color c, int width = 1) {
+  Cell k;
+  k.point = p;
+  k.penColor = c;
+  k.penSize = std::uint8_t(width);
+  k.used = 1;
+  k.mode = ModeCode(DrawMode::Pen);
+  return k;
+}
+
+Cell DotCell(Point p, Color c, int radius) {
+  Cell k = PenCell(p, c, radius);
+  k.mode = ModeCode(DrawMode::Dot);
+  return k;
+}
+
+Cell BoxCell(DrawMode mode, Rect r, Color pen, Color brush) {
+  Cell k = PenCell({r.Left, r.Top}, pen);
+  k.mode = ModeCode(mode);
+  k.rect = r;
+  k.brushColor = brush;
+  return k;
+}
+
+// A 40 x 30 drawing in nine colours, each in a histogram bin of its own, so that an own
+// palette of 256 reproduces every pixel exactly.
+Document SmallDrawing(bool overlays) {
+  Document doc;
+  doc.BackgroundImage = Image(40, 30, kWhite);
+  Score& s = doc.score;
+  const Point zigzag[] = {{2, 2}, {12, 8}, {4, 14}, {16, 20}, {6, 26}, {18, 27}, {30, 3}};
+  for (int f = 0; f < 7; ++f) SetCell(s[0], f, PenCell(zigzag[f], kBlack));
+  for (int f = 8; f < 12; ++f) SetCell(s[0], f, PenCell({20 + 4 * (f - 8), 5 + f}, kGreen, 2));
+  SetCell(s[1], 3, DotCell({20, 10}, kRed, 3));
+  SetCell(s[1], 9, BoxCell(DrawMode::FillRect, {25, 15, 35, 25}, kBlack, kBlue));
+  SetCell(s[2], 12, PenCell({10, 10}, kBlack));  // one point: only its overlays show
+  SetCell(s[3], 13, BoxCell(DrawMode::Fill, {}, kBlack, kYellow));
+  s[3].Points[13] = {1, 28};
+  for (int f = 0; f < kFrameCount; ++f) doc.frameWaits[std::size_t(f)] = 3 * f + 1;
+  if (overlays) {
+    Image pen(4, 4, kPen);
+    pen.SetPixel(0, 0, RGB(255, 0, 255));  // its transparent colour
+    pen.SetPixel(3, 3, RGB(255, 0, 255));
+    doc.PenImage = pen;
+    doc.view.PenView = true;
+    doc.view.LaserView = true;
+    doc.view.LaserColor = kLaser;
+    doc.view.LaserOrigin = {1, 1};
+  }
+  return doc;
+}
+
+// Every step drawn from scratch with DrawScore, as the display draws it.
+std::vector<Image> ExpectedSteps(const Document& doc, bool reverse) {
+  const int last = LastUsedFrame(doc.score);
+  std::vector<Image> steps;
+  for (int step = 0; step <= last; ++step) {
+    Image picture = doc.BackgroundImage;
+    Canvas canvas(picture);
+    DrawScore(doc.score, LastUsedTrack(doc.score), reverse ? last - step : step, canvas, false,
+              OverlaysOf(doc));
+    steps.push_back(std::move(picture));
+  }
+  return steps;
+}
+
+// The steps that make an image: the first, and each that differs from the last one kept.
+std::vector<int> WrittenSteps(const std::vector<Image>& steps) {
+  std::vector<int> written = {0};
+  for (int s = 1; s < int(steps.size()); ++s) {
+    if (steps[std::size_t(s)] != steps[std::size_t(written.back())]) written.push_back(s);
+  }
+  return written;
+}
+
+testing_gif::DecodedGif Build(const Document& doc, const GifOptions& options) {
+  return testing_gif::DecodeGif(BuildGifBytes(doc, options));
+}
+
+TEST(BuildGif, ComposedFramesShowTheRenderedStepsForEveryOptionMix) {
+  struct Case {
+    bool reverse, sizeOpt, transparent, sOpt;
+  };
+  const Case cases[] = {
+      {false, true, false, false}, {false, false, false, false}, {false, true, true, false},
+      {false, true, false, true},  {true, true, false, false},   {true, false, false, true},
+      {true, true, true, false},   {false, false, true, false},
+  };
+  for (const bool overlays : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message()
+                   << "overlays " << overlays << " reverse " << c.reverse << " sizeOpt "
+                   << c.sizeOpt << " transparent " << c.transparent << " sOpt " << c.sOpt);
+      Document doc = SmallDrawing(overlays);
+      doc.view.ReversePlay = c.reverse;
+      GifOptions options;
+      options.SizeOptimization = c.sizeOpt;
+      options.Transparent = c.transparent;
+      options.SOptimization = c.sOpt;
+      options.SColor = kS;
+      const auto gif = Build(doc, options);
+      const auto steps = ExpectedSteps(doc, c.reverse);
+      const auto written = WrittenSteps(steps);
+      ASSERT_EQ(gif.images.size(), written.size());
+      EXPECT_TRUE(gif.loops);
+      const auto composed = testing_gif::ComposeFrames(gif);
+      const Color clear = steps[0].Pixel(0, 0);
+      for (std::size_t i = 0; i < written.size(); ++i) {
+        const auto& image = gif.images[i];
+        const int step = written[i];
+        EXPECT_EQ(image.delay, doc.frameWaits[std::size_t(step)]);
+        EXPECT_EQ(image.disposal, c.sizeOpt ? 0 : 2);
+        if (!c.sizeOpt) {
+          EXPECT_EQ(image.width * image.height, 40 * 30);
+        }
+        const Composed want = testing_gif::ColorsOf(steps[std::size_t(step)]);
+        for (std::size_t p = 0; p < want.size(); ++p) {
+          const std::int64_t got = composed[i][p];
+          if (c.transparent && want[p] == clear) {
+            // See-through: a viewer keeps what was shown before.
+            const std::int64_t before = i == 0 || !c.sizeOpt ? kNothing : composed[i - 1][p];
+            ASSERT_EQ(got, before) << "image " << i << " pixel " << p;
+          } else if (c.sOpt && !c.sizeOpt && i > 0 &&
+                     steps[std::size_t(step)].Pixels()[p] ==
+                         steps[std::size_t(written[i - 1])].Pixels()[p]) {
+            // Unchanged pixels are see-through, and disposal 2 cleared what was under them.
+            ASSERT_EQ(got, kNothing) << "image " << i << " pixel " << p;
+          } else {
+            ASSERT_EQ(got, want[p]) << "image " << i << " pixel " << p;
+          }
+        }
+      }
+    }
+  }
+}
+
+TEST(BuildGif, HalftoneImagesAreTheConvertedSteps) {
+  for (const bool reverse : {false, true}) {
+    Document doc = SmallDrawing(true);
+    doc.view.ReversePlay = reverse;
+    GifOptions options;
+    options.ColorItem = 0;
+    options.SizeOptimization = false;
+    const auto gif = Build(doc, options);
+    EXPECT_EQ(gif.palette, std::vector<Color>(HalftonePalette().begin(), HalftonePalette().end()));
+    const auto steps = ExpectedSteps(doc, reverse);
+    const auto written = WrittenSteps(steps);
+    ASSERT_EQ(gif.images.size(), written.size());
+    for (std::size_t i = 0; i < written.size(); ++i) {
+      const IndexedImage expected = HalftoneConvert(steps[std::size_t(written[i])]);
+      EXPECT_TRUE(
+          std::equal(gif.images[i].pixels.begin(), gif.images[i].pixels.end(), expected.Row(0)))
+          << "reverse " << reverse << " image " << i;
+    }
+  }
+}
+
+TEST(BuildGif, EmptyScoreGivesTheBareBackgroundOnce) {
+  Document doc;
+  doc.BackgroundImage = Image(7, 5, kBlue);
+  doc.frameWaits[0] = 250;
+  doc.frameWaits[1] = 9;
+  for (const int item : {-1, 0, 1, 6}) {
+    GifOptions options;
+    options.ColorItem = item;
+    const auto gif = Build(doc, options);
+    ASSERT_EQ(gif.images.size(), 1u);
+    const auto& image = gif.images[0];
+    EXPECT_EQ((std::vector<int>{image.left, image.top, image.width, image.height}),
+              (std::vector<int>{0, 0, 7, 5}));
+    EXPECT_EQ(std::make_pair(gif.width, gif.height), std::make_pair(7, 5));
+    EXPECT_EQ(image.delay, 250);
+    const Color shown = gif.palette[image.pixels[0]];
+    EXPECT_EQ(shown, item <= 0 ? RGB(0, 0, 255) : kBlue);
+    EXPECT_EQ(gif.colorBits, item <= 0 ? 8 : 3);
+  }
+}
+
+TEST(BuildGif, ActionsOnlyInFrameTenGiveTwoImagesWithTheirWaits) {
+  Document doc;
+  doc.BackgroundImage = Image(30, 20, kWhite);
+  SetCell(doc.score[2], 10, DotCell({15, 10}, kRed, 2));
+  for (int f = 0; f <= 10; ++f) doc.frameWaits[std::size_t(f)] = 100 + f;
+  const auto gif = Build(doc, GifOptions{});
+  ASSERT_EQ(gif.images.size(), 2u);
+  EXPECT_EQ(gif.images[0].delay, 100);
+  EXPECT_EQ(gif.images[1].delay, 110);
+  const auto& dot = gif.images[1];
+  EXPECT_LE(dot.left, 15);
+  EXPECT_GE(dot.left + dot.width, 16);
+  EXPECT_LT(dot.width, 30);
+}
+
+TEST(BuildGif, ReversePlaybackPairsStepWithItsOwnWait) {
+  Document doc;
+  doc.BackgroundImage = Image(20, 8, kWhite);
+  for (int f = 0; f <= 3; ++f) SetCell(doc.score[0], f, DotCell({2 + 5 * f, 4}, kBlack, 1));
+  for (int f = 0; f <= 3; ++f) doc.frameWaits[std::size_t(f)] = 10 * (f + 1);
+  doc.view.ReversePlay = true;
+  const auto gif = Build(doc, GifOptions{});
+  ASSERT_EQ(gif.images.size(), 4u);
+  const auto steps = ExpectedSteps(doc, true);
+  const auto composed = testing_gif::ComposeFrames(gif);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(gif.images[std::size_t(i)].delay, 10 * (i + 1));
+    EXPECT_EQ(composed[std::size_t(i)], testing_gif::ColorsOf(steps[std::size_t(i)]));
+  }
+  EXPECT_NE(steps[0], steps[3]);
+}
+
+TEST(BuildGif, FastReductionCountsOnlyStepOneAndTheLastStep) {
+  Document doc;
+  doc.BackgroundImage = Image(30, 20, kWhite);
+  SetCell(doc.score[0], 1, DotCell({5, 5}, kBlack, 2));
+  SetCell(doc.score[0], 2, DotCell({20, 10}, kBlue, 3));   // never counted ...
+  SetCell(doc.score[0], 3, DotCell({20, 10}, kBlack, 6));  // ... and covered at the end
+  GifOptions options;
+  options.FastReduction = true;
+  const auto gif = Build(doc, options);
+  ASSERT_EQ(gif.images.size(), 4u);
+  // White and black only; blue maps to entry 0.
+  EXPECT_EQ(gif.palette.size(), 8u);
+  EXPECT_EQ(gif.palette[0], kWhite);
+  EXPECT_EQ(gif.palette[1], kBlack);
+  const auto& blueDot = gif.images[2];
+  EXPECT_EQ(blueDot.pixels, std::vector<std::uint8_t>(blueDot.pixels.size(), 0));
+}
+
+TEST(BuildGif, ProgressRunsThroughBothPassesOrOnlyTheSecond) {
+  Document doc = SmallDrawing(false);
+  const int last = LastUsedFrame(doc.score);
+  for (const int item : {1, 0}) {
+    std::vector<std::pair<int, int>> seen;
+    GifOptions options;
+    options.ColorItem = item;
+    BuildGifBytes(doc, options, [&](int pass, int position, int maximum) {
+      EXPECT_EQ(maximum, last);
+      if (seen.empty() || seen.back() != std::make_pair(pass, position)) {
+        seen.push_back({pass, position});
+      }
+    });
+    std::vector<std::pair<int, int>> expected;
+    if (item == 1) {
+      for (int f = 0; f <= last; ++f) expected.push_back({1, f});
+    }
+    for (int f = 0; f <= last; ++f) expected.push_back({2, f});
+    EXPECT_EQ(seen, expected) << "item " << item;
+  }
+}
+
+TEST(ForEachStep, ReverseStepsEqualTheScoreDrawnFromScratchWhateverTheMemoryBudget) {
+  Document doc = SmallDrawing(true);
+  // Enough frames for the smallest budget to keep more than 16 pictures and thin them.
+  for (int f = 14; f < 60; ++f) SetCell(doc.score[4], f, DotCell({f % 40, f * 7 % 30}, kRed, 2));
+  const auto expected = ExpectedSteps(doc, true);
+  for (const std::size_t budget : {std::size_t(0), std::size_t(1), std::size_t(3000)}) {
+    std::vector<int> order;
+    StepVisitor visitor;
+    visitor.picture = [&](int step, const Image& picture) {
+      order.push_back(step);
+      ASSERT_EQ(picture, expected.at(std::size_t(step))) << "budget " << budget;
+    };
+    ForEachStep(doc, true, visitor, budget);
+    ASSERT_EQ(order.size(), expected.size());
+    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i], int(i));
+  }
+}
+
+class BuildGifFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("pirukado_gif_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  std::string Existing(const std::string& name) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path) << "old content";
+    return path;
+  }
+  std::string Content(const std::string& path) {
+    const auto bytes = ReadWholeFile(path);
+    return std::string(bytes.begin(), bytes.end());
+  }
+  fs::path dir_;
+};
+
+TEST_F(BuildGifFile, WritesTheBuiltBytes) {
+  const Document doc = SmallDrawing(false);
+  const std::string path = Existing("a.gif");
+  BuildGif(path, doc, GifOptions{});
+  EXPECT_EQ(ReadWholeFile(path), BuildGifBytes(doc, GifOptions{}));
+}
+
+TEST_F(BuildGifFile, FailuresLeaveAnExistingFileAsItWas) {
+  const Document doc = SmallDrawing(false);
+  // The build gives up half way.
+  const std::string path = Existing("a.gif");
+  auto stop = [](int pass, int position, int) {
+    if (pass == 2 && position == 5) throw Error("stopped");
+  };
+  EXPECT_THROW(BuildGif(path, doc, GifOptions{}, stop), Error);
+  EXPECT_EQ(Content(path), "old content");
+  // The file cannot be written: no room for the temporary's longer name beside it.
+  const std::string longName = Existing(std::string(250, 'g'));
+  EXPECT_THROW(BuildGif(longName, doc, GifOptions{}), Error);
+  EXPECT_EQ(Content(longName), "old content");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+TEST_F(BuildGifFile, RefusesPicturesAGifCannotHoldAndBadColourItems) {
+  const std::string path = (dir_ / "a.gif").string();
+  Document doc;
+  doc.BackgroundImage = Image(65536, 1, kWhite);
+  try {
+    BuildGif(path, doc, GifOptions{});
+    ADD_FAILURE() << "a 65536 pixel wide picture was accepted";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find("65535"), std::string::npos) << e.what();
+  }
+  doc.BackgroundImage = Image(1, 65536, kWhite);
+  EXPECT_THROW(BuildGif(path, doc, GifOptions{}), Error);
+  doc.BackgroundImage = Image(65535, 1, kWhite);
+  EXPECT_NO_THROW(BuildGif(path, doc, GifOptions{}));
+  fs::remove(path);
+  doc.BackgroundImage = Image(4, 4, kWhite);
+  for (const int item : {-2, 7}) {
+    GifOptions options;
+    options.ColorItem = item;
+    EXPECT_THROW(BuildGif(path, doc, options), Error);
+  }
+  EXPECT_FALSE(fs::exists(path));
+}
+
+}  // namespace
+}  // namespace pirukado

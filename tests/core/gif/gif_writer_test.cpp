@@ -1,0 +1,137 @@
+#include "core/gif/gif_writer.h"
+
+#include <gtest/gtest.h>
+
+#include "core/gif/lzw.h"
+#include "support/gif_decode_util.h"
+
+namespace pirukado {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+TEST(GifWriter, CommentIsTheShiftJisText) {
+  // ピ ル カ ド 絵 描 き 歌 in code page 932, then "-Velumbra".
+  const Bytes expected = {0x83, 0x73, 0x83, 0x8B, 0x83, 0x4A, 0x83, 0x68, 0x8A,
+                          0x47, 0x95, 0x60, 0x82, 0xAB, 0x89, 0xCC, '-',  'V',
+                          'e',  'l',  'u',  'm',  'b',  'r',  'a'};
+  Bytes out;
+  WriteGifTrailer(out);
+  Bytes whole = {0x21, 0xFE, 25};
+  whole.insert(whole.end(), expected.begin(), expected.end());
+  whole.push_back(0x00);
+  whole.push_back(0x3B);
+  EXPECT_EQ(out, whole);
+}
+
+TEST(GifWriter, HeaderOfAnEightColourFileFillsTheTableWithBlack) {
+  IndexedImage picture(300, 2);
+  picture.SetPaletteColor(0, RGB(1, 2, 3));
+  picture.SetPaletteColor(1, RGB(250, 128, 7));
+  picture.SetPaletteSize(2);
+  Bytes out;
+  WriteGifHeader(out, picture, 3);
+  Bytes expected = {'G',  'I', 'F', '8', '9', 'a', 0x2C, 0x01, 0x02, 0x00,
+                    0xA2, 0,   0,   1,   2,   3,   250,  128,  7};
+  expected.resize(expected.size() + 6 * 3, 0);
+  const Bytes loop = {0x21, 0xFF, 0x0B, 'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                      'E',  '2',  '.',  '0', 3,   1,   0,   0,   0};
+  expected.insert(expected.end(), loop.begin(), loop.end());
+  EXPECT_EQ(out, expected);
+
+  Bytes eightBits;
+  WriteGifHeader(eightBits, picture, 8);
+  EXPECT_EQ(eightBits.size(), 13u + 768u + 19u);
+  EXPECT_EQ(eightBits[10], 0xF7);
+}
+
+TEST(GifWriter, ImageHeaderFields) {
+  struct Case {
+    int bits, transparent, delay, left, top, width, height;
+    bool sizeOpt;
+    Bytes expected;
+  };
+  const Case cases[] = {
+      {8,
+       -1,
+       0,
+       0,
+       0,
+       640,
+       480,
+       true,
+       {0x21, 0xF9, 4, 0x00, 0, 0, 0x00, 0, 0x2C, 0, 0, 0, 0, 0x80, 2, 0xE0, 1, 0x07, 8}},
+      {8,
+       5,
+       1000,
+       3,
+       258,
+       1,
+       1,
+       false,
+       {0x21, 0xF9, 4, 0x09, 0xE8, 0x03, 0x05, 0, 0x2C, 3, 0, 2, 1, 1, 0, 1, 0, 0x07, 8}},
+      {3,
+       -1,
+       7,
+       0,
+       0,
+       2,
+       2,
+       false,
+       {0x21, 0xF9, 4, 0x08, 7, 0, 0x00, 0, 0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0x02, 3}},
+      // Only the low 16 bits of a delay are written.
+      {4,
+       0,
+       70000,
+       0,
+       0,
+       1,
+       1,
+       true,
+       {0x21, 0xF9, 4, 0x01, 0x70, 0x11, 0x00, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x03, 4}},
+  };
+  for (const Case& c : cases) {
+    Bytes out;
+    WriteImageHeader(out, c.bits, c.transparent, c.delay, c.left, c.top, c.width, c.height,
+                     c.sizeOpt);
+    EXPECT_EQ(out, c.expected) << "transparent " << c.transparent << " delay " << c.delay;
+  }
+}
+
+TEST(GifWriter, ColorBitsOfPaletteSizes) {
+  const std::pair<int, int> cases[] = {{1, 3},  {8, 3},  {9, 4},   {16, 4},  {17, 5},
+                                       {33, 6}, {65, 7}, {128, 7}, {129, 8}, {256, 8}};
+  for (auto [count, bits] : cases) EXPECT_EQ(GifColorBitsFor(count), bits) << count;
+}
+
+TEST(GifWriter, OneFrameFileReadsBackWithLoopAndComment) {
+  IndexedImage picture(3, 2);
+  picture.SetPaletteColor(1, RGB(10, 20, 30));
+  picture.SetPaletteSize(2);
+  picture.SetIndex(1, 1, 1);
+  Bytes file;
+  WriteGifHeader(file, picture, 3);
+  WriteImageHeader(file, 3, 1, 42, 0, 0, 3, 2, true);
+  EncodeLzw(picture, 3, file, 0, 0, 2, 1);
+  WriteGifTrailer(file);
+
+  const auto gif = testing_gif::DecodeGif(file);
+  EXPECT_EQ(gif.width, 3);
+  EXPECT_EQ(gif.height, 2);
+  EXPECT_EQ(gif.palette.size(), 8u);
+  EXPECT_EQ(gif.palette[1], RGB(10, 20, 30));
+  EXPECT_TRUE(gif.loops);
+  ASSERT_EQ(gif.images.size(), 1u);
+  EXPECT_EQ(gif.images[0].delay, 42);
+  EXPECT_EQ(gif.images[0].transparent, 1);
+  EXPECT_FALSE(gif.images[0].localColorMap);
+  EXPECT_FALSE(gif.images[0].interlaced);
+  EXPECT_EQ(gif.images[0].pixels, (Bytes{0, 0, 0, 0, 1, 0}));
+  ASSERT_EQ(gif.comments.size(), 1u);
+  EXPECT_EQ(gif.comments[0],
+            std::string(reinterpret_cast<const char*>(kGifComment.data()), kGifComment.size()));
+  EXPECT_EQ(file.back(), 0x3B);
+}
+
+}  // namespace
+}  // namespace pirukado

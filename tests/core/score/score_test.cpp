@@ -1,0 +1,102 @@
+#include "core/score/score.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/score/document.h"
+
+namespace pirukado {
+namespace {
+
+TEST(ScoreLayout, ElementWidthsMatchTheFileFormat) {
+  Track t;
+  EXPECT_EQ(sizeof t.Points[0], 8u);
+  EXPECT_EQ(sizeof t.PenColors[0], 4u);
+  EXPECT_EQ(sizeof t.PenSizes[0], 1u);
+  EXPECT_EQ(sizeof t.Used[0], 1u);
+  EXPECT_EQ(sizeof t.Modes[0], 1u);
+  EXPECT_EQ(sizeof t.Rects[0], 16u);
+}
+
+TEST(ScoreModel, FreshDocumentIsEmptyWithStartValues) {
+  Document doc;
+  for (const Track& t : doc.score) {
+    for (auto used : t.Used) EXPECT_EQ(used, 0);
+  }
+  EXPECT_EQ(LastUsedFrame(doc.score), 0);
+  EXPECT_EQ(LastUsedTrack(doc.score), 0);
+  EXPECT_EQ(doc.BackgroundImage.Width(), 200);
+  EXPECT_EQ(doc.BackgroundImage.Height(), 200);
+  EXPECT_EQ(doc.BackgroundImage.Pixel(199, 199), kWhite);
+  EXPECT_EQ(doc.view.LaserOrigin, (Point{1, 1}));
+  EXPECT_EQ(doc.clipboard.count, 0);
+  EXPECT_EQ(doc.ZoomFactor, 1);
+  EXPECT_FALSE(doc.PenImage.has_value());
+}
+
+TEST(ScoreModel, LastUsedFrameAndTrack) {
+  Score s{};
+  s[2].Used[10] = 1;
+  s[0].Used[3] = 1;
+  EXPECT_EQ(LastUsedFrame(s), 10);
+  EXPECT_EQ(LastUsedTrack(s), 2);
+  s[4].Used[499] = 7;
+  EXPECT_EQ(LastUsedFrame(s), 499);
+  EXPECT_EQ(LastUsedTrack(s), 4);
+}
+
+TEST(ModeTable, NamesAndGridColours) {
+  struct Case {
+    int code;
+    const char* name;  // nullptr: label unchanged
+    long colour;       // -1: normal cell colour
+  };
+  const Case cases[] = {
+      {0, "Pen", 0x0000FF},       {1, nullptr, 0x000000}, {2, "Fill", 0x00FFFF},
+      {3, "Rect", 0x008000},      {4, "Arc", 0x808080},   {5, "FillRect", 0x00FF00},
+      {6, "FillArc", 0x000000},   {7, nullptr, -1},       {8, "Bezire", 0xFF0000},
+      {9, "PolyFill", 0xFF00FF},  {10, "Dot", 0xFFFF00},  {11, "Round", 0x000080},
+      {12, "FilRound", 0x800080}, {13, nullptr, -1},      {255, nullptr, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    auto name = ModeShownName(std::uint8_t(c.code));
+    if (c.name) {
+      ASSERT_TRUE(name.has_value());
+      EXPECT_EQ(*name, c.name);
+    } else {
+      EXPECT_FALSE(name.has_value());
+    }
+    auto colour = ModeGridColor(std::uint8_t(c.code));
+    if (c.colour < 0) {
+      EXPECT_FALSE(colour.has_value());
+    } else {
+      ASSERT_TRUE(colour.has_value());
+      EXPECT_EQ(*colour, Color(c.colour));
+    }
+  }
+}
+
+TEST(ModeTable, EveryToolButtonAppearsOnce) {
+  std::set<std::string_view> buttons;
+  for (const ModeInfo& m : ModeTable()) {
+    if (!m.toolButton.empty()) {
+      EXPECT_TRUE(buttons.insert(m.toolButton).second);
+    }
+  }
+  EXPECT_EQ(buttons.size(), 12u);  // SpeedButton3..SpeedButton14
+}
+
+TEST(Cells, GetAndSetMoveAllSevenFields) {
+  Track a, b;
+  Cell c{{-5, 7}, 0x123456, 0x654321, 9, 1, 3, {1, 2, 3, 4}};
+  SetCell(a, 499, c);
+  EXPECT_EQ(GetCell(a, 499), c);
+  SetCell(b, 0, GetCell(a, 499));
+  EXPECT_EQ(b.Rects[0], (Rect{1, 2, 3, 4}));
+  EXPECT_EQ(b.Points[0], (Point{-5, 7}));
+}
+
+}  // namespace
+}  // namespace pirukado

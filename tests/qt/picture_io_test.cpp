@@ -1,0 +1,464 @@
+#include "qt/picture_io.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImageReader>
+#include <QImageWriter>
+#include <filesystem>
+#include <fstream>
+
+#include "core/common/error.h"
+#include "core/io/atomic_file.h"
+#include "core/io/bmp.h"
+#include "support/picture_rows.h"
+
+namespace pirukado {
+namespace {
+
+using testing::PictureFromRows;
+using testing::TempDir;
+using Bytes = std::vector<std::uint8_t>;
+
+// The JPEG plug-in and the clipboard need an application object.
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "qt_picture_io_test";
+    static char* argv[] = {name, nullptr};
+    app_ = std::make_unique<QGuiApplication>(argc, argv);
+  }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  std::unique_ptr<QGuiApplication> app_;
+};
+[[maybe_unused]] const auto* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+void Put16(Bytes& b, std::uint32_t v) {
+  b.push_back(std::uint8_t(v));
+  b.push_back(std::uint8_t(v >> 8));
+}
+void Put32(Bytes& b, std::uint32_t v) {
+  Put16(b, v);
+  Put16(b, v >> 16);
+}
+void Set32(Bytes& b, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + i] = std::uint8_t(v >> (8 * i));
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+enum class Layout { BottomUp, TopDown };
+
+struct BmpKind {
+  const char* name;
+  int bits;
+  Layout layout = Layout::BottomUp;
+  std::uint32_t compression = 0;  // BI_RGB; 1 = BI_RLE8, 3 = BI_BITFIELDS
+  bool os2 = false;               // 12-byte core header, 3-byte palette entries
+};
+
+// A BMP file built byte by byte from the Windows BMP documentation: file header, info
+// header, palette (or the three colour masks), then the rows padded to 4 bytes.
+Bytes MakeBmp(const Image& picture, const BmpKind& kind, const std::vector<Color>& palette) {
+  const int w = picture.Width();
+  const int h = picture.Height();
+  auto indexOf = [&](Color c) {
+    for (std::size_t i = 0; i < palette.size(); ++i) {
+      if (palette[i] == c) return std::uint8_t(i);
+    }
+    ADD_FAILURE() << "colour missing from the palette";
+    return std::uint8_t(0);
+  };
+  Bytes pixels;
+  auto rowOrder = [&](int i) { return kind.layout == Layout::TopDown ? i : h - 1 - i; };
+  if (kind.compression == 1) {
+    // RLE8: one run per pixel, end of line after each row, end of bitmap at the end.
+    for (int i = 0; i < h; ++i) {
+      const int y = rowOrder(i);
+      for (int x = 0; x < w; ++x) {
+        pixels.push_back(1);
+        pixels.push_back(indexOf(picture.Pixel(x, y)));
+      }
+      pixels.push_back(0);
+      pixels.push_back(0);
+    }
+    pixels.push_back(0);
+    pixels.push_back(1);
+  } else {
+    for (int i = 0; i < h; ++i) {
+      const int y = rowOrder(i);
+      Bytes row;
+      std::uint32_t acc = 0;
+      int accBits = 0;
+      for (int x = 0; x < w; ++x) {
+        const Color c = picture.Pixel(x, y);
+        const std::uint32_t r = RedOf(c), g = GreenOf(c), b = BlueOf(c);
+        switch (kind.bits) {
+          case 1:
+          case 4:
+          case 8:
+            acc = (acc << kind.bits) | indexOf(c);
+            accBits += kind.bits;
+            if (accBits == 8) {
+              row.push_back(std::uint8_t(acc));
+              acc = 0;
+              accBits = 0;
+            }
+            break;
+          case 16:
+            if (kind.compression == 3) {  // 5-6-5
+              Put16(row, (r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
+            } else {  // 5-5-5
+              Put16(row, (r >> 3) << 10 | (g >> 3) << 5 | (b >> 3));
+            }
+            break;
+          case 24:
+            row.insert(row.end(), {std::uint8_t(b), std::uint8_t(g), std::uint8_t(r)});
+            break;
+          case 32:
+            row.insert(row.end(), {std::uint8_t(b), std::uint8_t(g), std::uint8_t(r), 0});
+            break;
+        }
+      }
+      if (accBits > 0) row.push_back(std::uint8_t(acc << (8 - accBits)));
+      while (row.size() % 4 != 0) row.push_back(0);
+      pixels.insert(pixels.end(), row.begin(), row.end());
+    }
+  }
+  Bytes extra;  // palette or masks
+  if (kind.bits <= 8) {
+    for (Color c : palette) {
+      extra.insert(extra.end(), {BlueOf(c), GreenOf(c), RedOf(c)});
+      if (!kind.os2) extra.push_back(0);
+    }
+    // The core header has no colour count: its palette always holds 2^bits entries.
+    if (kind.os2) extra.resize(3 * (std::size_t(1) << kind.bits), 0);
+  } else if (kind.compression == 3) {
+    Put32(extra, 0xF800);
+    Put32(extra, 0x07E0);
+    Put32(extra, 0x001F);
+  }
+  const std::uint32_t infoSize = kind.os2 ? 12 : 40;
+  const std::uint32_t offBits = 14 + infoSize + std::uint32_t(extra.size());
+  Bytes out;
+  out.push_back('B');
+  out.push_back('M');
+  Put32(out, offBits + std::uint32_t(pixels.size()));
+  Put32(out, 0);
+  Put32(out, offBits);
+  Put32(out, infoSize);
+  if (kind.os2) {
+    Put16(out, std::uint32_t(w));
+    Put16(out, std::uint32_t(h));
+    Put16(out, 1);
+    Put16(out, std::uint32_t(kind.bits));
+  } else {
+    Put32(out, std::uint32_t(w));
+    Put32(out, std::uint32_t(kind.layout == Layout::TopDown ? -h : h));
+    Put16(out, 1);
+    Put16(out, std::uint32_t(kind.bits));
+    Put32(out, kind.compression);
+    Put32(out, std::uint32_t(pixels.size()));
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, kind.bits <= 8 ? std::uint32_t(palette.size()) : 0);
+    Put32(out, 0);
+  }
+  out.insert(out.end(), extra.begin(), extra.end());
+  out.insert(out.end(), pixels.begin(), pixels.end());
+  return out;
+}
+
+// Five pixels wide, so that rows of every pixel size need padding.
+Image ColourPicture() {
+  return PictureFromRows({"RGBWK", "KYCMR", "WRKGB"});
+}
+const std::vector<Color> kPalette8 = {
+    kBlack,           RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(0, 0, 255),
+    RGB(255, 255, 0), RGB(0, 255, 255), RGB(255, 0, 255), kWhite};
+
+TEST(ReadPictureFile, ReadsEveryCommonBmpKind) {
+  const Image colour = ColourPicture();
+  const Image twoColour = PictureFromRows({"RWRWW", "WRRWR", "RRWWW"});
+  const std::vector<BmpKind> kinds = {
+      {"1 bit", 1},
+      {"1 bit top-down", 1, Layout::TopDown},
+      {"4 bits", 4},
+      {"4 bits top-down", 4, Layout::TopDown},
+      {"8 bits", 8},
+      {"8 bits top-down", 8, Layout::TopDown},
+      {"8 bits RLE", 8, Layout::BottomUp, 1},
+      {"16 bits 5-5-5", 16},
+      {"16 bits 5-5-5 top-down", 16, Layout::TopDown},
+      {"16 bits 5-6-5 bit fields", 16, Layout::BottomUp, 3},
+      {"24 bits", 24},
+      {"24 bits top-down", 24, Layout::TopDown},
+      {"24 bits OS/2 header", 24, Layout::BottomUp, 0, true},
+      {"8 bits OS/2 header", 8, Layout::BottomUp, 0, true},
+      {"32 bits", 32},
+      {"32 bits top-down", 32, Layout::TopDown},
+  };
+  TempDir dir;
+  for (const BmpKind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    const Image& picture = kind.bits == 1 ? twoColour : colour;
+    const std::vector<Color> palette =
+        kind.bits == 1 ? std::vector<Color>{RGB(255, 0, 0), kWhite} : kPalette8;
+    const std::string path = dir.File("picture.bmp");
+    WriteBytes(path, MakeBmp(picture, kind, palette));
+    try {
+      EXPECT_EQ(ReadPictureFile(path), picture);
+    } catch (const Error& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
+TEST(ReadPictureFile, ChoosesTheReaderByContentNotByName) {
+  TempDir dir;
+  const Image picture = PictureFromRows({"RGBW", "KYCM"});
+  const Bytes bmp = EncodeBmp24(picture);
+  const Bytes jpeg = EncodeJpeg(Image(16, 16, RGB(200, 40, 40)));
+
+  std::filesystem::create_directories(dir.Path() / "x.backup");
+  std::filesystem::create_directories(dir.Path() / "My.Backup");
+  const std::vector<std::pair<std::string, bool>> files = {
+      {"x.backup/a.jpg", false},  // a JPEG in a folder with ".b" in its name
+      {"My.Backup/A.JPEG", false}, {"photo.bmp", false},  // a JPEG named like a BMP
+      {"picture.jpg", true},                              // a BMP named like a JPEG
+      {"no_extension", true},      {"x.backup/a.bmp", true},
+  };
+  for (const auto& [name, isBmp] : files) {
+    SCOPED_TRACE(name);
+    const std::string path = dir.File(name);
+    WriteBytes(path, isBmp ? bmp : jpeg);
+    const Image read = ReadPictureFile(path);
+    if (isBmp) {
+      EXPECT_EQ(read, picture);
+    } else {
+      ASSERT_EQ(read.Width(), 16);
+      ASSERT_EQ(read.Height(), 16);
+      const Color c = read.Pixel(8, 8);
+      EXPECT_NEAR(RedOf(c), 200, 6);
+      EXPECT_NEAR(GreenOf(c), 40, 6);
+      EXPECT_NEAR(BlueOf(c), 40, 6);
+    }
+  }
+}
+
+TEST(ReadPictureFile, ReadsProgressiveJpegAndIgnoresBytesAfterItsEnd) {
+  QImage source(24, 16, QImage::Format_RGB32);
+  source.fill(qRgb(30, 160, 90));
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setProgressiveScanWrite(true);
+  ASSERT_TRUE(writer.write(source));
+  Bytes jpeg(data.begin(), data.end());
+  jpeg.insert(jpeg.end(), {0, 0, 'x', 0xFF});  // some writers leave bytes after EOI
+
+  TempDir dir;
+  const std::string path = dir.File("progressive.jpg");
+  WriteBytes(path, jpeg);
+  const Image read = ReadPictureFile(path);
+  ASSERT_EQ(read.Width(), 24);
+  ASSERT_EQ(read.Height(), 16);
+  EXPECT_NEAR(GreenOf(read.Pixel(12, 8)), 160, 6);
+}
+
+Bytes WithJpegSize(Bytes jpeg, int width, int height) {
+  for (std::size_t i = 2; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {  // SOF0: length, precision, height, width
+      jpeg[i + 5] = std::uint8_t(height >> 8);
+      jpeg[i + 6] = std::uint8_t(height);
+      jpeg[i + 7] = std::uint8_t(width >> 8);
+      jpeg[i + 8] = std::uint8_t(width);
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no SOF0 marker";
+  return jpeg;
+}
+
+// A JPEG whose first Huffman table claims more codes than a table may hold: complete in
+// structure, refused by the decoder.
+Bytes WithBogusHuffmanTable(Bytes jpeg) {
+  for (std::size_t i = 2; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC4) {  // DHT: length, class and id, 16 counts
+      for (std::size_t k = 0; k < 16; ++k) jpeg[i + 5 + k] = 0xFF;
+      return jpeg;
+    }
+  }
+  ADD_FAILURE() << "no DHT marker";
+  return jpeg;
+}
+
+struct BadFile {
+  const char* what;
+  Bytes bytes;
+  const char* message;  // a part of the expected message
+};
+
+TEST(ReadPictureFile, RefusesEachKindOfBadFileWithItsOwnMessage) {
+  const Bytes bmp = EncodeBmp24(Image(40, 30, RGB(10, 20, 30)));
+  const Bytes jpeg = EncodeJpeg(PictureFromRows({"RGBWKYCM", "KYCMRGBW"}));
+  Bytes hugeBmp = EncodeBmp24(Image(2, 2));
+  Set32(hugeBmp, 18, 20000);  // width
+  Bytes hugeTopDownBmp = EncodeBmp24(Image(2, 2));
+  Set32(hugeTopDownBmp, 22, std::uint32_t(-20000));
+  Bytes oddBits = EncodeBmp24(Image(2, 2));
+  oddBits[28] = 7;
+  const Bytes text = {'h', 'e', 'l', 'l', 'o', ',', ' ', 'w', 'o', 'r', 'l', 'd', '\n'};
+
+  const std::vector<BadFile> cases = {
+      {"text file", text, "is neither a BMP nor a JPEG picture"},
+      {"empty file", {}, "is neither a BMP nor a JPEG picture"},
+      {"PNG file", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, "is neither a BMP nor a JPEG"},
+      {"BMP cut in its pixels", Bytes(bmp.begin(), bmp.begin() + 54 + 1000),
+       "is a damaged BMP picture: the file is cut short"},
+      {"BMP cut in its header", Bytes(bmp.begin(), bmp.begin() + 10),
+       "is a damaged BMP picture: the file is cut short"},
+      {"BMP of 7 bits per pixel", oddBits, "is a damaged BMP picture"},
+      {"JPEG cut in its image data", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 2 / 3),
+       "is a damaged JPEG picture: the file is cut short"},
+      {"JPEG with a bogus Huffman table", WithBogusHuffmanTable(jpeg), "is a damaged JPEG picture"},
+      {"JPEG cut after its start", Bytes(jpeg.begin(), jpeg.begin() + 5),
+       "is a damaged JPEG picture"},
+      {"BMP wider than 16384", hugeBmp, "is 20000 x 2 pixels; pictures may be at most 16384"},
+      {"top-down BMP higher than 16384", hugeTopDownBmp, "is 2 x 20000 pixels"},
+      {"JPEG higher than 16384", WithJpegSize(jpeg, 100, 30000), "is 100 x 30000 pixels"},
+  };
+  TempDir dir;
+  const std::string path = dir.File("bad.bmp");
+  for (const BadFile& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(path, c.bytes);
+    try {
+      ReadPictureFile(path);
+      ADD_FAILURE() << "read without error";
+    } catch (const Error& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
+      EXPECT_NE(message.find(c.message), std::string::npos) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+}
+
+TEST(ReadPictureFile, MissingFileOrFolderNamesIt) {
+  TempDir dir;
+  for (const std::string& path : {dir.File("nowhere.jpg"), dir.Path().string()}) {
+    try {
+      ReadPictureFile(path);
+      ADD_FAILURE() << "read without error: " << path;
+    } catch (const Error& e) {
+      EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(QImageConversion, KeepsEveryChannelInPlace) {
+  Image picture(2, 1);
+  picture.SetPixel(0, 0, RGB(0x12, 0x34, 0x56));
+  picture.SetPixel(1, 0, RGB(0xFE, 0x01, 0x80));
+  const QImage q = ToQImage(picture);
+  EXPECT_EQ(q.format(), QImage::Format_RGB32);
+  EXPECT_EQ(q.pixel(0, 0), qRgb(0x12, 0x34, 0x56));
+  EXPECT_EQ(q.pixel(1, 0), qRgb(0xFE, 0x01, 0x80));
+  EXPECT_EQ(ImageFromQImage(q), picture);
+
+  QImage indexed(1, 1, QImage::Format_Indexed8);
+  indexed.setColorTable({qRgb(1, 2, 3)});
+  indexed.setPixel(0, 0, 0);
+  EXPECT_EQ(ImageFromQImage(indexed).Pixel(0, 0), RGB(1, 2, 3));
+}
+
+TEST(EncodeBmp24, QtReadsTheFileBack) {
+  const Image picture = PictureFromRows({"RGBWK", "KYCMR", "WRKGB", "MMMMM"});
+  TempDir dir;
+  const std::string path = dir.File("out.bmp");
+  WriteBmpFile(path, picture);
+  QImageReader reader(QString::fromStdString(path));
+  EXPECT_EQ(reader.format(), "bmp");
+  const QImage q = reader.read();
+  ASSERT_FALSE(q.isNull()) << reader.errorString().toStdString();
+  EXPECT_EQ(ImageFromQImage(q), picture);
+}
+
+// The bytes of the first marker segment of the given kind, or an empty span.
+Bytes Segment(const Bytes& jpeg, std::uint8_t marker) {
+  for (std::size_t i = 2; i + 4 < jpeg.size();) {
+    if (jpeg[i] != 0xFF) return {};
+    const std::uint8_t m = jpeg[i + 1];
+    const std::size_t length = std::size_t(jpeg[i + 2]) << 8 | jpeg[i + 3];
+    if (m == marker) return Bytes(jpeg.begin() + i + 4, jpeg.begin() + i + 2 + length);
+    if (m == 0xDA) return {};
+    i += 2 + length;
+  }
+  return {};
+}
+
+TEST(WriteJpegFile, BaselineQuality90ThatQtReadsBack) {
+  // Flat 16 x 16 blocks, so that chroma subsampling does not blur across colours.
+  Image picture(32, 32);
+  const Color colours[4] = {RGB(220, 30, 30), RGB(30, 200, 40), RGB(20, 40, 210), kWhite};
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) picture.SetPixel(x, y, colours[(y / 16) * 2 + x / 16]);
+  }
+  TempDir dir;
+  const std::string path = dir.File("out.jpg");
+  WriteJpegFile(path, picture);
+  const Bytes bytes = ReadWholeFile(path);
+  EXPECT_FALSE(Segment(bytes, 0xC0).empty()) << "no baseline frame header";
+  EXPECT_TRUE(Segment(bytes, 0xC2).empty()) << "progressive";
+  // Quality 90 scales the standard luminance table (first entry 16) to 20 %: 3.
+  const Bytes dqt = Segment(bytes, 0xDB);
+  ASSERT_GE(dqt.size(), 2u);
+  EXPECT_EQ(dqt[0], 0);  // 8-bit table 0
+  EXPECT_EQ(dqt[1], 3);
+
+  QImageReader reader(QString::fromStdString(path));
+  const QImage q = reader.read();
+  ASSERT_FALSE(q.isNull()) << reader.errorString().toStdString();
+  const Image back = ImageFromQImage(q);
+  ASSERT_EQ(back.Width(), 32);
+  ASSERT_EQ(back.Height(), 32);
+  // Away from the block edges, where the smoothed chroma may mix two colours.
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 32; ++x) {
+      if (std::abs(x % 16 - 8) > 4 || std::abs(y % 16 - 8) > 4) continue;
+      const Color want = picture.Pixel(x, y), got = back.Pixel(x, y);
+      EXPECT_NEAR(RedOf(got), RedOf(want), 8) << x << "," << y;
+      EXPECT_NEAR(GreenOf(got), GreenOf(want), 8) << x << "," << y;
+      EXPECT_NEAR(BlueOf(got), BlueOf(want), 8) << x << "," << y;
+    }
+  }
+}
+
+TEST(WriteJpegFile, FailedWriteLeavesTheOldFile) {
+  TempDir dir;
+  const std::string path = dir.File("keep.jpg");
+  WriteBytes(path, {1, 2, 3});
+  EXPECT_THROW(WriteJpegFile(path, Image()), Error);
+  EXPECT_EQ(ReadWholeFile(path), (Bytes{1, 2, 3}));
+}
+
+TEST(Clipboard, PictureRoundTrip) {
+  const Image picture = PictureFromRows({"RGB", "WKY"});
+  WriteClipboardPicture(picture);
+  const std::optional<Image> back = ReadClipboardPicture();
+  ASSERT_TRUE(back);
+  EXPECT_EQ(*back, picture);
+}
+
+}  // namespace
+}  // namespace pirukado

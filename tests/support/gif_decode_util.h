@@ -1,0 +1,163 @@
+#pragma once
+
+// Reads GIFs written by the tests with giflib, an independent decoder, and composes their
+// frames the way a viewer shows them.
+
+#include <gif_lib.h>
+
+#include <cstdint>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/picture/image.h"
+
+namespace pirukado::testing_gif {
+
+struct DecodedImage {
+  int left = 0, top = 0, width = 0, height = 0;
+  int delay = 0;
+  int disposal = 0;
+  int transparent = -1;
+  bool interlaced = false;
+  bool localColorMap = false;
+  std::vector<std::uint8_t> pixels;  // width x height indices
+};
+
+struct DecodedGif {
+  int width = 0, height = 0;
+  int colorBits = 0;
+  std::vector<Color> palette;  // the whole global table
+  bool loops = false;          // a NETSCAPE2.0 loop extension with count 0
+  std::vector<DecodedImage> images;
+  std::vector<std::string> comments;  // after the last image
+};
+
+inline DecodedGif DecodeGif(const std::vector<std::uint8_t>& bytes) {
+  struct Reader {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t at = 0;
+  } reader{&bytes};
+  auto read = [](GifFileType* gif, GifByteType* buf, int n) -> int {
+    auto* r = static_cast<Reader*>(gif->UserData);
+    const std::size_t left = r->bytes->size() - r->at;
+    const std::size_t take = std::min<std::size_t>(left, std::size_t(n));
+    std::memcpy(buf, r->bytes->data() + r->at, take);
+    r->at += take;
+    return int(take);
+  };
+  int error = 0;
+  GifFileType* gif = DGifOpen(&reader, read, &error);
+  if (!gif) throw std::runtime_error(std::string("DGifOpen: ") + GifErrorString(error));
+  if (DGifSlurp(gif) != GIF_OK) {
+    const std::string message = GifErrorString(gif->Error);
+    DGifCloseFile(gif, &error);
+    throw std::runtime_error("DGifSlurp: " + message);
+  }
+  DecodedGif out;
+  out.width = gif->SWidth;
+  out.height = gif->SHeight;
+  if (gif->SColorMap) {
+    out.colorBits = gif->SColorMap->BitsPerPixel;
+    for (int i = 0; i < gif->SColorMap->ColorCount; ++i) {
+      const GifColorType& c = gif->SColorMap->Colors[i];
+      out.palette.push_back(RGB(c.Red, c.Green, c.Blue));
+    }
+  }
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    const SavedImage& s = gif->SavedImages[i];
+    DecodedImage d;
+    d.left = s.ImageDesc.Left;
+    d.top = s.ImageDesc.Top;
+    d.width = s.ImageDesc.Width;
+    d.height = s.ImageDesc.Height;
+    d.interlaced = s.ImageDesc.Interlace;
+    d.localColorMap = s.ImageDesc.ColorMap != nullptr;
+    d.pixels.assign(s.RasterBits, s.RasterBits + std::size_t(d.width) * std::size_t(d.height));
+    GraphicsControlBlock gcb;
+    if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK) {
+      d.delay = gcb.DelayTime;
+      d.disposal = gcb.DisposalMode;
+      d.transparent = gcb.TransparentColor;
+    }
+    for (int e = 0; e < s.ExtensionBlockCount; ++e) {
+      const ExtensionBlock& b = s.ExtensionBlocks[e];
+      if (b.Function == APPLICATION_EXT_FUNC_CODE && b.ByteCount == 11 &&
+          std::memcmp(b.Bytes, "NETSCAPE2.0", 11) == 0 && e + 1 < s.ExtensionBlockCount) {
+        const ExtensionBlock& sub = s.ExtensionBlocks[e + 1];
+        out.loops =
+            sub.ByteCount == 3 && sub.Bytes[0] == 1 && sub.Bytes[1] == 0 && sub.Bytes[2] == 0;
+      }
+    }
+    out.images.push_back(std::move(d));
+  }
+  for (int e = 0; e < gif->ExtensionBlockCount; ++e) {
+    const ExtensionBlock& b = gif->ExtensionBlocks[e];
+    if (b.Function == COMMENT_EXT_FUNC_CODE) {
+      out.comments.emplace_back(reinterpret_cast<const char*>(b.Bytes), std::size_t(b.ByteCount));
+    }
+  }
+  DGifCloseFile(gif, &error);
+  return out;
+}
+
+// A composed frame: the colour of every pixel, or kNothing where no image has put one yet
+// (or disposal restored the background).
+constexpr std::int64_t kNothing = -1;
+using Composed = std::vector<std::int64_t>;
+
+// The frame a viewer shows after each image: the previous image's disposal applied, then
+// this image's pixels except the transparent ones.
+inline std::vector<Composed> ComposeFrames(const DecodedGif& gif) {
+  std::vector<Composed> frames;
+  Composed canvas(std::size_t(gif.width) * std::size_t(gif.height), kNothing);
+  const DecodedImage* previous = nullptr;
+  for (const DecodedImage& image : gif.images) {
+    if (previous && previous->disposal == DISPOSE_BACKGROUND) {
+      for (int y = 0; y < previous->height; ++y) {
+        for (int x = 0; x < previous->width; ++x) {
+          canvas[std::size_t(previous->top + y) * std::size_t(gif.width) +
+                 std::size_t(previous->left + x)] = kNothing;
+        }
+      }
+    }
+    for (int y = 0; y < image.height; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const int index = image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(x)];
+        if (index == image.transparent) continue;
+        canvas[std::size_t(image.top + y) * std::size_t(gif.width) + std::size_t(image.left + x)] =
+            gif.palette.at(std::size_t(index));
+      }
+    }
+    frames.push_back(canvas);
+    previous = &image;
+  }
+  return frames;
+}
+
+inline Composed ColorsOf(const Image& picture) {
+  return Composed(picture.Pixels().begin(), picture.Pixels().end());
+}
+
+// Pictures from rows of characters, one character a pixel, through a legend.
+inline Image PictureFromRows(const std::vector<std::string>& rows,
+                             const std::vector<std::pair<char, Color>>& legend) {
+  Image picture(int(rows.at(0).size()), int(rows.size()));
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const char ch = rows[std::size_t(y)].at(std::size_t(x));
+      bool found = false;
+      for (const auto& [key, color] : legend) {
+        if (key == ch) {
+          picture.SetPixel(x, y, color);
+          found = true;
+        }
+      }
+      if (!found) throw std::runtime_error(std::string("no colour for '") + ch + "'");
+    }
+  }
+  return picture;
+}
+
+}  // namespace pirukado::testing_gif

@@ -1,0 +1,314 @@
+// Drawing on the picture control with real mouse events, and the score grid driving the
+// display.
+#include <QAction>
+#include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+
+#include "support/ui_test_support.h"
+#include "ui/widgets/color_shape.h"
+#include "ui/widgets/picture_view_widget.h"
+#include "ui/widgets/radio_group.h"
+#include "ui/widgets/score_grid_widget.h"
+#include "ui/widgets/spin_edit.h"
+
+namespace pirukado {
+namespace {
+
+struct DrawingTest : ::testing::Test, WindowFixture {
+  PictureViewWidget* image() { return Find<PictureViewWidget>("Image1"); }
+  ScoreGridWidget* grid() { return Find<ScoreGridWidget>("DrawGrid1"); }
+  const Track& track(int t) { return window->doc().score[t]; }
+  void Tool(const char* button) { QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton); }
+  void Zoom(int zoom) {
+    while (window->doc().ZoomFactor < zoom) {
+      window->ZoomIn1Click();
+    }
+  }
+  void Press(Qt::MouseButton b, QPoint p) { QTest::mousePress(image(), b, {}, p); }
+  void Move(QPoint p) { QTest::mouseMove(image(), p); }
+  void Release(Qt::MouseButton b, QPoint p) { QTest::mouseRelease(image(), b, {}, p); }
+  int UsedCells(int t) {
+    int n = 0;
+    for (auto u : track(t).Used) {
+      n += u != 0;
+    }
+    return n;
+  }
+  void SetSensitivity(int s) { Find<SpinEdit>("SpinEdit2")->SetValue(s); }
+  // Draws a Pen stroke: a press at (40, 40), then `moves` moves one pixel apart.
+  void Stroke(int moves) {
+    Press(Qt::LeftButton, {40, 40});
+    for (int i = 1; i <= moves; ++i) {
+      Move({40 + 3 * i, 40 + i});
+    }
+    Release(Qt::LeftButton, {40 + 3 * moves, 40 + moves});
+  }
+};
+
+TEST_F(DrawingTest, FillClickAtZoomTwoRecordsThePicturePointAndThePressedColour) {
+  questions.colors = {Color(0x00AA00), Color(0x0000CC)};
+  QTest::mouseClick(Find<ColorShape>("Shape1"), Qt::LeftButton);
+  QTest::mouseClick(Find<ColorShape>("Shape2"), Qt::LeftButton);
+  Zoom(2);
+  Tool("SpeedButton5");
+  QTest::mouseClick(image(), Qt::RightButton, {}, QPoint(41, 61));
+  const Cell cell = GetCell(track(0), 0);
+  EXPECT_EQ(cell.used, 1);
+  EXPECT_EQ(cell.mode, ModeCode(DrawMode::Fill));
+  EXPECT_EQ(cell.point, (Point{10, 20}));
+  EXPECT_EQ(cell.brushColor, 0x0000CCu);  // the right button's colour is the fill colour
+  EXPECT_EQ(cell.penColor, 0x00AA00u);
+  EXPECT_EQ(grid()->Col(), 2);
+  QTest::mouseClick(image(), Qt::LeftButton, {}, QPoint(41, 61));
+  EXPECT_EQ(track(0).BrushColors[1], 0x00AA00u);
+  EXPECT_EQ(grid()->Col(), 3);
+}
+
+TEST_F(DrawingTest, SensitivityDecidesHowManyMovesAreRecorded) {
+  struct Case {
+    int sensitivity;
+    int moves;
+    int cells;
+  };
+  for (const Case c : {Case{0, 5, 6}, Case{2, 5, 2}, Case{2, 6, 3}}) {
+    window->doc().score = Score{};
+    grid()->SetCurrentCell(1, 0);
+    SetSensitivity(c.sensitivity);
+    Stroke(c.moves);
+    EXPECT_EQ(UsedCells(0), c.cells) << c.sensitivity << " " << c.moves;
+    EXPECT_EQ(grid()->Col(), c.cells + 1);
+  }
+}
+
+TEST_F(DrawingTest, StrokeFromTheLastButOneFrameWrapsToTheFirst) {
+  grid()->SetCurrentCell(499, 0);
+  Stroke(3);
+  for (int frame : {498, 499, 0, 1}) {
+    EXPECT_TRUE(track(0).Used[frame]) << frame;
+  }
+  EXPECT_EQ(UsedCells(0), 4);
+  EXPECT_EQ(grid()->Col(), 3);
+}
+
+TEST_F(DrawingTest, StrokeShowsFeedbackUntilTheReleaseRedraws) {
+  Press(Qt::LeftButton, {40, 40});
+  Move({60, 50});
+  EXPECT_GT(image()->FeedbackCount(), 0);
+  Release(Qt::LeftButton, {60, 50});
+  EXPECT_EQ(image()->FeedbackCount(), 0);
+  EXPECT_EQ(Find<QLabel>("modename")->text(), "None");  // the cell after the stroke
+  grid()->SetCurrentCell(2, 0);
+  window->RefreshDisplay();
+  EXPECT_EQ(Find<QLabel>("modename")->text(), "Pen");
+  EXPECT_EQ(Find<SpinEdit>("SpinEdit5")->Value(), 50);
+  EXPECT_EQ(Find<SpinEdit>("SpinEdit6")->Value(), 40);
+  EXPECT_EQ(Find<QLabel>("imgx")->text(), "50");
+  EXPECT_EQ(Find<QLabel>("imgy")->text(), "40");
+}
+
+TEST_F(DrawingTest, RubberBandDraggedUpAndLeftStoresANormalisedRectangle) {
+  Tool("SpeedButton6");
+  Press(Qt::LeftButton, {100, 120});
+  Move({80, 90});
+  Move({60, 50});
+  EXPECT_EQ(image()->FeedbackCount(), 1);  // only the latest rubber band is shown
+  Release(Qt::LeftButton, {60, 50});
+  const Cell cell = GetCell(track(0), 0);
+  EXPECT_EQ(cell.mode, ModeCode(DrawMode::Rect));
+  EXPECT_EQ(cell.rect, (Rect{50, 40, 90, 110}));
+  EXPECT_EQ(cell.point, (Point{50, 40}));
+  EXPECT_EQ(image()->FeedbackCount(), 0);
+  EXPECT_EQ(grid()->Col(), 2);
+}
+
+// Whether the screen shows the visible part of the picture control as it should be,
+// painted piece by piece as the control asked for repaints.
+::testing::AssertionResult ScreenShowsView(PictureViewWidget* view) {
+  QApplication::processEvents();
+  const QRect visible = view->visibleRegion().boundingRect();
+  if (visible.isEmpty()) {
+    return ::testing::AssertionFailure() << "nothing visible";
+  }
+  const QPoint topLeft = view->mapTo(view->window(), visible.topLeft());
+  const QImage shown = view->screen()
+                           ->grabWindow(view->window()->winId(), topLeft.x(), topLeft.y(),
+                                        visible.width(), visible.height())
+                           .toImage()
+                           .convertToFormat(QImage::Format_RGB32);
+  if (shown != view->RenderRegion(visible)) {
+    return ::testing::AssertionFailure() << "stale pixels in " << visible.x() << "," << visible.y()
+                                         << " " << visible.width() << "x" << visible.height();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(DrawingTest, ScreenFollowsTheRubberBandWithoutLeftovers) {
+  Tool("SpeedButton6");
+  Press(Qt::LeftButton, {150, 150});
+  for (const QPoint p : {QPoint(120, 130), QPoint(90, 100), QPoint(70, 60), QPoint(100, 90)}) {
+    Move(p);
+    EXPECT_TRUE(ScreenShowsView(image()));
+  }
+  Release(Qt::LeftButton, {100, 90});
+  EXPECT_TRUE(ScreenShowsView(image()));
+}
+
+TEST_F(DrawingTest, ScreenFollowsAWidePenStroke) {
+  Zoom(2);
+  Find<SpinEdit>("SpinEdit1")->SetValue(5);
+  Press(Qt::LeftButton, {150, 150});
+  for (const QPoint p : {QPoint(170, 130), QPoint(200, 200), QPoint(120, 210)}) {
+    Move(p);
+    EXPECT_TRUE(ScreenShowsView(image()));
+  }
+  Release(Qt::LeftButton, {120, 210});
+  EXPECT_TRUE(ScreenShowsView(image()));
+}
+
+TEST_F(DrawingTest, PointEditRightClickFindsAPointTwoPixelsAwayButNotThree) {
+  Track& t = window->doc().score[1];
+  for (int f = 3; f <= 6; ++f) {
+    t.Used[f] = 1;
+    t.Modes[f] = ModeCode(DrawMode::Pen);
+    t.Points[f] = {50 + 10 * f, 60};
+  }
+  Tool("SpeedButton10");
+  // Frame 3 holds (80, 60); at zoom 1 its display pixel is (90, 70).
+  QTest::mouseClick(image(), Qt::RightButton, {}, QPoint(90 + 3, 70));
+  EXPECT_TRUE(questions.messages.isEmpty());
+  QTest::mouseClick(image(), Qt::RightButton, {}, QPoint(90 - 2, 70 + 2));
+  ASSERT_EQ(questions.messages.size(), 1);
+  EXPECT_EQ(questions.messages[0], QString::fromUtf8("発見しました"));
+  const GridPosition p = grid()->Position();
+  EXPECT_EQ(p.selection, (GridSelection{4, 1, 7, 1}));
+  EXPECT_EQ(p.Col, 7);
+  EXPECT_EQ(p.Row, 1);
+  EXPECT_EQ(Find<QLabel>("scrpoint")->text(), "L=3 R=6 W=4");
+  EXPECT_EQ(Find<QLabel>("modename")->text(), "Pen");
+}
+
+TEST_F(DrawingTest, PickerOverTheMarginPicksWhiteAndOverThePictureItsColour) {
+  window->doc().BackgroundImage = Image(200, 200, 0x336699);
+  window->RefreshDisplay();
+  Tool("SpeedButton4");
+  QTest::mouseClick(image(), Qt::LeftButton, {}, QPoint(50, 50));
+  EXPECT_EQ(Find<ColorShape>("Shape1")->GetColor(), 0x336699u);
+  QTest::mouseClick(image(), Qt::RightButton, {}, QPoint(50, 50));
+  EXPECT_EQ(Find<ColorShape>("Shape2")->GetColor(), 0x336699u);
+  QTest::mouseClick(image(), Qt::LeftButton, {}, QPoint(3, 4));
+  EXPECT_EQ(Find<ColorShape>("Shape1")->GetColor(), kWhite);
+  // The dotted frame is part of what is shown.
+  QTest::mouseClick(image(), Qt::RightButton, {}, QPoint(10, 12));
+  EXPECT_EQ(Find<ColorShape>("Shape2")->GetColor(), 0x336699u ^ 0xFFFFFFu);
+  EXPECT_EQ(UsedCells(0), 0);
+}
+
+TEST_F(DrawingTest, PointerCrossGoesThroughTheCurrentCellsPoint) {
+  Track& t = window->doc().score[0];
+  t.Used[0] = 1;
+  t.Modes[0] = ModeCode(DrawMode::Dot);
+  t.Points[0] = {20, 30};
+  Zoom(2);
+  window->RefreshDisplay();
+  EXPECT_EQ(image()->ShownPixel(60, 5), kWhite);
+  QTest::mouseClick(Find<QWidget>("pointer"), Qt::LeftButton, {}, QPoint(6, 8));
+  EXPECT_EQ(image()->ShownPixel(60, 5), kBlack);
+  EXPECT_EQ(image()->ShownPixel(5, 80), kBlack);
+  EXPECT_EQ(image()->ShownPixel(60, 80), kWhite);  // inverted twice where the lines cross
+  // An empty current cell shows no cross.
+  grid()->SetCurrentCell(2, 0);
+  window->RefreshDisplay();
+  EXPECT_EQ(image()->ShownPixel(60, 5), kWhite);
+}
+
+TEST_F(DrawingTest, RangeDraggedUpwardsKeepsTheRowWhereItBegan) {
+  QWidget* viewport = grid()->viewport();
+  const QPoint from = grid()->CellRect(5, 3).center();
+  const QPoint to = grid()->CellRect(8, 1).center();
+  QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+  QTest::mouseMove(viewport, to);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
+  const GridPosition p = grid()->Position();
+  EXPECT_EQ(p.Row, 3);
+  EXPECT_EQ(p.Col, 5);
+  EXPECT_EQ(p.selection, (GridSelection{5, 1, 8, 3}));
+  EXPECT_EQ(Find<QLabel>("scrpoint")->text(), "L=4 R=7 W=4");
+}
+
+TEST_F(DrawingTest, MovingOverTheGridShowsTheColumn) {
+  QWidget* viewport = grid()->viewport();
+  QTest::mouseMove(viewport, grid()->CellRect(12, 2).center());
+  QApplication::processEvents();
+  EXPECT_EQ(Find<QLabel>("scrm")->text(), "P=12");
+}
+
+TEST_F(DrawingTest, ArrowKeysOnTheGridMoveTheCellAndRedraw) {
+  Track& t = window->doc().score[0];
+  t.Used[1] = 1;
+  t.Modes[1] = ModeCode(DrawMode::Fill);
+  t.PenColors[1] = 0x111111;
+  t.BrushColors[1] = 0x222222;
+  window->doc().frameWaits[1] = 35;
+  grid()->setFocus();
+  QTest::keyClick(grid(), Qt::Key_Right);
+  EXPECT_EQ(grid()->Col(), 2);
+  EXPECT_EQ(Find<QLabel>("modename")->text(), "Fill");
+  EXPECT_EQ(Find<SpinEdit>("SpinEdit4")->Value(), 35);
+  // A fill shows its fill colour as the colour it was drawn with.
+  EXPECT_EQ(Find<ColorShape>("Shape4")->GetColor(), 0x222222u);
+  EXPECT_EQ(Find<ColorShape>("Shape3")->GetColor(), 0x111111u);
+  QTest::keyClick(grid(), Qt::Key_Right);
+  EXPECT_EQ(Find<QLabel>("modename")->text(), "None");
+  EXPECT_EQ(Find<ColorShape>("Shape4")->GetColor(), 0x222222u);  // kept
+  EXPECT_EQ(Find<SpinEdit>("SpinEdit4")->Value(), 0);
+}
+
+// A dot of radius 3 in red at (50, 50) of a track and frame.
+void PutDot(Score& score, int track, int frame) {
+  Track& t = score[track];
+  t.Used[frame] = 1;
+  t.Modes[frame] = ModeCode(DrawMode::Dot);
+  t.Points[frame] = {50, 50};
+  t.PenColors[frame] = 0x0000FF;
+  t.BrushColors[frame] = 0x0000FF;
+  t.PenSizes[frame] = 3;
+}
+
+TEST_F(DrawingTest, DisplayDrawsTheScoreUpToTheCurrentCellOrWholeWithA1) {
+  PutDot(window->doc().score, 0, 5);
+  PutDot(window->doc().score, 2, 0);
+  const QPoint dot(60, 60);  // (50, 50) at zoom 1
+  window->RefreshDisplay();
+  EXPECT_EQ(image()->ShownPixel(dot.x(), dot.y()), kWhite);
+  grid()->SetCurrentCell(1, 2);  // frame 0 of tracks 0..2
+  window->RefreshDisplay();
+  EXPECT_EQ(image()->ShownPixel(dot.x(), dot.y()), 0x0000FFu);
+  window->doc().score[2].Used[0] = 0;
+  grid()->SetCurrentCell(6, 0);
+  window->RefreshDisplay();
+  EXPECT_EQ(image()->ShownPixel(dot.x(), dot.y()), 0x0000FFu);
+  EXPECT_EQ(Find<QLabel>("modename")->text(), "Dot");
+
+  // With A1 the whole score is drawn wherever the current cell is; only the labels follow.
+  grid()->SetCurrentCell(1, 0);
+  Find<QAction>("A1")->trigger();
+  EXPECT_EQ(image()->ShownPixel(dot.x(), dot.y()), 0x0000FFu);
+  EXPECT_EQ(Find<QLabel>("modename")->text(), "None");
+}
+
+TEST_F(DrawingTest, ReleasedStrokeIsDrawnFromTheScore) {
+  Press(Qt::LeftButton, {40, 40});
+  Move({80, 40});
+  Release(Qt::LeftButton, {80, 40});
+  EXPECT_EQ(image()->FeedbackCount(), 0);
+  EXPECT_EQ(image()->ShownPixel(60, 40), kBlack);
+  EXPECT_EQ(image()->ShownPixel(60, 43), kWhite);
+}
+
+}  // namespace
+}  // namespace pirukado
+
+int main(int argc, char** argv) {
+  return pirukado::RunQtTests(argc, argv);
+}

@@ -1,0 +1,458 @@
+// The score commands of the main window driven as a user drives them: grid selections made
+// with the mouse and keys, buttons and menu items, the file dialogs answered by a script.
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <functional>
+
+#include "core/io/score_file.h"
+#include "support/ui_test_support.h"
+#include "ui/widgets/color_shape.h"
+#include "ui/widgets/picture_view_widget.h"
+#include "ui/widgets/score_grid_widget.h"
+#include "ui/widgets/spin_edit.h"
+
+namespace pirukado {
+namespace {
+
+constexpr Color kRed = 0x0000FF;
+
+void PutCell(Score& score, int track, int frame, DrawMode mode, Point point) {
+  Track& t = score[track];
+  t.Used[frame] = 1;
+  t.Modes[frame] = ModeCode(mode);
+  t.Points[frame] = point;
+  t.PenColors[frame] = kRed;
+  t.BrushColors[frame] = 0x00FF00;
+  t.PenSizes[frame] = 1;
+  t.Rects[frame] = Rect{point.x, point.y, point.x + 5, point.y + 7};
+}
+
+struct ScoreCommandsTest : ::testing::Test, WindowFixture {
+  Document& doc() { return window->doc(); }
+  ScoreGridWidget* grid() { return Find<ScoreGridWidget>("DrawGrid1"); }
+  void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
+  void Trigger(const char* item) { Find<QAction>(item)->trigger(); }
+  void ClickCell(int col, int row) {
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->CellRect(col, row).center());
+  }
+  // A range dragged with the mouse from one cell to another.
+  void DragCells(int fromCol, int fromRow, int toCol, int toRow) {
+    QWidget* viewport = grid()->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, grid()->CellRect(fromCol, fromRow).center());
+    QTest::mouseMove(viewport, grid()->CellRect(toCol, toRow).center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grid()->CellRect(toCol, toRow).center());
+  }
+  void TypeInto(SpinEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
+  }
+  Color Shown(Point picturePoint) {
+    const int zoom = doc().ZoomFactor;
+    return Find<PictureViewWidget>("Image1")->ShownPixel((picturePoint.x + PictureMargin) * zoom,
+                                                         (picturePoint.y + PictureMargin) * zoom);
+  }
+};
+
+TEST_F(ScoreCommandsTest, EveryScoreControlAndMenuItemIsOffered) {
+  for (const char* name : {"BitBtn8", "BitBtn11", "BitBtn6", "BitBtn7", "BitBtn10", "BitBtn4",
+                           "Button5", "Button1", "Button2", "Button3", "Button7", "SpinEdit3",
+                           "SpinEdit4", "SpinEdit5", "SpinEdit6", "Shape4", "Shape3"}) {
+    EXPECT_TRUE(Find<QWidget>(name)->isEnabled()) << name;
+  }
+  for (const char* name : {"OpenScore1", "SaveScore1", "ScoreCopy1", "Score1", "ScoreCut1",
+                           "Score2", "ScoreAllDelete1", "W1", "M1", "L1", "R3", "P1", "R2"}) {
+    EXPECT_TRUE(Find<QAction>(name)->isEnabled()) << name;
+  }
+}
+
+TEST_F(ScoreCommandsTest, CopyAndDeleteWorkOnTheTrackOfTheCurrentCell) {
+  struct Case {
+    const char* how;
+    std::function<void()> select;
+    int track;
+  };
+  const Case cases[] = {
+      {"dragged from row 3 up to row 1", [&] { DragCells(5, 3, 8, 1); }, 3},
+      {"dragged from row 1 down to row 3", [&] { DragCells(5, 1, 8, 3); }, 1},
+      {"shift and arrows from row 1",
+       [&] {
+         ClickCell(5, 1);
+         for (int i = 0; i < 3; ++i) QTest::keyClick(grid(), Qt::Key_Right, Qt::ShiftModifier);
+         for (int i = 0; i < 2; ++i) QTest::keyClick(grid(), Qt::Key_Down, Qt::ShiftModifier);
+       },
+       3},
+  };
+  for (const Case& c : cases) {
+    doc().score = Score{};
+    for (int t = 0; t < kTrackCount; ++t) {
+      for (int f = 4; f <= 7; ++f) PutCell(doc().score, t, f, DrawMode::Pen, {10 * t + f, t});
+    }
+    c.select();
+    ASSERT_EQ(grid()->Position().selection, (GridSelection{5, 1, 8, 3})) << c.how;
+    Click("BitBtn6");
+    EXPECT_EQ(doc().clipboard.count, 4) << c.how;
+    EXPECT_EQ(doc().clipboard.cells.Points[0], (Point{10 * c.track + 4, c.track})) << c.how;
+    Click("BitBtn4");
+    for (int t = 0; t < kTrackCount; ++t) {
+      for (int f = 4; f <= 7; ++f) {
+        EXPECT_EQ(doc().score[t].Used[f], t == c.track ? 0 : 1) << c.how << " track " << t;
+      }
+    }
+    EXPECT_TRUE(grid()->hasFocus());
+  }
+}
+
+TEST_F(ScoreCommandsTest, PasteWrapsFromTheLastFrameToTheFirst) {
+  Score& score = doc().score;
+  for (int f = 10; f <= 14; ++f) PutCell(score, 2, f, DrawMode::Pen, {f, 2 * f});
+  score[2].Used[12] = 0;  // an empty cell empties its target
+  for (int f : {496, 497, 498, 499, 0, 1, 2}) PutCell(score, 2, f, DrawMode::Dot, {1, 1});
+  const Track source = score[2];
+
+  DragCells(11, 2, 15, 2);
+  Click("BitBtn6");
+  grid()->SetCurrentCell(498, 2);
+  Click("BitBtn7");
+
+  const int targets[] = {497, 498, 499, 0, 1};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(GetCell(score[2], targets[k]), GetCell(source, 10 + k)) << targets[k];
+  }
+  EXPECT_EQ(GetCell(score[2], 496), GetCell(source, 496));
+  EXPECT_EQ(GetCell(score[2], 2), GetCell(source, 2));
+  EXPECT_EQ(grid()->Col(), 498);  // the current cell stays for another paste
+}
+
+TEST_F(ScoreCommandsTest, PasteBeforeAnyCopyChangesAndRedrawsNothing) {
+  PutCell(doc().score, 0, 0, DrawMode::Dot, {50, 50});
+  doc().score[0].PenSizes[0] = 3;
+  doc().score[0].BrushColors[0] = kRed;
+  const Score before = doc().score;
+  Click("BitBtn7");
+  EXPECT_EQ(doc().score, before);
+  // The dot put in behind the window's back stays unseen until something redraws.
+  EXPECT_EQ(Shown({50, 50}), kWhite);
+  window->RefreshDisplay();
+  EXPECT_EQ(Shown({50, 50}), kRed);
+}
+
+TEST_F(ScoreCommandsTest, CutThenPasteOnTheFirstCutFrameRestoresTheCellsExactly) {
+  Score& score = doc().score;
+  PutCell(score, 1, 3, DrawMode::Pen, {3, 4});
+  PutCell(score, 1, 4, DrawMode::Pen, {5, 6});
+  PutCell(score, 1, 5, DrawMode::Rect, {7, 8});
+  PutCell(score, 1, 6, DrawMode::Fill, {9, 10});
+  PutCell(score, 1, 8, DrawMode::Bezire, {11, 12});
+  score[1].Points[7] = {99, 98};  // an empty cell with old fields
+  const Track original = score[1];
+
+  DragCells(4, 1, 9, 1);
+  Trigger("ScoreCut1");
+  EXPECT_EQ(doc().clipboard.count, 6);
+  for (int f = 3; f <= 8; ++f) {
+    EXPECT_EQ(score[1].Used[f], 0) << f;
+    EXPECT_EQ(score[1].Points[f], original.Points[f]) << f;  // only Used is cleared
+  }
+  ClickCell(4, 1);
+  Click("BitBtn7");
+  EXPECT_EQ(score[1], original);
+}
+
+TEST_F(ScoreCommandsTest, ClearAsksFirstAndKeepsTheClipboard) {
+  Score& score = doc().score;
+  for (int f = 0; f < 3; ++f) PutCell(score, 0, f, DrawMode::Pen, {f, f});
+  PutCell(score, 4, 400, DrawMode::Dot, {5, 5});
+  doc().frameWaits[7] = 20;
+  DragCells(1, 0, 3, 0);
+  Click("BitBtn6");
+  ClickCell(7, 2);
+  const Score before = score;
+
+  questions.confirmations = {false};
+  Click("Button5");
+  EXPECT_EQ(questions.confirmsAsked,
+            QStringList{QString::fromUtf8("スコアを全部削除してもいいですか?")});
+  EXPECT_EQ(score, before);
+  EXPECT_EQ(doc().frameWaits[7], 20);
+  EXPECT_EQ(grid()->Position(), (GridPosition{2, 7, {7, 2, 7, 2}}));
+
+  questions.confirmations = {true};
+  Trigger("ScoreAllDelete1");
+  for (const Track& t : score) {
+    for (auto used : t.Used) EXPECT_EQ(used, 0);
+  }
+  EXPECT_EQ(doc().frameWaits, FrameWaits{});
+  EXPECT_EQ(grid()->Position(), GridPosition{});
+  EXPECT_EQ(doc().clipboard.count, 3);
+  Click("BitBtn7");
+  for (int f = 0; f < 3; ++f) EXPECT_EQ(GetCell(score[0], f), GetCell(before[0], f)) << f;
+}
+
+TEST_F(ScoreCommandsTest, TypedWaitGoesToTheSelectedFramesOnlyWhileTheBoxHasTheFocus) {
+  auto* wait = Find<SpinEdit>("SpinEdit4");
+  DragCells(5, 0, 9, 0);
+  TypeInto(wait, "30");
+  FrameWaits expected{};
+  for (int f = 4; f <= 8; ++f) expected[f] = 30;
+  EXPECT_EQ(doc().frameWaits, expected);
+
+  // Moving the current cell shows each frame's own wait without writing any.
+  ClickCell(12, 0);
+  EXPECT_EQ(wait->Value(), 0);
+  ClickCell(6, 0);
+  EXPECT_EQ(wait->Value(), 30);
+  EXPECT_EQ(doc().frameWaits, expected);
+
+  // A number beyond the box's range is written as typed; bringing it into range when the
+  // focus leaves writes nothing.
+  DragCells(20, 3, 21, 3);
+  TypeInto(wait, "1500");
+  ClickCell(30, 0);
+  expected[19] = expected[20] = 1500;
+  EXPECT_EQ(doc().frameWaits, expected);
+}
+
+TEST_F(ScoreCommandsTest, DraggingRowZeroOntoRowThreeExchangesTracksZeroAndThree) {
+  for (int t = 0; t < kTrackCount; ++t) PutCell(doc().score, t, 0, DrawMode::Pen, {t, t});
+  doc().frameWaits[0] = 7;
+  QWidget* viewport = grid()->viewport();
+  QTest::mousePress(viewport, Qt::LeftButton, {}, grid()->CellRect(0, 0).center());
+  QTest::mouseMove(viewport, grid()->CellRect(0, 3).center());
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, grid()->CellRect(0, 3).center());
+  const int expectedPoint[] = {3, 1, 2, 0, 4};
+  for (int t = 0; t < kTrackCount; ++t) {
+    EXPECT_EQ(doc().score[t].Points[0].x, expectedPoint[t]) << t;
+  }
+  EXPECT_EQ(doc().frameWaits[0], 7);
+  EXPECT_TRUE(grid()->hasFocus());
+}
+
+TEST_F(ScoreCommandsTest, DoubleClickSelectsTheStrokeAndShowsItComplete) {
+  Score& score = doc().score;
+  for (int i = 0; i < 20; ++i) PutCell(score, 2, 30 + i, DrawMode::Pen, {10 + 5 * i, 50});
+  PutCell(score, 2, 50, DrawMode::Bezire, {150, 150});  // another mode ends the run
+  QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->CellRect(40, 2).center());
+  EXPECT_EQ(grid()->Position(), (GridPosition{2, 50, {31, 2, 50, 2}}));
+  EXPECT_EQ(Find<QLabel>("scrpoint")->text(), "L=30 R=49 W=20");
+  EXPECT_EQ(Shown({103, 50}), kRed);  // the last segment, drawn only up to frame 49
+}
+
+TEST_F(ScoreCommandsTest, SavedScoreLoadsBackAndItsNameIsProposedNextTime) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString saved = QDir(dir.path()).filePath("first.pkd");
+  const QString loaded = QDir(dir.path()).filePath("second.pkd");
+  Score& score = doc().score;
+  PutCell(score, 0, 0, DrawMode::Pen, {1, 2});
+  PutCell(score, 3, 499, DrawMode::FilRound, {30, 40});
+  PutCell(score, 4, 9, DrawMode::Dot, {5, 6});
+  score[4].Used[9] = 0;  // emptied, its fields still stored
+  doc().frameWaits[3] = 25;
+  doc().BackgroundImage = Image(120, 80, 0x123456);
+  const Score expected = score;
+  const FrameWaits expectedWaits = doc().frameWaits;
+
+  questions.saveFiles = {SaveFileAnswer{saved, 0}};
+  Click("BitBtn11");
+  ASSERT_EQ(questions.saveRequests.size(), 1u);
+  const SaveFileRequest& first = questions.saveRequests[0];
+  ASSERT_EQ(first.types.size(), 1u);
+  EXPECT_EQ(first.types[0].name, QString::fromUtf8("ピルカドスコア"));
+  EXPECT_EQ(first.types[0].patterns, "*.pkd");
+  EXPECT_EQ(first.defaultSuffix, "pkd");
+  EXPECT_EQ(QFileInfo(saved).size(), qint64(kScoreFileSize));
+  ASSERT_TRUE(QFile::copy(saved, loaded));
+
+  // The save dialog remembers the name it was given.
+  Trigger("SaveScore1");
+  EXPECT_EQ(questions.saveRequests.back().fileName, saved);
+
+  score = Score{};
+  doc().frameWaits = FrameWaits{};
+  ClickCell(9, 1);
+  questions.openFiles = {loaded};
+  Click("BitBtn8");
+  ASSERT_EQ(questions.openRequests.size(), 1u);
+  EXPECT_EQ(questions.openRequests[0].types[0].patterns, "*.pkd");
+  EXPECT_EQ(questions.openRequests[0].defaultSuffix, "pkd");
+  EXPECT_TRUE(questions.messages.isEmpty());
+  EXPECT_TRUE(questions.errors.isEmpty());
+  EXPECT_EQ(score, expected);
+  EXPECT_EQ(doc().frameWaits, expectedWaits);
+  EXPECT_EQ(doc().BackgroundImage, Image(120, 80, kWhite));
+  EXPECT_EQ(grid()->Col(), 9);
+  EXPECT_EQ(grid()->Row(), 1);
+  EXPECT_EQ(Find<PictureViewWidget>("Image1")->size(), QSize(140, 100));
+
+  Click("BitBtn11");
+  EXPECT_EQ(questions.saveRequests.back().fileName, loaded);
+  EXPECT_EQ(questions.saveRequests.back().directory, QFileInfo(loaded).absolutePath());
+}
+
+TEST_F(ScoreCommandsTest, BadScoreFileShowsItsMessageAndChangesNothing) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  auto write = [&](const char* name, const QByteArray& bytes) {
+    const QString path = QDir(dir.path()).filePath(name);
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+  };
+  QByteArray full("pirukado11");
+  full.append(QByteArray(int(kScoreFileSize) - 10, '\0'));
+  const QString shortFile = write("short.pkd", full.left(int(kScoreFileSize) - 1));
+  QByteArray upper = full;
+  upper.replace(0, 10, "PIRUKADO11");
+  const QString wrongMagic = write("upper.pkd", upper);
+
+  PutCell(doc().score, 1, 1, DrawMode::Pen, {4, 4});
+  doc().frameWaits[1] = 9;
+  doc().BackgroundImage = Image(150, 90, kRed);
+  const Score score = doc().score;
+  const Image picture = doc().BackgroundImage;
+
+  for (const QString& path : {shortFile, wrongMagic}) {
+    questions.openFiles = {path};
+    Click("BitBtn8");
+    EXPECT_EQ(questions.messages.back(), QString::fromUtf8("スコアデータが不整です"))
+        << path.toStdString();
+  }
+  EXPECT_TRUE(questions.errors.isEmpty());
+  // A file that cannot be read reports the reason as a failure.
+  questions.openFiles = {QDir(dir.path()).filePath("missing.pkd")};
+  Click("BitBtn8");
+  EXPECT_EQ(questions.messages.size(), 2);
+  EXPECT_EQ(questions.errors.size(), 1);
+
+  EXPECT_EQ(doc().score, score);
+  EXPECT_EQ(doc().frameWaits[1], 9);
+  EXPECT_EQ(doc().BackgroundImage, picture);
+  Click("BitBtn11");
+  EXPECT_TRUE(questions.saveRequests.back().fileName.isEmpty());
+}
+
+TEST_F(ScoreCommandsTest, PointScalingCancelledChangesNothingAndAcceptedScalesScoreAndPicture) {
+  PutCell(doc().score, 2, 7, DrawMode::Pen, {101, 33});
+  const Score before = doc().score;
+  Trigger("P1");
+  EXPECT_EQ(questions.newFormUses, std::vector<NewFormUse>{NewFormUse::PointScaling});
+  EXPECT_EQ(doc().score, before);
+  EXPECT_EQ(doc().BackgroundImage.Width(), 200);
+
+  NewFormValues half;
+  half.percent = 50;
+  questions.newForms = {half};
+  Trigger("P1");
+  EXPECT_EQ(doc().score[2].Points[7], (Point{50, 16}));
+  EXPECT_EQ(doc().BackgroundImage.Width(), 100);
+  EXPECT_EQ(doc().BackgroundImage.Height(), 100);
+  EXPECT_EQ(Find<PictureViewWidget>("Image1")->size(), QSize(120, 120));
+}
+
+TEST_F(ScoreCommandsTest, FlipWorksOnTheSelectedBlockOrOnTheWholeScoreForOneColumn) {
+  for (int t = 1; t <= 3; ++t) {
+    for (int f = 9; f <= 11; ++f) PutCell(doc().score, t, f, DrawMode::Pen, {10, 20});
+  }
+  DragCells(10, 2, 11, 3);
+  Trigger("W1");
+  for (int t = 1; t <= 3; ++t) {
+    for (int f = 9; f <= 11; ++f) {
+      const bool inBlock = t >= 2 && f <= 10;
+      EXPECT_EQ(doc().score[t].Points[f].x, inBlock ? 189 : 10) << t << "," << f;
+    }
+  }
+  ClickCell(40, 4);
+  Trigger("W1");
+  EXPECT_EQ(doc().score[2].Points[9].x, 10);
+  EXPECT_EQ(doc().score[1].Points[11].x, 189);
+}
+
+TEST_F(ScoreCommandsTest, LineToPolygonMarksTheCurrentCellAndMovesRight) {
+  Find<ColorShape>("Shape1")->SetColor(0x010203);
+  Find<ColorShape>("Shape2")->SetColor(0x040506);
+  Find<SpinEdit>("SpinEdit1")->SetValue(4);
+  const Score before = doc().score;
+  Trigger("R2");  // column 1: nothing
+  EXPECT_EQ(doc().score, before);
+  EXPECT_EQ(grid()->Col(), 1);
+
+  ClickCell(5, 1);
+  Trigger("R2");
+  const Cell cell = GetCell(doc().score[1], 4);
+  EXPECT_EQ(cell.used, 1);
+  EXPECT_EQ(cell.mode, ModeCode(DrawMode::PolyFill));
+  EXPECT_EQ(cell.penColor, 0x010203u);
+  EXPECT_EQ(cell.brushColor, 0x040506u);
+  EXPECT_EQ(cell.penSize, 4);
+  EXPECT_EQ(grid()->Position(), (GridPosition{1, 6, {6, 1, 6, 1}}));
+
+  grid()->SetCurrentCell(kLastFrameColumn, 1);
+  Trigger("R2");
+  EXPECT_EQ(doc().score[1].Modes[kLastFrame], ModeCode(DrawMode::PolyFill));
+  EXPECT_EQ(grid()->Col(), kLastFrameColumn);
+}
+
+TEST_F(ScoreCommandsTest, IntervalAdjustmentResamplesTheSelectedRun) {
+  for (int f = 10; f <= 15; ++f) PutCell(doc().score, 0, f, DrawMode::Pen, {f, 0});
+  DragCells(11, 0, 16, 0);
+  Find<SpinEdit>("SpinEdit3")->SetValue(3);
+  Click("Button1");
+  const Track& t = doc().score[0];
+  EXPECT_EQ(t.Points[10].x, 10);
+  EXPECT_EQ(t.Points[11].x, 12);
+  EXPECT_EQ(t.Points[12].x, 14);
+  for (int f = 13; f <= 15; ++f) EXPECT_EQ(t.Used[f], 0) << f;
+}
+
+TEST_F(ScoreCommandsTest, ColourPenAndPointSetAndTakingTheCellsColours) {
+  Score& score = doc().score;
+  PutCell(score, 0, 0, DrawMode::Fill, {1, 1});
+  score[0].PenColors[0] = 0x111111;
+  score[0].BrushColors[0] = 0x222222;
+  window->RefreshDisplay();
+  // A fill shows the colour it filled with first; clicking takes it as the drawing colour.
+  QTest::mouseClick(Find<ColorShape>("Shape4"), Qt::LeftButton);
+  QTest::mouseClick(Find<ColorShape>("Shape3"), Qt::RightButton);
+  EXPECT_EQ(Find<ColorShape>("Shape1")->GetColor(), 0x222222u);
+  EXPECT_EQ(Find<ColorShape>("Shape2")->GetColor(), 0x111111u);
+
+  PutCell(score, 0, 1, DrawMode::Pen, {2, 2});
+  Find<ColorShape>("Shape1")->SetColor(0xAAAAAA);
+  Find<ColorShape>("Shape2")->SetColor(0xBBBBBB);
+  Find<SpinEdit>("SpinEdit1")->SetValue(7);
+  DragCells(1, 0, 2, 0);
+  Click("Button3");
+  Click("Button2");
+  EXPECT_EQ(score[0].BrushColors[0], 0xAAAAAAu);  // the fill takes the drawing colour
+  EXPECT_EQ(score[0].PenColors[0], 0xBBBBBBu);
+  EXPECT_EQ(score[0].PenColors[1], 0xAAAAAAu);
+  EXPECT_EQ(score[0].BrushColors[1], 0xBBBBBBu);
+  EXPECT_EQ(score[0].PenSizes[0], 7);
+  EXPECT_EQ(score[0].PenSizes[1], 7);
+  EXPECT_EQ(score[0].PenSizes[2], 0);
+
+  // Point set moves the point of a line cell and leaves a fill's alone.
+  for (int col : {2, 1}) {
+    ClickCell(col, 0);
+    Find<SpinEdit>("SpinEdit5")->SetValue(77);
+    Find<SpinEdit>("SpinEdit6")->SetValue(88);
+    Click("Button7");
+  }
+  EXPECT_EQ(score[0].Points[1], (Point{77, 88}));
+  EXPECT_EQ(score[0].Points[0], (Point{1, 1}));
+  EXPECT_EQ(Find<SpinEdit>("SpinEdit5")->Value(), 1);  // redrawn from the cell
+}
+
+}  // namespace
+}  // namespace pirukado
+
+int main(int argc, char** argv) {
+  return pirukado::RunQtTests(argc, argv);
+}

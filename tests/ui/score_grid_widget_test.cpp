@@ -1,0 +1,210 @@
+#include "ui/widgets/score_grid_widget.h"
+#include "support/ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <memory>
+
+namespace pirukado {
+namespace {
+
+class ScoreGridWidgetTest : public ::testing::Test {
+ protected:
+  ScoreGridWidgetTest() : score(std::make_unique<Score>()) {
+    grid = std::make_unique<ScoreGridWidget>(*score);
+    grid->resize(400, grid->sizeHint().height());
+    grid->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+  }
+
+  QWidget* View() { return grid->viewport(); }
+  QPoint Center(int col, int row) { return grid->CellRect(col, row).center(); }
+  QColor PixelOf(const QImage& image, int col, int row) {
+    return image.pixelColor(grid->CellRect(col, row).center());
+  }
+
+  std::unique_ptr<Score> score;
+  std::unique_ptr<ScoreGridWidget> grid;
+};
+
+TEST_F(ScoreGridWidgetTest, IsFoundByItsControlName) {
+  EXPECT_EQ(grid->objectName(), "DrawGrid1");
+  EXPECT_EQ(grid->Position(), GridPosition{});
+  EXPECT_EQ(grid->focusPolicy(), Qt::StrongFocus);
+}
+
+TEST_F(ScoreGridWidgetTest, ClickMovesTheCurrentCellAndReportsTheRelease) {
+  QSignalSpy released(grid.get(), &ScoreGridWidget::mouseReleased);
+  QTest::mouseClick(View(), Qt::LeftButton, {}, Center(12, 2));
+  EXPECT_EQ(grid->Col(), 12);
+  EXPECT_EQ(grid->Row(), 2);
+  EXPECT_EQ(grid->Position().selection, (GridSelection{12, 2, 12, 2}));
+  EXPECT_EQ(released.count(), 1);
+}
+
+TEST_F(ScoreGridWidgetTest, DragFromRowThreeUpToRowOneKeepsTrackThree) {
+  QSignalSpy moved(grid.get(), &ScoreGridWidget::mouseMovedOverColumn);
+  QTest::mousePress(View(), Qt::LeftButton, {}, Center(10, 3));
+  QTest::mouseMove(View(), Center(14, 2));
+  QTest::mouseMove(View(), Center(20, 1));
+  QTest::mouseRelease(View(), Qt::LeftButton, {}, Center(20, 1));
+  EXPECT_EQ(grid->Row(), 3);
+  EXPECT_EQ(grid->Col(), 10);
+  EXPECT_EQ(grid->Position().selection, (GridSelection{10, 1, 20, 3}));
+  ASSERT_GE(moved.count(), 2);
+  EXPECT_EQ(moved.last().at(0).toInt(), 20);
+}
+
+TEST_F(ScoreGridWidgetTest, ShiftClickMovesOnlyTheAnchor) {
+  QTest::mouseClick(View(), Qt::LeftButton, {}, Center(5, 0));
+  QTest::mouseClick(View(), Qt::LeftButton, Qt::ShiftModifier, Center(9, 2));
+  EXPECT_EQ(grid->Col(), 5);
+  EXPECT_EQ(grid->Row(), 0);
+  EXPECT_EQ(grid->Position().selection, (GridSelection{5, 0, 9, 2}));
+}
+
+TEST_F(ScoreGridWidgetTest, ArrowKeysWithAndWithoutShift) {
+  QTest::mouseClick(View(), Qt::LeftButton, {}, Center(7, 1));
+  QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(grid->Row(), 3);
+  EXPECT_EQ(grid->Position().selection, (GridSelection{7, 1, 7, 3}));
+  QSignalSpy keyUp(grid.get(), &ScoreGridWidget::keyReleased);
+  QTest::keyClick(grid.get(), Qt::Key_Right);
+  EXPECT_EQ(grid->Col(), 8);
+  EXPECT_EQ(grid->Row(), 3);
+  EXPECT_EQ(grid->Position().selection, (GridSelection{8, 3, 8, 3}));
+  EXPECT_EQ(keyUp.count(), 1);
+}
+
+TEST_F(ScoreGridWidgetTest, KeepsTheCurrentCellInSight) {
+  QTest::keyClick(grid.get(), Qt::Key_End);
+  EXPECT_EQ(grid->Col(), 500);
+  EXPECT_TRUE(View()->rect().contains(grid->CellRect(500, 0)));
+  grid->SetCol(30);
+  EXPECT_TRUE(View()->rect().contains(grid->CellRect(30, 0)));
+  grid->ScrollToLeftColumn(20);
+  QWheelEvent down(QPointF(30, 5), View()->mapToGlobal(QPointF(30, 5)), QPoint(), QPoint(0, -120),
+                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(View(), &down);
+  EXPECT_EQ(grid->LeftCol(), 23);
+  grid->ScrollToLeftColumn(100);
+  EXPECT_EQ(grid->CellRect(100, 0).left(), grid->CellRect(0, 0).right() + 2);
+  QTest::mouseClick(View(), Qt::LeftButton, {}, Center(104, 4));
+  EXPECT_EQ(grid->Col(), 104);
+  EXPECT_EQ(grid->Row(), 4);
+}
+
+TEST_F(ScoreGridWidgetTest, DragPastAnEdgeScrollsAndKeepsToTheNearestCell) {
+  grid->ScrollToLeftColumn(50);
+  QTest::mousePress(View(), Qt::LeftButton, {}, Center(55, 1));
+  QTest::mouseMove(View(), QPoint(-20, Center(55, 1).y()));
+  EXPECT_EQ(grid->LeftCol(), 49);
+  EXPECT_EQ(grid->Position().selection, (GridSelection{49, 1, 55, 1}));
+  QTest::mouseMove(View(), QPoint(View()->width() + 5, Center(55, 0).y()));
+  QTest::mouseRelease(View(), Qt::LeftButton, {}, QPoint(View()->width() + 5, Center(55, 0).y()));
+  EXPECT_EQ(grid->LeftCol(), 50);
+  const GridSelection s = grid->Position().selection;
+  EXPECT_EQ(s.Left, 55);
+  EXPECT_TRUE(View()->rect().contains(grid->CellRect(s.Right, 0)));
+  EXPECT_FALSE(View()->rect().contains(grid->CellRect(s.Right + 1, 0)));
+  EXPECT_EQ(grid->Col(), 55);
+  EXPECT_EQ(grid->Row(), 1);
+}
+
+TEST_F(ScoreGridWidgetTest, DraggingARowByItsFixedCellReportsTheMove) {
+  QSignalSpy rowMoved(grid.get(), &ScoreGridWidget::rowMoved);
+  QTest::mouseClick(View(), Qt::LeftButton, {}, Center(6, 2));
+  QTest::mousePress(View(), Qt::LeftButton, {}, Center(0, 0));
+  QTest::mouseMove(View(), Center(0, 2));
+  QTest::mouseMove(View(), Center(3, 3));
+  QTest::mouseRelease(View(), Qt::LeftButton, {}, Center(3, 3));
+  ASSERT_EQ(rowMoved.count(), 1);
+  EXPECT_EQ(rowMoved.at(0).at(0).toInt(), 0);
+  EXPECT_EQ(rowMoved.at(0).at(1).toInt(), 3);
+  // The grid moves nothing itself, not even its cursor.
+  EXPECT_EQ(grid->Col(), 6);
+  EXPECT_EQ(grid->Row(), 2);
+
+  QTest::mouseClick(View(), Qt::LeftButton, {}, Center(0, 4));
+  EXPECT_EQ(rowMoved.count(), 1);
+}
+
+TEST_F(ScoreGridWidgetTest, ReportsDoubleClicks) {
+  QSignalSpy doubleClicked(grid.get(), &ScoreGridWidget::doubleClicked);
+  QTest::mouseDClick(View(), Qt::LeftButton, {}, Center(9, 1));
+  EXPECT_EQ(doubleClicked.count(), 1);
+  EXPECT_EQ(grid->Col(), 9);
+  EXPECT_EQ(grid->Row(), 1);
+}
+
+TEST_F(ScoreGridWidgetTest, MovingAfterADoubleClickLeavesTheSelectionAlone) {
+  // What a double-click handler selects must survive a jittery release.
+  QObject::connect(grid.get(), &ScoreGridWidget::doubleClicked, grid.get(),
+                   [&] { grid->SetSelection(5, 1, 12, 1); });
+  QTest::mouseDClick(View(), Qt::LeftButton, {}, Center(9, 1));
+  QTest::mouseMove(View(), Center(8, 1));
+  QTest::mouseRelease(View(), Qt::LeftButton, {}, Center(8, 1));
+  const GridPosition p = grid->Position();
+  EXPECT_EQ(p.selection, (GridSelection{5, 1, 12, 1}));
+  EXPECT_EQ(p.Col, 12);
+}
+
+TEST_F(ScoreGridWidgetTest, MouseMoveReportsTheColumnUnderTheMouse) {
+  grid->resize(400, grid->sizeHint().height() + 20);  // room below the rows
+  QSignalSpy moved(grid.get(), &ScoreGridWidget::mouseMovedOverColumn);
+  QTest::mouseMove(View(), Center(0, 1));
+  QTest::mouseMove(View(), Center(3, 4));
+  QTest::mouseMove(View(), QPoint(20, grid->CellRect(0, 4).bottom() + 3));
+  ASSERT_EQ(moved.count(), 3);
+  EXPECT_EQ(moved.at(0).at(0).toInt(), 0);
+  EXPECT_EQ(moved.at(1).at(0).toInt(), 3);
+  EXPECT_EQ(moved.at(2).at(0).toInt(), -1);
+}
+
+TEST_F(ScoreGridWidgetTest, PaintsCellsInModeColoursAndSelectedCellsInTheSelectionColour) {
+  Track& t = (*score)[1];
+  const struct {
+    int frame;
+    DrawMode mode;
+  } cells[] = {{0, DrawMode::Pen},
+               {1, DrawMode::Fill},
+               {2, DrawMode::FilRound},
+               {3, DrawMode::PointEdit},
+               {4, DrawMode::Pen}};
+  for (const auto& c : cells) {
+    t.Used[c.frame] = 1;
+    t.Modes[c.frame] = ModeCode(c.mode);
+  }
+  t.Modes[5] = ModeCode(DrawMode::Pen);  // not used: painted as an empty cell
+  t.Used[6] = 1;
+  t.Modes[6] = 200;                // no grid colour
+  grid->SetSelection(5, 0, 5, 1);  // frame 4: used, but selected
+  grid->RepaintGrid();
+
+  const QImage image = View()->grab().toImage();
+  const QPalette& pal = grid->palette();
+  EXPECT_EQ(PixelOf(image, 1, 1), QColor(255, 0, 0));
+  EXPECT_EQ(PixelOf(image, 2, 1), QColor(255, 255, 0));
+  EXPECT_EQ(PixelOf(image, 3, 1), QColor(128, 0, 128));
+  EXPECT_EQ(PixelOf(image, 4, 1), pal.color(QPalette::Base));
+  EXPECT_EQ(PixelOf(image, 5, 1), pal.color(QPalette::Highlight));
+  EXPECT_EQ(PixelOf(image, 5, 0), pal.color(QPalette::Highlight));
+  EXPECT_EQ(PixelOf(image, 6, 1), pal.color(QPalette::Base));
+  EXPECT_EQ(PixelOf(image, 7, 1), pal.color(QPalette::Base));
+  EXPECT_EQ(PixelOf(image, 0, 1), pal.color(QPalette::Button));
+  EXPECT_NE(pal.color(QPalette::Button), pal.color(QPalette::Base));
+  // A grid line runs between neighbouring cells.
+  const QRect a = grid->CellRect(2, 1);
+  EXPECT_NE(image.pixelColor(a.right() + 1, a.center().y()), QColor(255, 255, 0));
+}
+
+}  // namespace
+}  // namespace pirukado
+
+int main(int argc, char** argv) {
+  return pirukado::RunQtTests(argc, argv);
+}

@@ -1,0 +1,307 @@
+// The test playback window as a user drives it: opening resets it, Start plays the steps
+// in order with their waits, forward or reversed, Stop lets the step on screen finish, a
+// scroll-bar move takes effect, Close stops and closes.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <vector>
+
+#include "support/ui_test_support.h"
+#include "ui/dialogs/test_view_window.h"
+
+namespace pirukado {
+namespace {
+
+struct Step {
+  int step;
+  int frame;
+  qint64 waitMs;
+  friend bool operator==(const Step&, const Step&) = default;
+};
+
+void PrintTo(const Step& s, std::ostream* os) {
+  *os << "{step " << s.step << ", frame " << s.frame << ", wait " << s.waitMs << "}";
+}
+
+// A dot of the drawing colour centred on (x, y).
+void PutDot(Document& doc, int track, int frame, int x, int y) {
+  Cell cell;
+  cell.point = Point{x, y};
+  cell.penColor = kBlack;
+  cell.brushColor = kBlack;
+  cell.penSize = 2;
+  cell.used = 1;
+  cell.mode = ModeCode(DrawMode::Dot);
+  SetCell(doc.score[track], frame, cell);
+}
+
+struct ViewWindowTest : ::testing::Test {
+  ViewWindowTest() {
+    doc.BackgroundImage = Image(64, 20, kWhite);
+    // Frames 0..3 each draw one dot, in different tracks, at x = 4, 12, 20, 28; frame 7
+    // draws one at x = 60. Frames 4..6 are empty but still steps.
+    for (int k = 0; k < 4; ++k) {
+      PutDot(doc, k % kTrackCount, k, DotX(k), 10);
+    }
+    PutDot(doc, 4, 7, 60, 10);
+    // Long waits, so that only the test ends a step unless it lets the timer run.
+    for (int k = 0; k < kFrameCount; ++k) {
+      doc.frameWaits[k] = 1000 + k;
+    }
+  }
+
+  static int DotX(int frame) { return frame == 7 ? 60 : 4 + 8 * frame; }
+
+  void Open() {
+    window = std::make_unique<TViewform>(doc);
+    QObject::connect(window.get(), &TViewform::stepShown, [this](int step, int frame, qint64 ms) {
+      steps.push_back({step, frame, ms});
+    });
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  }
+
+  // Which of the frames' dots the window shows.
+  std::vector<int> DotsShown() const {
+    std::vector<int> shown;
+    const QImage& picture = window->ShownPicture();
+    for (int frame : {0, 1, 2, 3, 7}) {
+      if (picture.pixelColor(DotX(frame), 10) != QColor(Qt::white)) {
+        shown.push_back(frame);
+      }
+    }
+    return shown;
+  }
+
+  void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  QString Position() const { return window->StaticText1->text(); }
+
+  Document doc;
+  std::unique_ptr<TViewform> window;
+  std::vector<Step> steps;
+};
+
+TEST_F(ViewWindowTest, OpensAtStepZeroOverTheBareBackground) {
+  Open();
+  EXPECT_EQ(window->objectName(), "Viewform");
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("テスト表示"));
+  EXPECT_EQ(window->Button1->text(), QString::fromUtf8("開始"));
+  EXPECT_EQ(window->Button2->text(), QString::fromUtf8("停止"));
+  EXPECT_EQ(window->Button3->text(), QString::fromUtf8("閉じる"));
+  EXPECT_EQ(window->LastUsedFrame(), 7);
+  EXPECT_EQ(window->ScrollBar1->minimum(), 0);
+  EXPECT_EQ(window->ScrollBar1->maximum(), 7);
+  EXPECT_EQ(window->ScrollBar1->value(), 0);
+  EXPECT_EQ(Position(), "0");
+  EXPECT_EQ(window->ShownFrame(), -1);
+  EXPECT_EQ(DotsShown(), std::vector<int>{});
+  EXPECT_EQ(window->Image1->size(), QSize(64, 20));
+  EXPECT_FALSE(window->Playing());
+}
+
+TEST_F(ViewWindowTest, ClientSizeFollowsThePictureWithAFloor) {
+  struct Case {
+    int width, height;
+    QSize client;
+  };
+  for (const Case& c : {Case{100, 80, {300, 240}}, Case{640, 480, {660, 540}},
+                        Case{281, 180, {301, 240}}, Case{200, 181, {300, 241}}}) {
+    doc.BackgroundImage = Image(c.width, c.height);
+    Open();
+    EXPECT_EQ(window->size(), c.client) << c.width << " x " << c.height;
+    // The scroll bar spans the panel.
+    EXPECT_EQ(window->ScrollBar1->width(), window->Panel1->width());
+    EXPECT_EQ(window->Panel1->height(), 49);
+  }
+}
+
+TEST_F(ViewWindowTest, PlaysEveryStepInOrderWithItsWaitThenStartsAgain) {
+  Open();
+  Click(window->Button1);
+  for (int i = 0; i < 9; ++i) {
+    window->FinishStep();
+  }
+  const std::vector<Step> expected = {{0, 0, 10000}, {1, 1, 10010}, {2, 2, 10020}, {3, 3, 10030},
+                                      {4, 4, 10040}, {5, 5, 10050}, {6, 6, 10060}, {7, 7, 10070},
+                                      {0, 0, 10000}, {1, 1, 10010}};
+  EXPECT_EQ(steps, expected);
+  EXPECT_EQ(Position(), "1");
+  EXPECT_EQ(window->ScrollBar1->value(), 1);
+  EXPECT_EQ(DotsShown(), (std::vector<int>{0, 1}));
+  EXPECT_TRUE(window->PlayTimer->isActive());
+  EXPECT_EQ(window->PlayTimer->interval(), 10010);
+}
+
+TEST_F(ViewWindowTest, ReversedPlaybackUndrawsWithTheWaitsOfTheSteps) {
+  doc.view.ReversePlay = true;
+  Open();
+  Click(window->Button1);
+  EXPECT_EQ(DotsShown(), (std::vector<int>{0, 1, 2, 3, 7}));
+  for (int i = 0; i < 8; ++i) {
+    window->FinishStep();
+  }
+  const std::vector<Step> expected = {{0, 7, 10000}, {1, 6, 10010}, {2, 5, 10020},
+                                      {3, 4, 10030}, {4, 3, 10040}, {5, 2, 10050},
+                                      {6, 1, 10060}, {7, 0, 10070}, {0, 7, 10000}};
+  EXPECT_EQ(steps, expected);
+  for (int i = 0; i < 6; ++i) {
+    window->FinishStep();
+  }
+  // Step 6 shows frame 1.
+  EXPECT_EQ(DotsShown(), (std::vector<int>{0, 1}));
+}
+
+TEST_F(ViewWindowTest, ASeekDuringAWaitGoesOnAfterTheChosenStep) {
+  Open();
+  Click(window->Button1);
+  window->FinishStep();
+  window->FinishStep();
+  window->ScrollBar1->setValue(5);
+  // Playing: the number follows, the picture waits for the playback.
+  EXPECT_EQ(Position(), "5");
+  EXPECT_EQ(window->ShownFrame(), 2);
+  window->FinishStep();
+  ASSERT_EQ(steps.size(), 4u);
+  EXPECT_EQ(steps.back(), (Step{6, 6, 10060}));
+}
+
+TEST_F(ViewWindowTest, SeekingWhileIdleDrawsForwardEvenWhenReversed) {
+  doc.view.ReversePlay = true;
+  Open();
+  window->ScrollBar1->setValue(2);
+  EXPECT_EQ(Position(), "2");
+  EXPECT_EQ(window->ShownFrame(), 2);
+  EXPECT_EQ(DotsShown(), (std::vector<int>{0, 1, 2}));
+  EXPECT_TRUE(steps.empty());
+}
+
+TEST_F(ViewWindowTest, StartWhilePlayingDoesNothing) {
+  Open();
+  Click(window->Button1);
+  Click(window->Button1);
+  EXPECT_EQ(steps.size(), 1u);
+  EXPECT_TRUE(window->Playing());
+}
+
+TEST_F(ViewWindowTest, StopLetsTheStepOnScreenFinishItsWait) {
+  Open();
+  Click(window->Button1);
+  window->FinishStep();  // step 1 on screen
+  Click(window->Button2);
+  EXPECT_FALSE(window->Playing());
+  EXPECT_TRUE(window->StepRunning());
+  EXPECT_EQ(window->ShownFrame(), 1);
+  window->FinishStep();
+  EXPECT_FALSE(window->StepRunning());
+  EXPECT_FALSE(window->PlayTimer->isActive());
+  EXPECT_EQ(steps.size(), 2u);
+  // The loop ends on the next step, which the scroll bar's handler draws.
+  EXPECT_EQ(Position(), "2");
+  EXPECT_EQ(window->ShownFrame(), 2);
+  // Start again goes on from there.
+  Click(window->Button1);
+  EXPECT_EQ(steps.back(), (Step{2, 2, 10020}));
+}
+
+TEST_F(ViewWindowTest, StartAfterStopWithinTheWaitGoesOnWithoutASecondLoop) {
+  Open();
+  Click(window->Button1);
+  Click(window->Button2);
+  Click(window->Button1);
+  EXPECT_EQ(steps.size(), 1u);
+  window->FinishStep();
+  EXPECT_EQ(steps.size(), 2u);
+  EXPECT_TRUE(window->Playing());
+}
+
+TEST_F(ViewWindowTest, CloseStopsAndClosesAndTheNextOpeningStartsAfresh) {
+  Open();
+  Click(window->Button1);
+  window->FinishStep();
+  Click(window->Button3);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(window->Playing());
+  EXPECT_FALSE(window->PlayTimer->isActive());
+
+  // The score changed meanwhile.
+  PutDot(doc, 0, 9, 30, 4);
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  EXPECT_EQ(window->LastUsedFrame(), 9);
+  EXPECT_EQ(window->ScrollBar1->maximum(), 9);
+  EXPECT_EQ(Position(), "0");
+  EXPECT_EQ(window->ShownFrame(), -1);
+}
+
+TEST_F(ViewWindowTest, ClosingTheWindowStopsThePlayback) {
+  Open();
+  Click(window->Button1);
+  window->close();
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(window->Playing());
+  EXPECT_FALSE(window->PlayTimer->isActive());
+
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+  Click(window->Button1);
+  QTest::keyClick(window.get(), Qt::Key_Escape);
+  EXPECT_FALSE(window->isVisible());
+  EXPECT_FALSE(window->Playing());
+  EXPECT_FALSE(window->PlayTimer->isActive());
+}
+
+TEST_F(ViewWindowTest, AnEmptyScoreShowsTheBackgroundAgainAndAgain) {
+  doc.score = Score{};
+  doc.frameWaits[0] = 0;
+  Open();
+  EXPECT_EQ(window->ScrollBar1->maximum(), 0);
+  Click(window->Button1);
+  QTRY_VERIFY(steps.size() >= 3);
+  Click(window->Button2);
+  for (const Step& s : steps) {
+    EXPECT_EQ(s, (Step{0, 0, 0}));
+  }
+  EXPECT_EQ(DotsShown(), std::vector<int>{});
+  QTRY_VERIFY(!window->StepRunning());
+}
+
+// The timer, not the test, ends each step here; every step stays on screen at least its
+// wait.
+TEST_F(ViewWindowTest, EachStepStaysOnScreenAtLeastItsWait) {
+  doc.frameWaits[0] = 3;
+  doc.frameWaits[1] = 0;
+  doc.frameWaits[2] = 5;
+  doc.score = Score{};
+  PutDot(doc, 0, 2, 4, 10);
+  Open();
+  std::vector<qint64> shownAt;
+  QElapsedTimer clock;
+  clock.start();
+  QObject::connect(window.get(), &TViewform::stepShown,
+                   [&](int, int, qint64) { shownAt.push_back(clock.elapsed()); });
+  Click(window->Button1);
+  QTRY_VERIFY_WITH_TIMEOUT(shownAt.size() >= 5, 5000);
+  Click(window->Button2);
+  ASSERT_GE(steps.size(), 5u);
+  for (std::size_t i = 0; i + 1 < shownAt.size(); ++i) {
+    EXPECT_GE(shownAt[i + 1] - shownAt[i], steps[i].waitMs) << "step " << i;
+  }
+  EXPECT_EQ(steps[0], (Step{0, 0, 30}));
+  EXPECT_EQ(steps[1], (Step{1, 1, 0}));
+  EXPECT_EQ(steps[2], (Step{2, 2, 50}));
+  EXPECT_EQ(steps[3], (Step{0, 0, 30}));
+  QTRY_VERIFY(!window->StepRunning());
+}
+
+}  // namespace
+}  // namespace pirukado
+
+int main(int argc, char** argv) {
+  return pirukado::RunQtTests(argc, argv);
+}
