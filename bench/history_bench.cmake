@@ -1,0 +1,3 @@
+# Undo and redo of document steps on a full score.
+include(${PROJECT_SOURCE_DIR}/bench/sample_scores.cmake)
+pirukado_add_bench(bench_history SOURCES bench_history.cpp LIBS pirukado_bench_samples pirukado_core)

@@ -1,0 +1,181 @@
+#include "core/score/history.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pirukado {
+namespace {
+
+void DrawCell(Document& doc, int track, int frame, int x) {
+  doc.score[track].Used[frame] = 1;
+  doc.score[track].Points[frame] = {x, x + 1};
+}
+
+Document PictureDocument() {
+  Document doc;
+  doc.BackgroundImage = Image(640, 480, kWhite);
+  return doc;
+}
+
+TEST(DocumentHistory, StrokeStepCostsAScoreAndUndoRedoGiveBackEveryByte) {
+  Document doc = PictureDocument();
+  DocumentHistory history(doc);
+  const std::size_t base = history.Bytes();
+  const Score before = doc.score;
+
+  DrawCell(doc, 2, 7, 30);
+  ASSERT_TRUE(history.Record("stroke", doc, kScorePart));
+  const Score after = doc.score;
+  EXPECT_EQ(history.Bytes() - base, sizeof(Score));
+  EXPECT_LE(history.Bytes() - base, 100u * 1024u);
+
+  history.Undo(doc);
+  EXPECT_EQ(doc.score, before);
+  EXPECT_FALSE(history.CanUndo());
+  EXPECT_EQ(history.RedoName(), "stroke");
+  history.Redo(doc);
+  EXPECT_EQ(doc.score, after);
+  EXPECT_EQ(history.UndoName(), "stroke");
+}
+
+TEST(DocumentHistory, PicturesComeBackAndMissingOnesGoAgain) {
+  Document doc = PictureDocument();
+  DocumentHistory history(doc);
+
+  doc.BackgroundImage = Image(30, 20, 0x123456);
+  doc.MaskImage = Image(30, 20, 0x00FF00);
+  doc.PenImage = Image(4, 4, 0x0000FF);
+  ASSERT_TRUE(history.Record("pictures", doc));
+  doc.MaskUndoImage = doc.MaskImage;
+  doc.MaskImage->SetPixel(1, 1, 0);
+  ASSERT_TRUE(history.Record("contours", doc, kMaskPart));
+
+  history.Undo(doc);
+  EXPECT_EQ(*doc.MaskImage, Image(30, 20, 0x00FF00));
+  EXPECT_FALSE(doc.MaskUndoImage.has_value());
+  history.Undo(doc);
+  EXPECT_EQ(doc.BackgroundImage, Image(640, 480, kWhite));
+  EXPECT_FALSE(doc.MaskImage.has_value());
+  EXPECT_FALSE(doc.PenImage.has_value());
+  history.Redo(doc);
+  history.Redo(doc);
+  EXPECT_EQ(doc.MaskImage->Pixel(1, 1), 0u);
+  EXPECT_EQ(*doc.MaskUndoImage, Image(30, 20, 0x00FF00));
+  EXPECT_EQ(*doc.PenImage, Image(4, 4, 0x0000FF));
+}
+
+TEST(DocumentHistory, AStepThatChangesNothingIsNotRecorded) {
+  Document doc = PictureDocument();
+  DocumentHistory history(doc);
+  EXPECT_FALSE(history.Record("copy", doc));
+  doc.BackgroundImage = Image(640, 480, kWhite);  // the same picture, made anew
+  EXPECT_FALSE(history.Record("new background", doc, kBackgroundPart));
+  EXPECT_EQ(history.StepCount(), 0u);
+  EXPECT_FALSE(history.CanUndo());
+}
+
+TEST(DocumentHistory, ANewStepAfterUndosDiscardsTheRedoBranch) {
+  Document doc;
+  DocumentHistory history(doc);
+  for (int i = 0; i < 3; ++i) {
+    DrawCell(doc, 0, i, i);
+    history.Record("step " + std::to_string(i), doc, kScorePart);
+  }
+  history.Undo(doc);
+  history.Undo(doc);
+  DrawCell(doc, 4, 400, 9);
+  history.Record("other", doc, kScorePart);
+  EXPECT_FALSE(history.CanRedo());
+  EXPECT_EQ(history.StepCount(), 2u);
+  history.Undo(doc);
+  EXPECT_EQ(history.UndoName(), "step 0");
+  EXPECT_EQ(history.RedoName(), "other");
+}
+
+TEST(DocumentHistory, TheOldestStepsAreForgottenPastTheStepLimit) {
+  Document doc;
+  DocumentHistory history(doc, {.maxBytes = std::size_t(1) << 30, .maxSteps = 3});
+  for (int i = 0; i < 5; ++i) {
+    DrawCell(doc, 0, i, i);
+    history.Record("step " + std::to_string(i), doc, kScorePart);
+  }
+  EXPECT_EQ(history.StepCount(), 3u);
+  while (history.CanUndo()) history.Undo(doc);
+  // Back at the state after steps 0 and 1, which became the oldest one kept.
+  EXPECT_EQ(doc.score[0].Used[1], 1);
+  EXPECT_EQ(doc.score[0].Used[2], 0);
+}
+
+TEST(DocumentHistory, MemoryStaysWithinItsBoundAndSharedPartsCountOnce) {
+  const std::size_t picture = 100 * 100 * sizeof(Color);
+  Document doc;
+  doc.BackgroundImage = Image(100, 100, kWhite);
+  const std::size_t bound = 3 * picture + sizeof(Score) + sizeof(FrameWaits);
+  DocumentHistory history(doc, {.maxBytes = bound, .maxSteps = 1000});
+  for (int i = 0; i < 10; ++i) {
+    doc.BackgroundImage.SetPixel(i, 0, 0);
+    history.Record("picture", doc, kBackgroundPart);
+    EXPECT_LE(history.Bytes(), bound);
+  }
+  EXPECT_EQ(history.StepCount(), 2u);
+  // Score and waits are shared by every state and counted once.
+  EXPECT_EQ(history.Bytes(), bound);
+  history.Undo(doc);
+  history.Undo(doc);
+  EXPECT_EQ(doc.BackgroundImage.Pixel(7, 0), 0u);
+  EXPECT_EQ(doc.BackgroundImage.Pixel(8, 0), kWhite);
+}
+
+TEST(DocumentHistory, ModifiedFollowsTheSavedState) {
+  Document doc;
+  DocumentHistory history(doc, {.maxBytes = std::size_t(1) << 30, .maxSteps = 2});
+  EXPECT_FALSE(history.IsModified());
+  DrawCell(doc, 0, 0, 1);
+  history.Record("a", doc, kScorePart);
+  EXPECT_TRUE(history.IsModified());
+  history.Undo(doc);
+  EXPECT_FALSE(history.IsModified());
+  history.Redo(doc);
+  history.MarkSaved();
+  EXPECT_FALSE(history.IsModified());
+  history.Undo(doc);
+  EXPECT_TRUE(history.IsModified());
+  history.Redo(doc);
+  EXPECT_FALSE(history.IsModified());
+
+  // Once the saved state is forgotten, no position is the saved one.
+  for (int i = 1; i < 4; ++i) {
+    DrawCell(doc, 0, i, i);
+    history.Record("b", doc, kScorePart);
+  }
+  while (history.CanUndo()) {
+    history.Undo(doc);
+    EXPECT_TRUE(history.IsModified());
+  }
+  history.Reset(doc);
+  EXPECT_FALSE(history.IsModified());
+  EXPECT_EQ(history.StepCount(), 0u);
+}
+
+TEST(DocumentHistory, MergedStepsOfOneNameAreOneStep) {
+  Document doc;
+  DocumentHistory history(doc);
+  for (int wait : {1, 12, 120}) {
+    doc.frameWaits[3] = wait;
+    history.Record("wait", doc, kWaitsPart, true);
+  }
+  EXPECT_EQ(history.StepCount(), 1u);
+  history.Undo(doc);
+  EXPECT_EQ(doc.frameWaits[3], 0);
+  history.Redo(doc);
+  EXPECT_EQ(doc.frameWaits[3], 120);
+
+  // Typed back to where it was: the step goes away.
+  doc.frameWaits[3] = 0;
+  history.Record("wait", doc, kWaitsPart, true);
+  EXPECT_EQ(history.StepCount(), 0u);
+}
+
+}  // namespace
+}  // namespace pirukado
