@@ -92,8 +92,6 @@ class MainWindow : public QMainWindow {
   void SetCurrentCellPoint();
   void TakeCellDrawColor();
   void TakeCellBackgroundColor();
-  // Only what the user types into the wait box is written to the frames.
-  void OnWaitBoxChanged();
   // View switches, the laser settings and the playback window (view_commands.cpp). Each
   // switch has a check box and a menu item; whichever the user clicks, both end equal.
   void SetPenViewFromCheck();
@@ -183,6 +181,8 @@ class MainWindow : public QMainWindow {
   MetafileOptions CurrentMetafileOptions() const;
 
   void SetZoom(int zoom);
+  // A wait typed into the wait box goes to the selected frames (score_adjust_commands.cpp).
+  void OnWaitBoxChanged();
 
   // Drawing on the picture and working the score grid (drawing_input.cpp).
   void SelectTool(std::uint8_t tool);
