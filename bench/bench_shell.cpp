@@ -25,13 +25,13 @@ constexpr Setup kSetups[] = {
     {1000, 1000, 6, 1280, 1000},
 };
 
-std::unique_ptr<TForm1> MakeWindow(ScriptedQuestions& questions, const Setup& s) {
-  auto window = std::make_unique<TForm1>(questions);
+std::unique_ptr<MainWindow> MakeWindow(ScriptedQuestions& questions, const Setup& s) {
+  auto window = std::make_unique<MainWindow>(questions);
   window->doc().score = MakeFullScore();
   window->doc().BackgroundImage = Image(s.width, s.height, kWhite);
-  window->findChild<QAction*>("A1")->setChecked(true);  // the whole score, every time
+  window->findChild<QAction*>("wholeScoreAction")->setChecked(true);  // the whole score, every time
   while (window->doc().ZoomFactor < s.zoom) {
-    window->ZoomIn1Click();
+    window->ZoomIn();
   }
   window->RefreshDisplay();
   return window;
@@ -43,7 +43,7 @@ void BM_FullRefresh(benchmark::State& state) {
   const Setup& s = kSetups[state.range(0)];
   ScriptedQuestions questions;
   auto window = MakeWindow(questions, s);
-  PictureViewWidget* view = window->Image1;
+  auto* view = window->findChild<PictureViewWidget*>("pictureView");
   QImage screen(s.visibleWidth, s.visibleHeight, QImage::Format_RGB32);
   const QRect visible((view->width() - s.visibleWidth) / 2, (view->height() - s.visibleHeight) / 2,
                       s.visibleWidth, s.visibleHeight);
@@ -67,7 +67,7 @@ void BM_PaintVisible(benchmark::State& state) {
   const Setup& s = kSetups[state.range(0)];
   ScriptedQuestions questions;
   auto window = MakeWindow(questions, s);
-  PictureViewWidget* view = window->Image1;
+  auto* view = window->findChild<PictureViewWidget*>("pictureView");
   QImage screen(s.visibleWidth, s.visibleHeight, QImage::Format_RGB32);
   const QRect visible((view->width() - s.visibleWidth) / 2, (view->height() - s.visibleHeight) / 2,
                       s.visibleWidth, s.visibleHeight);

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   QApplication::setApplicationDisplayName(QString::fromUtf8("ピルカド絵描きうた"));
   pirukado::DialogQuestions questions;
-  pirukado::TForm1 window(questions);
+  pirukado::MainWindow window(questions);
   window.show();
   return app.exec();
 }

@@ -23,23 +23,31 @@ inline int RunQtTests(int argc, char** argv) {
   return RUN_ALL_TESTS();
 }
 
+// The child of `parent` with that object name; a test failure when there is none. The
+// windows' controls are private, so tests find them by name as a user finds them by
+// their caption.
+template <typename T>
+T* Child(const QObject* parent, const char* name) {
+  T* found = parent->findChild<T*>(QString::fromLatin1(name));
+  EXPECT_NE(found, nullptr) << name;
+  return found;
+}
+
 // A shown main window answering its questions from a script.
 struct WindowFixture {
   WindowFixture() {
-    window = std::make_unique<TForm1>(questions);
+    window = std::make_unique<MainWindow>(questions);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
 
   template <typename T>
   T* Find(const char* name) const {
-    T* found = window->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(found, nullptr) << name;
-    return found;
+    return Child<T>(window.get(), name);
   }
 
   ScriptedQuestions questions;
-  std::unique_ptr<TForm1> window;
+  std::unique_ptr<MainWindow> window;
 };
 
 }  // namespace pirukado

@@ -16,13 +16,13 @@ namespace pirukado {
 namespace {
 
 struct DrawingTest : ::testing::Test, WindowFixture {
-  PictureViewWidget* image() { return Find<PictureViewWidget>("Image1"); }
-  ScoreGridWidget* grid() { return Find<ScoreGridWidget>("DrawGrid1"); }
+  PictureViewWidget* image() { return Find<PictureViewWidget>("pictureView"); }
+  ScoreGridWidget* grid() { return Find<ScoreGridWidget>("scoreGrid"); }
   const Track& track(int t) { return window->doc().score[t]; }
   void Tool(const char* button) { QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton); }
   void Zoom(int zoom) {
     while (window->doc().ZoomFactor < zoom) {
-      window->ZoomIn1Click();
+      window->ZoomIn();
     }
   }
   void Press(Qt::MouseButton b, QPoint p) { QTest::mousePress(image(), b, {}, p); }
@@ -35,7 +35,7 @@ struct DrawingTest : ::testing::Test, WindowFixture {
     }
     return n;
   }
-  void SetSensitivity(int s) { Find<SpinEdit>("SpinEdit2")->SetValue(s); }
+  void SetSensitivity(int s) { Find<SpinEdit>("sensitivityBox")->SetValue(s); }
   // Draws a Pen stroke: a press at (40, 40), then `moves` moves one pixel apart.
   void Stroke(int moves) {
     Press(Qt::LeftButton, {40, 40});
@@ -48,10 +48,10 @@ struct DrawingTest : ::testing::Test, WindowFixture {
 
 TEST_F(DrawingTest, FillClickAtZoomTwoRecordsThePicturePointAndThePressedColour) {
   questions.colors = {Color(0x00AA00), Color(0x0000CC)};
-  QTest::mouseClick(Find<ColorShape>("Shape1"), Qt::LeftButton);
-  QTest::mouseClick(Find<ColorShape>("Shape2"), Qt::LeftButton);
+  QTest::mouseClick(Find<ColorShape>("drawColorSwatch"), Qt::LeftButton);
+  QTest::mouseClick(Find<ColorShape>("backgroundColorSwatch"), Qt::LeftButton);
   Zoom(2);
-  Tool("SpeedButton5");
+  Tool("fillToolButton");
   QTest::mouseClick(image(), Qt::RightButton, {}, QPoint(41, 61));
   const Cell cell = GetCell(track(0), 0);
   EXPECT_EQ(cell.used, 1);
@@ -97,18 +97,18 @@ TEST_F(DrawingTest, StrokeShowsFeedbackUntilTheReleaseRedraws) {
   EXPECT_GT(image()->FeedbackCount(), 0);
   Release(Qt::LeftButton, {60, 50});
   EXPECT_EQ(image()->FeedbackCount(), 0);
-  EXPECT_EQ(Find<QLabel>("modename")->text(), "None");  // the cell after the stroke
+  EXPECT_EQ(Find<QLabel>("modeLabel")->text(), "None");  // the cell after the stroke
   grid()->SetCurrentCell(2, 0);
   window->RefreshDisplay();
-  EXPECT_EQ(Find<QLabel>("modename")->text(), "Pen");
-  EXPECT_EQ(Find<SpinEdit>("SpinEdit5")->Value(), 50);
-  EXPECT_EQ(Find<SpinEdit>("SpinEdit6")->Value(), 40);
-  EXPECT_EQ(Find<QLabel>("imgx")->text(), "50");
-  EXPECT_EQ(Find<QLabel>("imgy")->text(), "40");
+  EXPECT_EQ(Find<QLabel>("modeLabel")->text(), "Pen");
+  EXPECT_EQ(Find<SpinEdit>("pointXBox")->Value(), 50);
+  EXPECT_EQ(Find<SpinEdit>("pointYBox")->Value(), 40);
+  EXPECT_EQ(Find<QLabel>("mouseXLabel")->text(), "50");
+  EXPECT_EQ(Find<QLabel>("mouseYLabel")->text(), "40");
 }
 
 TEST_F(DrawingTest, RubberBandDraggedUpAndLeftStoresANormalisedRectangle) {
-  Tool("SpeedButton6");
+  Tool("rectangleToolButton");
   Press(Qt::LeftButton, {100, 120});
   Move({80, 90});
   Move({60, 50});
@@ -144,7 +144,7 @@ TEST_F(DrawingTest, RubberBandDraggedUpAndLeftStoresANormalisedRectangle) {
 }
 
 TEST_F(DrawingTest, ScreenFollowsTheRubberBandWithoutLeftovers) {
-  Tool("SpeedButton6");
+  Tool("rectangleToolButton");
   Press(Qt::LeftButton, {150, 150});
   for (const QPoint p : {QPoint(120, 130), QPoint(90, 100), QPoint(70, 60), QPoint(100, 90)}) {
     Move(p);
@@ -156,7 +156,7 @@ TEST_F(DrawingTest, ScreenFollowsTheRubberBandWithoutLeftovers) {
 
 TEST_F(DrawingTest, ScreenFollowsAWidePenStroke) {
   Zoom(2);
-  Find<SpinEdit>("SpinEdit1")->SetValue(5);
+  Find<SpinEdit>("penSizeBox")->SetValue(5);
   Press(Qt::LeftButton, {150, 150});
   for (const QPoint p : {QPoint(170, 130), QPoint(200, 200), QPoint(120, 210)}) {
     Move(p);
@@ -173,7 +173,7 @@ TEST_F(DrawingTest, PointEditRightClickFindsAPointTwoPixelsAwayButNotThree) {
     t.Modes[f] = ModeCode(DrawMode::Pen);
     t.Points[f] = {50 + 10 * f, 60};
   }
-  Tool("SpeedButton10");
+  Tool("pointEditToolButton");
   // Frame 3 holds (80, 60); at zoom 1 its display pixel is (90, 70).
   QTest::mouseClick(image(), Qt::RightButton, {}, QPoint(90 + 3, 70));
   EXPECT_TRUE(questions.messages.isEmpty());
@@ -184,23 +184,23 @@ TEST_F(DrawingTest, PointEditRightClickFindsAPointTwoPixelsAwayButNotThree) {
   EXPECT_EQ(p.selection, (GridSelection{4, 1, 7, 1}));
   EXPECT_EQ(p.Col, 7);
   EXPECT_EQ(p.Row, 1);
-  EXPECT_EQ(Find<QLabel>("scrpoint")->text(), "L=3 R=6 W=4");
-  EXPECT_EQ(Find<QLabel>("modename")->text(), "Pen");
+  EXPECT_EQ(Find<QLabel>("selectionLabel")->text(), "L=3 R=6 W=4");
+  EXPECT_EQ(Find<QLabel>("modeLabel")->text(), "Pen");
 }
 
 TEST_F(DrawingTest, PickerOverTheMarginPicksWhiteAndOverThePictureItsColour) {
   window->doc().BackgroundImage = Image(200, 200, 0x336699);
   window->RefreshDisplay();
-  Tool("SpeedButton4");
+  Tool("pickerToolButton");
   QTest::mouseClick(image(), Qt::LeftButton, {}, QPoint(50, 50));
-  EXPECT_EQ(Find<ColorShape>("Shape1")->GetColor(), 0x336699u);
+  EXPECT_EQ(Find<ColorShape>("drawColorSwatch")->GetColor(), 0x336699u);
   QTest::mouseClick(image(), Qt::RightButton, {}, QPoint(50, 50));
-  EXPECT_EQ(Find<ColorShape>("Shape2")->GetColor(), 0x336699u);
+  EXPECT_EQ(Find<ColorShape>("backgroundColorSwatch")->GetColor(), 0x336699u);
   QTest::mouseClick(image(), Qt::LeftButton, {}, QPoint(3, 4));
-  EXPECT_EQ(Find<ColorShape>("Shape1")->GetColor(), kWhite);
+  EXPECT_EQ(Find<ColorShape>("drawColorSwatch")->GetColor(), kWhite);
   // The dotted frame is part of what is shown.
   QTest::mouseClick(image(), Qt::RightButton, {}, QPoint(10, 12));
-  EXPECT_EQ(Find<ColorShape>("Shape2")->GetColor(), 0x336699u ^ 0xFFFFFFu);
+  EXPECT_EQ(Find<ColorShape>("backgroundColorSwatch")->GetColor(), 0x336699u ^ 0xFFFFFFu);
   EXPECT_EQ(UsedCells(0), 0);
 }
 
@@ -212,7 +212,7 @@ TEST_F(DrawingTest, PointerCrossGoesThroughTheCurrentCellsPoint) {
   Zoom(2);
   window->RefreshDisplay();
   EXPECT_EQ(image()->ShownPixel(60, 5), kWhite);
-  QTest::mouseClick(Find<QWidget>("pointer"), Qt::LeftButton, {}, QPoint(6, 8));
+  QTest::mouseClick(Find<QWidget>("pointerCrossCheck"), Qt::LeftButton, {}, QPoint(6, 8));
   EXPECT_EQ(image()->ShownPixel(60, 5), kBlack);
   EXPECT_EQ(image()->ShownPixel(5, 80), kBlack);
   EXPECT_EQ(image()->ShownPixel(60, 80), kWhite);  // inverted twice where the lines cross
@@ -233,14 +233,14 @@ TEST_F(DrawingTest, RangeDraggedUpwardsKeepsTheRowWhereItBegan) {
   EXPECT_EQ(p.Row, 3);
   EXPECT_EQ(p.Col, 5);
   EXPECT_EQ(p.selection, (GridSelection{5, 1, 8, 3}));
-  EXPECT_EQ(Find<QLabel>("scrpoint")->text(), "L=4 R=7 W=4");
+  EXPECT_EQ(Find<QLabel>("selectionLabel")->text(), "L=4 R=7 W=4");
 }
 
 TEST_F(DrawingTest, MovingOverTheGridShowsTheColumn) {
   QWidget* viewport = grid()->viewport();
   QTest::mouseMove(viewport, grid()->CellRect(12, 2).center());
   QApplication::processEvents();
-  EXPECT_EQ(Find<QLabel>("scrm")->text(), "P=12");
+  EXPECT_EQ(Find<QLabel>("gridMouseLabel")->text(), "P=12");
 }
 
 TEST_F(DrawingTest, ArrowKeysOnTheGridMoveTheCellAndRedraw) {
@@ -253,15 +253,15 @@ TEST_F(DrawingTest, ArrowKeysOnTheGridMoveTheCellAndRedraw) {
   grid()->setFocus();
   QTest::keyClick(grid(), Qt::Key_Right);
   EXPECT_EQ(grid()->Col(), 2);
-  EXPECT_EQ(Find<QLabel>("modename")->text(), "Fill");
-  EXPECT_EQ(Find<SpinEdit>("SpinEdit4")->Value(), 35);
+  EXPECT_EQ(Find<QLabel>("modeLabel")->text(), "Fill");
+  EXPECT_EQ(Find<SpinEdit>("waitBox")->Value(), 35);
   // A fill shows its fill colour as the colour it was drawn with.
-  EXPECT_EQ(Find<ColorShape>("Shape4")->GetColor(), 0x222222u);
-  EXPECT_EQ(Find<ColorShape>("Shape3")->GetColor(), 0x111111u);
+  EXPECT_EQ(Find<ColorShape>("cellDrawColorSwatch")->GetColor(), 0x222222u);
+  EXPECT_EQ(Find<ColorShape>("cellBackgroundColorSwatch")->GetColor(), 0x111111u);
   QTest::keyClick(grid(), Qt::Key_Right);
-  EXPECT_EQ(Find<QLabel>("modename")->text(), "None");
-  EXPECT_EQ(Find<ColorShape>("Shape4")->GetColor(), 0x222222u);  // kept
-  EXPECT_EQ(Find<SpinEdit>("SpinEdit4")->Value(), 0);
+  EXPECT_EQ(Find<QLabel>("modeLabel")->text(), "None");
+  EXPECT_EQ(Find<ColorShape>("cellDrawColorSwatch")->GetColor(), 0x222222u);  // kept
+  EXPECT_EQ(Find<SpinEdit>("waitBox")->Value(), 0);
 }
 
 // A dot of radius 3 in red at (50, 50) of a track and frame.
@@ -275,7 +275,7 @@ void PutDot(Score& score, int track, int frame) {
   t.PenSizes[frame] = 3;
 }
 
-TEST_F(DrawingTest, DisplayDrawsTheScoreUpToTheCurrentCellOrWholeWithA1) {
+TEST_F(DrawingTest, DisplayDrawsTheScoreUpToTheCurrentCellOrWholeWithTheWholeScoreSwitch) {
   PutDot(window->doc().score, 0, 5);
   PutDot(window->doc().score, 2, 0);
   const QPoint dot(60, 60);  // (50, 50) at zoom 1
@@ -288,13 +288,14 @@ TEST_F(DrawingTest, DisplayDrawsTheScoreUpToTheCurrentCellOrWholeWithA1) {
   grid()->SetCurrentCell(6, 0);
   window->RefreshDisplay();
   EXPECT_EQ(image()->ShownPixel(dot.x(), dot.y()), 0x0000FFu);
-  EXPECT_EQ(Find<QLabel>("modename")->text(), "Dot");
+  EXPECT_EQ(Find<QLabel>("modeLabel")->text(), "Dot");
 
-  // With A1 the whole score is drawn wherever the current cell is; only the labels follow.
+  // With the whole-score switch the whole score is drawn wherever the current cell is; only the
+  // labels follow.
   grid()->SetCurrentCell(1, 0);
-  Find<QAction>("A1")->trigger();
+  Find<QAction>("wholeScoreAction")->trigger();
   EXPECT_EQ(image()->ShownPixel(dot.x(), dot.y()), 0x0000FFu);
-  EXPECT_EQ(Find<QLabel>("modename")->text(), "None");
+  EXPECT_EQ(Find<QLabel>("modeLabel")->text(), "None");
 }
 
 TEST_F(DrawingTest, ReleasedStrokeIsDrawnFromTheScore) {

@@ -1,5 +1,5 @@
 // The main window as a user meets it: start-up defaults, zoom, the option toggles and
-// their menu twins, the colour shapes, the cursors and the close confirmation.
+// their menu twins, the colour swatches, the cursors and the close confirmation.
 #include <QAction>
 #include <QBitmap>
 #include <QCheckBox>
@@ -25,48 +25,50 @@ namespace pirukado {
 namespace {
 
 struct MainWindowTest : ::testing::Test, WindowFixture {
-  PictureViewWidget* image() { return Find<PictureViewWidget>("Image1"); }
+  PictureViewWidget* image() { return Find<PictureViewWidget>("pictureView"); }
   QString Text(const char* label) { return Find<QLabel>(label)->text(); }
   void ClickZoom(int item) {
-    QTest::mouseClick(Find<QRadioButton>(qPrintable(QString("RadioGroup1Item%1").arg(item))),
+    QTest::mouseClick(Find<QRadioButton>(qPrintable(QString("zoomGroupItem%1").arg(item))),
                       Qt::LeftButton);
   }
 };
 
 TEST_F(MainWindowTest, StartsWithTheDefaultsOfEverySetting) {
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("ピルカド絵描きうた ver 1.53"));
-  EXPECT_EQ(window->objectName(), "Form1");
+  EXPECT_EQ(window->objectName(), "mainWindow");
   EXPECT_EQ(image()->size(), QSize(220, 220));
-  EXPECT_EQ(Text("modename"), "None");
-  EXPECT_EQ(Find<SpinEdit>("SpinEdit4")->text(), "0");
-  EXPECT_EQ(Text("scrpoint"), "L=0 R=0 W=1");
-  EXPECT_EQ(Text("scrm"), "P=0");
-  auto* grid = Find<ScoreGridWidget>("DrawGrid1");
+  EXPECT_EQ(Text("modeLabel"), "None");
+  EXPECT_EQ(Find<SpinEdit>("waitBox")->text(), "0");
+  EXPECT_EQ(Text("selectionLabel"), "L=0 R=0 W=1");
+  EXPECT_EQ(Text("gridMouseLabel"), "P=0");
+  auto* grid = Find<ScoreGridWidget>("scoreGrid");
   EXPECT_EQ(grid->Col(), 1);
   EXPECT_EQ(grid->Row(), 0);
-  EXPECT_EQ(Find<SpinEdit>("SpinEdit1")->Value(), 1);
-  EXPECT_EQ(Find<SpinEdit>("SpinEdit2")->Value(), 0);
-  EXPECT_EQ(Find<SpinEdit>("SpinEdit3")->Value(), 1);
-  EXPECT_EQ(Find<RadioGroup>("RadioGroup1")->ItemIndex(), 0);
-  EXPECT_EQ(Find<QComboBox>("ComboBox1")->currentText(), "256");
-  EXPECT_EQ(Find<QComboBox>("ComboBox1")->count(), 7);
-  EXPECT_TRUE(Find<QCheckBox>("sizesaiteki")->isChecked());
-  EXPECT_TRUE(Find<QAction>("S1")->isChecked());
-  EXPECT_TRUE(Find<QAction>("G2")->isChecked());
-  for (const char* off :
-       {"transcolor", "ssize", "CheckBox1", "pointer", "CheckBox2", "CheckBox3"}) {
+  EXPECT_EQ(Find<SpinEdit>("penSizeBox")->Value(), 1);
+  EXPECT_EQ(Find<SpinEdit>("sensitivityBox")->Value(), 0);
+  EXPECT_EQ(Find<SpinEdit>("intervalCountBox")->Value(), 1);
+  EXPECT_EQ(Find<RadioGroup>("zoomGroup")->ItemIndex(), 0);
+  EXPECT_EQ(Find<QComboBox>("colorReductionBox")->currentText(), "256");
+  EXPECT_EQ(Find<QComboBox>("colorReductionBox")->count(), 7);
+  EXPECT_TRUE(Find<QCheckBox>("sizeOptimizationCheck")->isChecked());
+  EXPECT_TRUE(Find<QAction>("sizeOptimizationAction")->isChecked());
+  EXPECT_TRUE(Find<QAction>("greyContoursAction")->isChecked());
+  for (const char* off : {"transparentGifCheck", "unchangedPixelsCheck", "penViewCheck",
+                          "pointerCrossCheck", "reversePlayCheck", "laserCheck"}) {
     EXPECT_FALSE(Find<QCheckBox>(off)->isChecked()) << off;
   }
-  for (const char* off : {"GIFT1", "SP1", "G1", "A1", "N14", "N15", "pen1", "Point1", "Reverse1",
-                          "Lerser1", "MaskView1"}) {
+  for (const char* off :
+       {"transparentGifAction", "unchangedPixelsAction", "fastReductionAction", "wholeScoreAction",
+        "metafileFillsAction", "metafileBackgroundAction", "penViewAction", "pointerCrossAction",
+        "reversePlayAction", "laserAction", "maskViewAction"}) {
     EXPECT_FALSE(Find<QAction>(off)->isChecked()) << off;
   }
-  EXPECT_EQ(Find<ColorShape>("Shape1")->GetColor(), kBlack);
-  EXPECT_EQ(Find<ColorShape>("Shape2")->GetColor(), kWhite);
-  EXPECT_EQ(Find<ColorShape>("ssizecolor")->GetColor(), kWhite);
-  EXPECT_TRUE(Find<QToolButton>("SpeedButton3")->isChecked());
-  EXPECT_TRUE(Find<QToolButton>("SpeedButton2")->isChecked());
-  EXPECT_FALSE(Find<QToolButton>("SpeedButton1")->isEnabled());
+  EXPECT_EQ(Find<ColorShape>("drawColorSwatch")->GetColor(), kBlack);
+  EXPECT_EQ(Find<ColorShape>("backgroundColorSwatch")->GetColor(), kWhite);
+  EXPECT_EQ(Find<ColorShape>("unchangedPixelsColorSwatch")->GetColor(), kWhite);
+  EXPECT_TRUE(Find<QToolButton>("penToolButton")->isChecked());
+  EXPECT_TRUE(Find<QToolButton>("hideMaskButton")->isChecked());
+  EXPECT_FALSE(Find<QToolButton>("showMaskButton")->isEnabled());
   const Document& doc = window->doc();
   EXPECT_EQ(doc.ZoomFactor, 1);
   EXPECT_EQ(doc.CurrentTool, 0);
@@ -84,22 +86,23 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsNameAndHint) {
     const char* hint;
   };
   const Named controls[] = {
-      {"BitBtn1", "無地のイメージを新規作成"},
-      {"BitBtn3", "GIFファイル作成保存"},
-      {"BitBtn14", "表示中の画像をクリップボードにコピーします"},
-      {"SpeedButton5", "塗りつぶし"},
-      {"SpeedButton14", "角の丸い四角形を描いて中を塗り潰します"},
-      {"SpeedButton1", "マスク画像を表示します"},
-      {"Shape1", "描画色：クリックで色変更"},
-      {"Shape4", "そのスコアで使われた描画色です。クリックすると現在の描画色になります。"},
-      {"SpinEdit2", "マウスの感度を変更します"},
-      {"SpinEdit4", "ＧＩＦの待ち時間設定"},
-      {"ComboBox1", "減色設定"},
-      {"ssizecolor", "S最適化の色を指定します"},
-      {"pointer", "ポインタのある位置に十字線を描きます"},
-      {"scrpoint", "スコアの選択開始位置、終了位置、選択幅を表示しています"},
-      {"scrm", "マウスのあるスコアの位置です"},
-      {"Button5", "現在のスコアを全て消去します"},
+      {"newBackgroundButton", "無地のイメージを新規作成"},
+      {"saveAnimationButton", "GIFファイル作成保存"},
+      {"copyPictureButton", "表示中の画像をクリップボードにコピーします"},
+      {"fillToolButton", "塗りつぶし"},
+      {"filledRoundRectangleToolButton", "角の丸い四角形を描いて中を塗り潰します"},
+      {"showMaskButton", "マスク画像を表示します"},
+      {"drawColorSwatch", "描画色：クリックで色変更"},
+      {"cellDrawColorSwatch",
+       "そのスコアで使われた描画色です。クリックすると現在の描画色になります。"},
+      {"sensitivityBox", "マウスの感度を変更します"},
+      {"waitBox", "ＧＩＦの待ち時間設定"},
+      {"colorReductionBox", "減色設定"},
+      {"unchangedPixelsColorSwatch", "S最適化の色を指定します"},
+      {"pointerCrossCheck", "ポインタのある位置に十字線を描きます"},
+      {"selectionLabel", "スコアの選択開始位置、終了位置、選択幅を表示しています"},
+      {"gridMouseLabel", "マウスのあるスコアの位置です"},
+      {"clearScoreButton", "現在のスコアを全て消去します"},
   };
   for (const Named& c : controls) {
     QWidget* w = Find<QWidget>(c.name);
@@ -107,22 +110,26 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsNameAndHint) {
     EXPECT_EQ(w->toolTip(), QString::fromUtf8(c.hint)) << c.name;
   }
   const Named captions[] = {
-      {"Button4", "終了"},       {"Button5", "スコア全消去"}, {"Button6", "テスト"},
-      {"Button1", "スコア調整"}, {"Button8", "レーザー設定"}, {"CheckBox3", "レーザー"},
+      {"exitButton", "終了"},
+      {"clearScoreButton", "スコア全消去"},
+      {"testPlaybackButton", "テスト"},
+      {"adjustIntervalButton", "スコア調整"},
+      {"laserSettingsButton", "レーザー設定"},
+      {"laserCheck", "レーザー"},
   };
   for (const Named& c : captions) {
     EXPECT_EQ(Find<QAbstractButton>(c.name)->text(), QString::fromUtf8(c.hint)) << c.name;
   }
   const Named items[] = {
-      {"New1", "新規作成(&N)"},
-      {"Score1", "スコアの貼りつけ( &P)"},
-      {"ImageCopy1", "表示中のイメージコピー( &O)"},
-      {"ZoomIn1", "拡大(&I)"},
-      {"ZoomOut1", "縮小(&O)"},
-      {"Exit1", "終了(&X)"},
-      {"A1", "常に全スコア描画(&A)"},
-      {"N15", "背景を塗りつぶす"},
-      {"TestView1", "テスト再生(&T)"},
+      {"newBackgroundAction", "新規作成(&N)"},
+      {"pasteScoreAction", "スコアの貼りつけ( &P)"},
+      {"copyPictureAction", "表示中のイメージコピー( &O)"},
+      {"zoomInAction", "拡大(&I)"},
+      {"zoomOutAction", "縮小(&O)"},
+      {"exitAction", "終了(&X)"},
+      {"wholeScoreAction", "常に全スコア描画(&A)"},
+      {"metafileBackgroundAction", "背景を塗りつぶす"},
+      {"testPlaybackAction", "テスト再生(&T)"},
   };
   for (const Named& c : items) {
     EXPECT_EQ(Find<QAction>(c.name)->text(), QString::fromUtf8(c.hint)) << c.name;
@@ -138,7 +145,7 @@ TEST_F(MainWindowTest, EveryCommandIsOfferedAtStart) {
   for (const QAction* action : window->findChildren<QAction*>()) {
     EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
   }
-  EXPECT_FALSE(Find<QToolButton>("SpeedButton1")->isEnabled());
+  EXPECT_FALSE(Find<QToolButton>("showMaskButton")->isEnabled());
 }
 
 TEST_F(MainWindowTest, ZoomThreeShowsThePictureAtThirtyInASixHundredSixtyDisplay) {
@@ -153,32 +160,36 @@ TEST_F(MainWindowTest, ZoomThreeShowsThePictureAtThirtyInASixHundredSixtyDisplay
   EXPECT_EQ(image()->ShownPixel(630, 100), kWhite);
   EXPECT_EQ(image()->ShownPixel(30, 30), 0xFFFF00u);  // the frame inverts red
   // The scroll box scrolls over the whole display.
-  auto* box = Find<QScrollArea>("ScrollBox2");
+  auto* box = Find<QScrollArea>("pictureScroll");
   EXPECT_EQ(box->horizontalScrollBar()->maximum(), std::max(0, 660 - box->viewport()->width()));
-  EXPECT_TRUE(Find<ScoreGridWidget>("DrawGrid1")->hasFocus());
+  EXPECT_TRUE(Find<ScoreGridWidget>("scoreGrid")->hasFocus());
 }
 
 TEST_F(MainWindowTest, ZoomMenuItemsStopAtOneAndSix) {
-  auto* zoomIn = Find<QAction>("ZoomIn1");
-  auto* zoomOut = Find<QAction>("ZoomOut1");
+  auto* zoomIn = Find<QAction>("zoomInAction");
+  auto* zoomOut = Find<QAction>("zoomOutAction");
   zoomOut->trigger();
   EXPECT_EQ(window->doc().ZoomFactor, 1);
   for (int i = 0; i < 7; ++i) {
     zoomIn->trigger();
   }
   EXPECT_EQ(window->doc().ZoomFactor, 6);
-  EXPECT_EQ(Find<RadioGroup>("RadioGroup1")->ItemIndex(), 5);
+  EXPECT_EQ(Find<RadioGroup>("zoomGroup")->ItemIndex(), 5);
   EXPECT_EQ(image()->size(), QSize(1320, 1320));
   zoomOut->trigger();
-  EXPECT_EQ(Find<RadioGroup>("RadioGroup1")->ItemIndex(), 4);
+  EXPECT_EQ(Find<RadioGroup>("zoomGroup")->ItemIndex(), 4);
   EXPECT_EQ(image()->size(), QSize(1100, 1100));
 }
 
 TEST_F(MainWindowTest, CheckBoxesAndTheirMenuItemsStayEqual) {
   const std::pair<const char*, const char*> twins[] = {
-      {"sizesaiteki", "S1"},    {"transcolor", "GIFT1"}, {"ssize", "SP1"},
-      {"CheckBox1", "pen1"},    {"pointer", "Point1"},   {"CheckBox2", "Reverse1"},
-      {"CheckBox3", "Lerser1"},
+      {"sizeOptimizationCheck", "sizeOptimizationAction"},
+      {"transparentGifCheck", "transparentGifAction"},
+      {"unchangedPixelsCheck", "unchangedPixelsAction"},
+      {"penViewCheck", "penViewAction"},
+      {"pointerCrossCheck", "pointerCrossAction"},
+      {"reversePlayCheck", "reversePlayAction"},
+      {"laserCheck", "laserAction"},
   };
   for (const auto& [boxName, itemName] : twins) {
     auto* box = Find<QCheckBox>(boxName);
@@ -192,42 +203,42 @@ TEST_F(MainWindowTest, CheckBoxesAndTheirMenuItemsStayEqual) {
     EXPECT_EQ(box->isChecked(), start) << boxName;
   }
   // The flags the renderers read follow the pen, reverse and laser switches.
-  Find<QAction>("pen1")->trigger();
-  Find<QAction>("Reverse1")->trigger();
-  Find<QAction>("Lerser1")->trigger();
+  Find<QAction>("penViewAction")->trigger();
+  Find<QAction>("reversePlayAction")->trigger();
+  Find<QAction>("laserAction")->trigger();
   EXPECT_TRUE(window->doc().view.PenView);
   EXPECT_TRUE(window->doc().view.ReversePlay);
   EXPECT_TRUE(window->doc().view.LaserView);
-  QTest::mouseClick(Find<QCheckBox>("CheckBox1"), Qt::LeftButton, {}, QPoint(6, 8));
+  QTest::mouseClick(Find<QCheckBox>("penViewCheck"), Qt::LeftButton, {}, QPoint(6, 8));
   EXPECT_FALSE(window->doc().view.PenView);
-  EXPECT_FALSE(Find<QAction>("pen1")->isChecked());
+  EXPECT_FALSE(Find<QAction>("penViewAction")->isChecked());
 }
 
 TEST_F(MainWindowTest, MaskViewItemDoesNothingWithoutAMask) {
-  auto* item = Find<QAction>("MaskView1");
+  auto* item = Find<QAction>("maskViewAction");
   item->trigger();
   EXPECT_FALSE(item->isChecked());
-  EXPECT_TRUE(Find<QToolButton>("SpeedButton2")->isChecked());
+  EXPECT_TRUE(Find<QToolButton>("hideMaskButton")->isChecked());
 }
 
 TEST_F(MainWindowTest, AlwaysWholeScoreTogglesAndRedraws) {
-  auto* item = Find<QAction>("A1");
+  auto* item = Find<QAction>("wholeScoreAction");
   item->trigger();
   EXPECT_TRUE(item->isChecked());
   item->trigger();
   EXPECT_FALSE(item->isChecked());
 }
 
-TEST_F(MainWindowTest, ColourShapesAskTheColourDialog) {
+TEST_F(MainWindowTest, ColourSwatchesAskTheColourDialog) {
   questions.colors = {Color(0x123456), std::nullopt, Color(0x00FF00)};
-  QTest::mouseClick(Find<ColorShape>("Shape1"), Qt::RightButton);
-  EXPECT_EQ(Find<ColorShape>("Shape1")->GetColor(), 0x123456u);
-  QTest::mouseClick(Find<ColorShape>("Shape2"), Qt::LeftButton);  // cancelled
-  EXPECT_EQ(Find<ColorShape>("Shape2")->GetColor(), kWhite);
-  QTest::mouseClick(Find<ColorShape>("ssizecolor"), Qt::LeftButton);
-  EXPECT_EQ(Find<ColorShape>("ssizecolor")->GetColor(), 0x00FF00u);
-  // Shapes 1 and 2 open at their own colour; the S optimisation colour opens where the
-  // dialog was left.
+  QTest::mouseClick(Find<ColorShape>("drawColorSwatch"), Qt::RightButton);
+  EXPECT_EQ(Find<ColorShape>("drawColorSwatch")->GetColor(), 0x123456u);
+  QTest::mouseClick(Find<ColorShape>("backgroundColorSwatch"), Qt::LeftButton);  // cancelled
+  EXPECT_EQ(Find<ColorShape>("backgroundColorSwatch")->GetColor(), kWhite);
+  QTest::mouseClick(Find<ColorShape>("unchangedPixelsColorSwatch"), Qt::LeftButton);
+  EXPECT_EQ(Find<ColorShape>("unchangedPixelsColorSwatch")->GetColor(), 0x00FF00u);
+  // The drawing and background swatches open at their own colour; the unchanged-pixels
+  // colour opens where the dialog was left.
   ASSERT_EQ(questions.colorPresets.size(), 3u);
   EXPECT_EQ(questions.colorPresets[0], std::optional<Color>(kBlack));
   EXPECT_EQ(questions.colorPresets[1], std::optional<Color>(kWhite));
@@ -241,10 +252,14 @@ TEST_F(MainWindowTest, EachToolChoosesItsCursor) {
     Qt::CursorShape shape;
   };
   const Case cases[] = {
-      {"SpeedButton4", 1, Qt::BitmapCursor},  {"SpeedButton5", 2, Qt::BitmapCursor},
-      {"SpeedButton10", 7, Qt::BitmapCursor}, {"SpeedButton6", 3, Qt::CrossCursor},
-      {"SpeedButton13", 11, Qt::CrossCursor}, {"SpeedButton11", 8, Qt::ArrowCursor},
-      {"SpeedButton12", 10, Qt::ArrowCursor}, {"SpeedButton3", 0, Qt::ArrowCursor},
+      {"pickerToolButton", 1, Qt::BitmapCursor},
+      {"fillToolButton", 2, Qt::BitmapCursor},
+      {"pointEditToolButton", 7, Qt::BitmapCursor},
+      {"rectangleToolButton", 3, Qt::CrossCursor},
+      {"roundRectangleToolButton", 11, Qt::CrossCursor},
+      {"bezierToolButton", 8, Qt::ArrowCursor},
+      {"dotToolButton", 10, Qt::ArrowCursor},
+      {"penToolButton", 0, Qt::ArrowCursor},
   };
   for (const Case& c : cases) {
     QTest::mouseClick(Find<QToolButton>(c.button), Qt::LeftButton);
@@ -259,9 +274,9 @@ TEST_F(MainWindowTest, EachToolChoosesItsCursor) {
     }
   }
   // The three cursors differ from each other.
-  QTest::mouseClick(Find<QToolButton>("SpeedButton4"), Qt::LeftButton);
+  QTest::mouseClick(Find<QToolButton>("pickerToolButton"), Qt::LeftButton);
   const QImage picker = image()->cursor().bitmap().toImage();
-  QTest::mouseClick(Find<QToolButton>("SpeedButton5"), Qt::LeftButton);
+  QTest::mouseClick(Find<QToolButton>("fillToolButton"), Qt::LeftButton);
   const QImage fill = image()->cursor().bitmap().toImage();
   EXPECT_NE(picker, fill);
 }
@@ -279,7 +294,7 @@ TEST_F(MainWindowTest, DecliningTheCloseKeepsEverything) {
   EXPECT_EQ(window->doc().BackgroundImage.Width(), 200);
 
   questions.confirmations = {true};
-  QTest::mouseClick(Find<QPushButton>("Button4"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("exitButton"), Qt::LeftButton);
   EXPECT_FALSE(window->isVisible());
 }
 
@@ -297,7 +312,7 @@ TEST_F(PenPictureTest, ReadablePenPictureIsLoadedAndDrawnAtThePenPosition) {
   pen.fill(QColor(255, 255, 255));  // pixel (0, 0) gives the transparent colour
   pen.setPixelColor(2, 1, QColor(0, 0, 255));
   ASSERT_TRUE(pen.save("iconbmp.bmp", "BMP"));
-  TForm1 window(questions);
+  MainWindow window(questions);
   ASSERT_TRUE(window.doc().PenImage.has_value());
   EXPECT_EQ(window.doc().PenImage->Width(), 4);
   EXPECT_EQ(window.doc().PenImage->Height(), 3);
@@ -307,10 +322,10 @@ TEST_F(PenPictureTest, ReadablePenPictureIsLoadedAndDrawnAtThePenPosition) {
   t.Modes[0] = ModeCode(DrawMode::Pen);
   t.Points[0] = {50, 60};
   t.PenSizes[0] = 1;
-  window.findChild<QAction*>("pen1")->trigger();
+  window.findChild<QAction*>("penViewAction")->trigger();
   // Bottom-left corner on the point: pixel (2, 1) of the pen lands on (52, 58).
-  EXPECT_EQ(window.Image1->ShownPixel(62, 68), 0xFF0000u);
-  EXPECT_EQ(window.Image1->ShownPixel(61, 68), kWhite);
+  EXPECT_EQ(Child<PictureViewWidget>(&window, "pictureView")->ShownPixel(62, 68), 0xFF0000u);
+  EXPECT_EQ(Child<PictureViewWidget>(&window, "pictureView")->ShownPixel(61, 68), kWhite);
 }
 
 TEST_F(PenPictureTest, UnreadablePenPictureIsLeftOutAndStartUpGoesOn) {
@@ -318,15 +333,15 @@ TEST_F(PenPictureTest, UnreadablePenPictureIsLeftOutAndStartUpGoesOn) {
   ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
   bad.write("BM this is not a picture");
   bad.close();
-  TForm1 window(questions);
+  MainWindow window(questions);
   EXPECT_FALSE(window.doc().PenImage.has_value());
   EXPECT_EQ(window.doc().BackgroundImage.Width(), 200);
-  EXPECT_EQ(window.Image1->size(), QSize(220, 220));
+  EXPECT_EQ(Child<PictureViewWidget>(&window, "pictureView")->size(), QSize(220, 220));
   EXPECT_TRUE(questions.errors.isEmpty());
 }
 
 TEST_F(PenPictureTest, NoPenPictureLeavesItAbsent) {
-  TForm1 window(questions);
+  MainWindow window(questions);
   EXPECT_FALSE(window.doc().PenImage.has_value());
 }
 
@@ -339,12 +354,12 @@ struct FailingColourQuestions : ScriptedQuestions {
 
 TEST(MainWindowFailureTest, FailureInAHandlerIsShownAndTheProgramCarriesOn) {
   FailingColourQuestions questions;
-  TForm1 window(questions);
+  MainWindow window(questions);
   window.show();
-  QTest::mouseClick(window.findChild<ColorShape*>("Shape1"), Qt::LeftButton);
+  QTest::mouseClick(window.findChild<ColorShape*>("drawColorSwatch"), Qt::LeftButton);
   ASSERT_EQ(questions.errors.size(), 1);
   EXPECT_EQ(questions.errors[0], QString::fromUtf8("色を選べません"));
-  EXPECT_EQ(window.findChild<ColorShape*>("Shape1")->GetColor(), kBlack);
+  EXPECT_EQ(window.findChild<ColorShape*>("drawColorSwatch")->GetColor(), kBlack);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@
 #include "support/ui_test_support.h"
 #include "ui/dialogs/dialog_questions.h"
 #include "ui/dialogs/new_background_dialog.h"
+#include "ui/dialogs/playback_window.h"
 #include "ui/dialogs/scripted_questions.h"
-#include "ui/dialogs/test_view_window.h"
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/color_shape.h"
 #include "ui/widgets/picture_view_widget.h"
@@ -44,13 +44,6 @@ namespace {
 constexpr Color kRed = 0x0000FF;
 constexpr Color kBlue = 0xFF0000;
 constexpr Color kMagenta = 0xFF00FF;
-
-template <typename T>
-T* Find(QWidget* window, const char* name) {
-  T* found = window->findChild<T*>(QString::fromLatin1(name));
-  EXPECT_NE(found, nullptr) << name;
-  return found;
-}
 
 // A picture from rows of characters: '#' black, '.' white, 'r' red, 'm' magenta.
 Image Picture(const std::vector<const char*>& rows) {
@@ -75,17 +68,31 @@ QImage ToQt(const Image& image) {
   return q;
 }
 
+// The main window's controls these tests look at.
+PictureViewWidget* PictureView(QWidget* window) {
+  return Child<PictureViewWidget>(window, "pictureView");
+}
+ScoreGridWidget* ScoreGrid(QWidget* window) {
+  return Child<ScoreGridWidget>(window, "scoreGrid");
+}
+QToolButton* ShowMaskButton(QWidget* window) {
+  return Child<QToolButton>(window, "showMaskButton");
+}
+QProgressBar* ProgressBar(QWidget* window) {
+  return Child<QProgressBar>(window, "progressBar");
+}
+
 // ---------------------------------------------------------------------------------------
 // The size-and-colour dialog, shown for real through the window's questions.
 
 struct DialogTest : ::testing::Test {
   DialogTest() {
-    window = std::make_unique<TForm1>(questions);
+    window = std::make_unique<MainWindow>(questions);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     // The window's dialog, made here so that its colour dialog answers from a script.
-    form = new Tnewform(window.get());
-    form->SetColorChooser([this](QWidget*, Color start) {
+    dialog = new NewBackgroundDialog(window.get());
+    dialog->SetColorChooser([this](QWidget*, Color start) {
       colorStarts.push_back(start);
       std::optional<Color> answer;
       if (!colorAnswers.empty()) {
@@ -98,95 +105,103 @@ struct DialogTest : ::testing::Test {
 
   // Runs `act` on the dialog once it shows; a dialog left open is cancelled.
   void WhenShown(std::function<void()> act) {
-    QTimer::singleShot(0, form, [this, act] {
-      EXPECT_TRUE(form->isVisible());
-      EXPECT_EQ(QApplication::activeModalWidget(), form);
+    QTimer::singleShot(0, dialog, [this, act] {
+      EXPECT_TRUE(dialog->isVisible());
+      EXPECT_EQ(QApplication::activeModalWidget(), dialog);
       act();
-      if (form->isVisible()) {
+      if (dialog->isVisible()) {
         ADD_FAILURE() << "the dialog stayed open";
-        form->Button2->click();
+        CancelButton()->click();
       }
     });
   }
 
   Document& doc() { return window->doc(); }
+  SpinEdit* XBox() { return Child<SpinEdit>(dialog, "xBox"); }
+  SpinEdit* YBox() { return Child<SpinEdit>(dialog, "yBox"); }
+  SpinEdit* PercentBox() { return Child<SpinEdit>(dialog, "percentBox"); }
+  ColorShape* Swatch() { return Child<ColorShape>(dialog, "colorSwatch"); }
+  QPushButton* OkButton() { return Child<QPushButton>(dialog, "okButton"); }
+  QPushButton* CancelButton() { return Child<QPushButton>(dialog, "cancelButton"); }
+  QWidget* ScalingPanel() { return Child<QWidget>(dialog, "scalingPanel"); }
+  QLabel* ScalingLabel() { return Child<QLabel>(dialog, "scalingLabel"); }
 
   DialogQuestions questions;
-  std::unique_ptr<TForm1> window;
-  Tnewform* form = nullptr;
+  std::unique_ptr<MainWindow> window;
+  NewBackgroundDialog* dialog = nullptr;
   std::deque<std::optional<Color>> colorAnswers;
   std::vector<Color> colorStarts;
 };
 
 TEST_F(DialogTest, NewBackgroundOpensAtThePictureSizeAndMakesAPictureOfTheSwatchColour) {
-  EXPECT_EQ(form->objectName(), "newform");
-  EXPECT_EQ(form->size(), QSize(230, 170));
+  EXPECT_EQ(dialog->objectName(), "newBackgroundDialog");
+  EXPECT_EQ(dialog->size(), QSize(230, 170));
   doc().BackgroundImage = Image(640, 480);
   colorAnswers = {kRed, std::nullopt};
   WhenShown([&] {
-    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("背景新規作成"));
-    EXPECT_EQ(form->SpinEdit1->Value(), 640);
-    EXPECT_EQ(form->SpinEdit2->Value(), 480);
-    EXPECT_EQ(form->Shape1->GetColor(), kWhite);
-    EXPECT_FALSE(form->Panel1->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("背景新規作成"));
+    EXPECT_EQ(XBox()->Value(), 640);
+    EXPECT_EQ(YBox()->Value(), 480);
+    EXPECT_EQ(Swatch()->GetColor(), kWhite);
+    EXPECT_FALSE(ScalingPanel()->isVisible());
     // Any mouse button opens the colour dialog; a cancelled one changes nothing.
-    QTest::mouseClick(form->Shape1, Qt::RightButton);
-    QTest::mouseClick(form->Shape1, Qt::LeftButton);
-    EXPECT_EQ(form->Shape1->GetColor(), kRed);
-    form->SpinEdit1->SetValue(30);
-    form->SpinEdit2->SetValue(20);
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    QTest::mouseClick(Swatch(), Qt::RightButton);
+    QTest::mouseClick(Swatch(), Qt::LeftButton);
+    EXPECT_EQ(Swatch()->GetColor(), kRed);
+    XBox()->SetValue(30);
+    YBox()->SetValue(20);
+    QTest::mouseClick(OkButton(), Qt::LeftButton);
   });
-  QTest::mouseClick(Find<QPushButton>(window.get(), "BitBtn1"), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(window.get(), "newBackgroundButton"), Qt::LeftButton);
   EXPECT_EQ(doc().BackgroundImage, Image(30, 20, kRed));
   // The colour dialog opens where it was last left (black at first), not at the swatch.
   EXPECT_EQ(colorStarts, (std::vector<Color>{kBlack, kRed}));
-  EXPECT_EQ(window->Image1->size(), QSize(50, 40));
+  EXPECT_EQ(PictureView(window.get())->size(), QSize(50, 40));
 }
 
 TEST_F(DialogTest, CancelOrEscChangesNothing) {
   const Image before = doc().BackgroundImage;
   colorAnswers = {kRed};
   WhenShown([&] {
-    form->SpinEdit1->SetValue(30);
-    QTest::mouseClick(form->Shape1, Qt::LeftButton);
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    XBox()->SetValue(30);
+    QTest::mouseClick(Swatch(), Qt::LeftButton);
+    QTest::mouseClick(CancelButton(), Qt::LeftButton);
   });
-  window->BitBtn1Click();
-  EXPECT_TRUE(form->DialogCancelled);
+  window->NewBackground();
+  EXPECT_TRUE(dialog->Cancelled());
   EXPECT_EQ(doc().BackgroundImage, before);
 
   WhenShown([&] {
     // Cleared on every showing.
-    EXPECT_FALSE(form->DialogCancelled);
-    form->SpinEdit1->SetValue(40);
-    QTest::keyClick(form->SpinEdit1, Qt::Key_Escape);
+    EXPECT_FALSE(dialog->Cancelled());
+    XBox()->SetValue(40);
+    QTest::keyClick(XBox(), Qt::Key_Escape);
   });
-  window->BitBtn1Click();
-  EXPECT_TRUE(form->DialogCancelled);
+  window->NewBackground();
+  EXPECT_TRUE(dialog->Cancelled());
   EXPECT_EQ(doc().BackgroundImage, before);
 }
 
 TEST_F(DialogTest, TitleBarCloseCountsAsOk) {
   WhenShown([&] {
-    form->SpinEdit1->SetValue(50);
-    form->SpinEdit2->SetValue(40);
-    form->close();
+    XBox()->SetValue(50);
+    YBox()->SetValue(40);
+    dialog->close();
   });
-  window->BitBtn1Click();
-  EXPECT_FALSE(form->DialogCancelled);
+  window->NewBackground();
+  EXPECT_FALSE(dialog->Cancelled());
   EXPECT_EQ(doc().BackgroundImage, Image(50, 40, kWhite));
 }
 
 TEST_F(DialogTest, EnterTakesANumberStillBeingTypedIntoRange) {
   WhenShown([&] {
-    form->SpinEdit1->setFocus();
-    form->SpinEdit1->findChild<QLineEdit*>()->selectAll();
-    QTest::keyClicks(form->SpinEdit1, "5000");
-    form->SpinEdit2->SetValue(10);
-    QTest::keyClick(form->SpinEdit1, Qt::Key_Return);
+    XBox()->setFocus();
+    XBox()->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(XBox(), "5000");
+    YBox()->SetValue(10);
+    QTest::keyClick(XBox(), Qt::Key_Return);
   });
-  window->BitBtn1Click();
+  window->NewBackground();
   EXPECT_EQ(doc().BackgroundImage.Width(), 1000);
   EXPECT_EQ(doc().BackgroundImage.Height(), 10);
 }
@@ -194,34 +209,34 @@ TEST_F(DialogTest, EnterTakesANumberStillBeingTypedIntoRange) {
 TEST_F(DialogTest, LaserSettingsAllowZeroAndPutTheDialogBack) {
   doc().view.LaserOrigin = Point{-5, 1500};
   doc().view.LaserColor = kBlue;
-  window->SpinEdit1->setFocus();
+  Child<SpinEdit>(window.get(), "penSizeBox")->setFocus();
   WhenShown([&] {
-    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("レーザー設定"));
-    EXPECT_EQ(form->SpinEdit1->MinValue(), 0);
-    EXPECT_EQ(form->SpinEdit2->MinValue(), 0);
-    EXPECT_EQ(form->SpinEdit1->MaxValue(), 1000);
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("レーザー設定"));
+    EXPECT_EQ(XBox()->MinValue(), 0);
+    EXPECT_EQ(YBox()->MinValue(), 0);
+    EXPECT_EQ(XBox()->MaxValue(), 1000);
     // Shown brought into 0..1000.
-    EXPECT_EQ(form->SpinEdit1->Value(), 0);
-    EXPECT_EQ(form->SpinEdit2->Value(), 1000);
-    EXPECT_EQ(form->Shape1->GetColor(), kBlue);
-    form->SpinEdit2->SetValue(0);
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(XBox()->Value(), 0);
+    EXPECT_EQ(YBox()->Value(), 1000);
+    EXPECT_EQ(Swatch()->GetColor(), kBlue);
+    YBox()->SetValue(0);
+    QTest::mouseClick(OkButton(), Qt::LeftButton);
   });
-  QTest::mouseClick(Find<QPushButton>(window.get(), "Button8"), Qt::LeftButton);
+  QTest::mouseClick(Child<QPushButton>(window.get(), "laserSettingsButton"), Qt::LeftButton);
   EXPECT_EQ(doc().view.LaserOrigin, (Point{0, 0}));
   EXPECT_EQ(doc().view.LaserColor, kBlue);
-  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("背景新規作成"));
-  EXPECT_EQ(form->SpinEdit1->MinValue(), 10);
-  EXPECT_EQ(form->SpinEdit2->MinValue(), 10);
-  EXPECT_EQ(window->focusWidget(), window->DrawGrid1);
+  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("背景新規作成"));
+  EXPECT_EQ(XBox()->MinValue(), 10);
+  EXPECT_EQ(YBox()->MinValue(), 10);
+  EXPECT_EQ(window->focusWidget(), ScoreGrid(window.get()));
   // The swatch keeps the laser colour for the next new background and the metafile.
-  EXPECT_EQ(questions.NewFormSwatch(), kBlue);
+  EXPECT_EQ(questions.SizeAndColorSwatch(), kBlue);
   WhenShown([&] {
-    EXPECT_EQ(form->Shape1->GetColor(), kBlue);
-    EXPECT_EQ(form->SpinEdit1->MinValue(), 10);
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(Swatch()->GetColor(), kBlue);
+    EXPECT_EQ(XBox()->MinValue(), 10);
+    QTest::mouseClick(OkButton(), Qt::LeftButton);
   });
-  window->BitBtn1Click();
+  window->NewBackground();
   EXPECT_EQ(doc().BackgroundImage, Image(200, 200, kBlue));
 }
 
@@ -229,42 +244,44 @@ TEST_F(DialogTest, CancelledLaserSettingsKeepTheLaserAndStillPutTheDialogBack) {
   doc().view.LaserOrigin = Point{7, 8};
   colorAnswers = {kRed};
   WhenShown([&] {
-    form->SpinEdit1->SetValue(0);
-    QTest::mouseClick(form->Shape1, Qt::LeftButton);
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    XBox()->SetValue(0);
+    QTest::mouseClick(Swatch(), Qt::LeftButton);
+    QTest::mouseClick(CancelButton(), Qt::LeftButton);
   });
-  window->Button8Click();
+  window->OpenLaserSettings();
   EXPECT_EQ(doc().view.LaserOrigin, (Point{7, 8}));
   EXPECT_EQ(doc().view.LaserColor, kBlack);
-  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("背景新規作成"));
-  EXPECT_EQ(form->SpinEdit1->MinValue(), 10);
-  EXPECT_EQ(form->SpinEdit2->MinValue(), 10);
+  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("背景新規作成"));
+  EXPECT_EQ(XBox()->MinValue(), 10);
+  EXPECT_EQ(YBox()->MinValue(), 10);
 }
 
 TEST_F(DialogTest, PointScalingShowsThePercentageWhichKeepsItsValue) {
   WhenShown([&] {
-    EXPECT_EQ(form->windowTitle(), QString::fromUtf8("ポイントの拡大縮小"));
-    EXPECT_TRUE(form->Panel1->isVisible());
-    EXPECT_EQ(form->Label4->text(), QString::fromUtf8("拡大率指定（50-300）"));
-    EXPECT_EQ(form->SpinEdit3->Value(), 100);
-    EXPECT_EQ(form->SpinEdit3->MinValue(), 20);
-    EXPECT_EQ(form->SpinEdit3->MaxValue(), 300);
-    form->SpinEdit3->SetValue(25);
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("ポイントの拡大縮小"));
+    EXPECT_TRUE(ScalingPanel()->isVisible());
+    EXPECT_EQ(ScalingLabel()->text(), QString::fromUtf8("拡大率指定（50-300）"));
+    EXPECT_EQ(PercentBox()->Value(), 100);
+    EXPECT_EQ(PercentBox()->MinValue(), 20);
+    EXPECT_EQ(PercentBox()->MaxValue(), 300);
+    PercentBox()->SetValue(25);
+    QTest::mouseClick(OkButton(), Qt::LeftButton);
   });
-  auto answer = questions.AskNewForm(window.get(), NewFormUse::PointScaling, NewFormValues{});
+  auto answer =
+      questions.AskSizeAndColor(window.get(), SizeAndColorUse::PointScaling, SizeAndColorValues{});
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->percent, 25);
-  EXPECT_FALSE(form->Panel1->isVisible());
-  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("背景新規作成"));
+  EXPECT_FALSE(ScalingPanel()->isVisible());
+  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("背景新規作成"));
 
   WhenShown([&] {
-    EXPECT_EQ(form->SpinEdit3->Value(), 25);
-    QTest::mouseClick(form->Button2, Qt::LeftButton);
+    EXPECT_EQ(PercentBox()->Value(), 25);
+    QTest::mouseClick(CancelButton(), Qt::LeftButton);
   });
-  EXPECT_FALSE(questions.AskNewForm(window.get(), NewFormUse::PointScaling, NewFormValues{}));
-  EXPECT_FALSE(form->Panel1->isVisible());
-  EXPECT_EQ(form->windowTitle(), QString::fromUtf8("背景新規作成"));
+  EXPECT_FALSE(
+      questions.AskSizeAndColor(window.get(), SizeAndColorUse::PointScaling, SizeAndColorValues{}));
+  EXPECT_FALSE(ScalingPanel()->isVisible());
+  EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("背景新規作成"));
 }
 
 // ---------------------------------------------------------------------------------------
@@ -272,7 +289,7 @@ TEST_F(DialogTest, PointScalingShowsThePercentageWhichKeepsItsValue) {
 
 struct CommandsTest : ::testing::Test {
   CommandsTest() {
-    window = std::make_unique<TForm1>(questions);
+    window = std::make_unique<MainWindow>(questions);
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     EXPECT_TRUE(dir.isValid());
@@ -287,13 +304,13 @@ struct CommandsTest : ::testing::Test {
     return path;
   }
   void Click(const char* name) {
-    QTest::mouseClick(Find<QPushButton>(window.get(), name), Qt::LeftButton);
+    QTest::mouseClick(Child<QPushButton>(window.get(), name), Qt::LeftButton);
   }
-  QAction* Item(const char* name) { return Find<QAction>(window.get(), name); }
+  QAction* Item(const char* name) { return Child<QAction>(window.get(), name); }
   void ExpectMaskShown(bool shown) {
-    EXPECT_EQ(window->SpeedButton1->isChecked(), shown);
-    EXPECT_EQ(window->SpeedButton2->isChecked(), !shown);
-    EXPECT_EQ(window->MaskView1->isChecked(), shown);
+    EXPECT_EQ(ShowMaskButton(window.get())->isChecked(), shown);
+    EXPECT_EQ(Child<QToolButton>(window.get(), "hideMaskButton")->isChecked(), !shown);
+    EXPECT_EQ(Item("maskViewAction")->isChecked(), shown);
   }
   void PutTestCell() {
     Cell cell;
@@ -304,17 +321,17 @@ struct CommandsTest : ::testing::Test {
     SetCell(doc().score[1], 0, cell);
   }
   // The picture pixel (x, y) as the display shows it at zoom 1.
-  Color Shown(int x, int y) { return window->Image1->ShownPixel(x + 10, y + 10); }
+  Color Shown(int x, int y) { return PictureView(window.get())->ShownPixel(x + 10, y + 10); }
 
   ScriptedQuestions questions;
-  std::unique_ptr<TForm1> window;
+  std::unique_ptr<MainWindow> window;
   QTemporaryDir dir;
 };
 
 TEST_F(CommandsTest, AJpegInAFolderNamedBackupBecomesTheBackground) {
   const QString path = SaveQt(Image(40, 30, kRed), "x.backup/a.jpg", "JPG");
   questions.openFiles.push_back(path);
-  Click("BitBtn2");
+  Click("openBackgroundButton");
   ASSERT_EQ(questions.openRequests.size(), 1u);
   const auto& types = questions.openRequests[0].types;
   ASSERT_EQ(types.size(), 1u);
@@ -326,8 +343,8 @@ TEST_F(CommandsTest, AJpegInAFolderNamedBackupBecomesTheBackground) {
   EXPECT_GT(RedOf(c), 240);
   EXPECT_LT(GreenOf(c), 16);
   EXPECT_LT(BlueOf(c), 16);
-  EXPECT_EQ(window->Image1->size(), QSize(60, 50));
-  EXPECT_TRUE(window->DrawGrid1->hasFocus());
+  EXPECT_EQ(PictureView(window.get())->size(), QSize(60, 50));
+  EXPECT_TRUE(ScoreGrid(window.get())->hasFocus());
 }
 
 TEST_F(CommandsTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
@@ -341,7 +358,7 @@ TEST_F(CommandsTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
   notes.close();
 
   const Image before = doc().BackgroundImage;
-  for (const char* command : {"BitBtn2", "BitBtn9", "BitBtn13"}) {
+  for (const char* command : {"openBackgroundButton", "openMaskButton", "openPenPictureButton"}) {
     for (const QString& path : {truncated, text}) {
       questions.errors.clear();
       questions.openFiles.push_back(path);
@@ -352,7 +369,7 @@ TEST_F(CommandsTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
       EXPECT_EQ(doc().BackgroundImage, before);
       EXPECT_FALSE(doc().MaskImage.has_value());
       EXPECT_FALSE(doc().PenImage.has_value());
-      EXPECT_FALSE(window->SpeedButton1->isEnabled());
+      EXPECT_FALSE(ShowMaskButton(window.get())->isEnabled());
     }
   }
 }
@@ -360,7 +377,7 @@ TEST_F(CommandsTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
 TEST_F(CommandsTest, CancellingTheOpenDialogDoesNothing) {
   questions.openFiles.push_back(std::nullopt);
   const Image before = doc().BackgroundImage;
-  Click("BitBtn2");
+  Click("openBackgroundButton");
   EXPECT_EQ(questions.openRequests.size(), 1u);
   EXPECT_EQ(doc().BackgroundImage, before);
   EXPECT_TRUE(questions.errors.isEmpty());
@@ -369,11 +386,11 @@ TEST_F(CommandsTest, CancellingTheOpenDialogDoesNothing) {
 TEST_F(CommandsTest, AMaskFileCreatesBothMaskPicturesAndShowsTheMask) {
   const Image mask = Picture({"....", ".r..", "..#.", "...."});
   questions.openFiles.push_back(SaveQt(mask, "mask.bmp", "BMP"));
-  Item("OpneMask1")->trigger();
+  Item("openMaskAction")->trigger();
   ASSERT_TRUE(doc().MaskImage.has_value());
   EXPECT_EQ(*doc().MaskImage, mask);
   EXPECT_EQ(doc().MaskUndoImage, doc().MaskImage);
-  EXPECT_TRUE(window->SpeedButton1->isEnabled());
+  EXPECT_TRUE(ShowMaskButton(window.get())->isEnabled());
   ExpectMaskShown(true);
   // Inside the dotted frame the display draws around the picture.
   EXPECT_EQ(Shown(1, 1), kRed);
@@ -383,7 +400,7 @@ TEST_F(CommandsTest, AMaskFileCreatesBothMaskPicturesAndShowsTheMask) {
 TEST_F(CommandsTest, APenPictureKeepsItsPixelsAndItsCornerIsTheTransparentColour) {
   const Image pen = Picture({"mm#m", "m##m", "m#mm"});
   questions.openFiles.push_back(SaveQt(pen, "pen.bmp", "BMP"));
-  Click("BitBtn13");
+  Click("openPenPictureButton");
   ASSERT_TRUE(doc().PenImage.has_value());
   EXPECT_EQ(*doc().PenImage, pen);
 
@@ -395,7 +412,7 @@ TEST_F(CommandsTest, APenPictureKeepsItsPixelsAndItsCornerIsTheTransparentColour
   cell.penSize = 1;
   cell.mode = ModeCode(DrawMode::Pen);
   SetCell(doc().score[0], 0, cell);
-  Item("pen1")->trigger();
+  Item("penViewAction")->trigger();
   // The pen picture's bottom-left corner lies on the point: rows 2..4, columns 2..5.
   EXPECT_EQ(Shown(4, 2), kBlack);
   EXPECT_EQ(Shown(2, 2), kWhite);
@@ -405,9 +422,9 @@ TEST_F(CommandsTest, APenPictureKeepsItsPixelsAndItsCornerIsTheTransparentColour
 
 TEST_F(CommandsTest, PastingAMaskWhenNoneExistedCreatesBothAndShowsIt) {
   QGuiApplication::clipboard()->clear();
-  Click("BitBtn12");
+  Click("pasteMaskButton");
   EXPECT_FALSE(doc().MaskImage.has_value());
-  EXPECT_FALSE(window->SpeedButton1->isEnabled());
+  EXPECT_FALSE(ShowMaskButton(window.get())->isEnabled());
   ExpectMaskShown(false);
 
   const Image mask = Picture({"######", "######", "##..##", "##..##", "######", "######"});
@@ -422,11 +439,11 @@ TEST_F(CommandsTest, PastingAMaskWhenNoneExistedCreatesBothAndShowsIt) {
   cell.mode = ModeCode(DrawMode::FillRect);
   cell.rect = Rect{1, 1, 5, 5};
   SetCell(doc().score[0], 0, cell);
-  Item("MaskPast1")->trigger();
+  Item("pasteMaskAction")->trigger();
   ASSERT_TRUE(doc().MaskImage.has_value());
   EXPECT_EQ(*doc().MaskImage, mask);
   EXPECT_EQ(*doc().MaskUndoImage, mask);
-  EXPECT_TRUE(window->SpeedButton1->isEnabled());
+  EXPECT_TRUE(ShowMaskButton(window.get())->isEnabled());
   ExpectMaskShown(true);
   EXPECT_EQ(Shown(1, 1), kBlue);   // the outline
   EXPECT_EQ(Shown(2, 2), kWhite);  // the mask inside it, not filled
@@ -436,48 +453,50 @@ TEST_F(CommandsTest, PastingAMaskWhenNoneExistedCreatesBothAndShowsIt) {
 TEST_F(CommandsTest, PastingABackgroundReplacesItAndNothingOnTheClipboardDoesNothing) {
   QGuiApplication::clipboard()->clear();
   const Image before = doc().BackgroundImage;
-  Click("BitBtn5");
+  Click("pasteBackgroundButton");
   EXPECT_EQ(doc().BackgroundImage, before);
   const Image picture = Picture({"r#", "#r", ".."});
   QGuiApplication::clipboard()->setImage(ToQt(picture));
-  Item("ImagePast1")->trigger();
+  Item("pasteBackgroundAction")->trigger();
   EXPECT_EQ(doc().BackgroundImage, picture);
   EXPECT_FALSE(doc().MaskImage.has_value());
 }
 
 TEST_F(CommandsTest, ANewBlankBackgroundKeepsTheScoreAndTheMask) {
   QGuiApplication::clipboard()->setImage(ToQt(Picture({"r#", "#r"})));
-  Click("BitBtn12");
+  Click("pasteMaskButton");
   const Image mask = *doc().MaskImage;
   PutTestCell();
   const Score score = doc().score;
-  questions.newForms.push_back(NewFormValues{10, 12, 100, kRed});
-  Item("New1")->trigger();
-  EXPECT_EQ(questions.newFormUses, std::vector<NewFormUse>{NewFormUse::NewBackground});
+  questions.sizeAndColorAnswers.push_back(SizeAndColorValues{10, 12, 100, kRed});
+  Item("newBackgroundAction")->trigger();
+  EXPECT_EQ(questions.sizeAndColorUses,
+            std::vector<SizeAndColorUse>{SizeAndColorUse::NewBackground});
   EXPECT_EQ(doc().BackgroundImage, Image(10, 12, kRed));
   EXPECT_EQ(doc().score, score);
   EXPECT_EQ(*doc().MaskImage, mask);
-  questions.newForms.push_back(std::nullopt);
-  Click("BitBtn1");
+  questions.sizeAndColorAnswers.push_back(std::nullopt);
+  Click("newBackgroundButton");
   EXPECT_EQ(doc().BackgroundImage, Image(10, 12, kRed));
 }
 
 TEST_F(CommandsTest, ContoursInGreyOrWhiteWithProgressAndUndoTwiceRestores) {
   // No mask: nothing at all.
-  Item("R1")->trigger();
-  Item("Undo1")->trigger();
+  Item("traceContoursAction")->trigger();
+  Item("undoMaskAction")->trigger();
   EXPECT_FALSE(doc().MaskImage.has_value());
 
   const Image mask = Picture({"#####", "#####", "##.##", "#####", "#####"});
   QGuiApplication::clipboard()->setImage(ToQt(mask));
-  Click("BitBtn12");
+  Click("pasteMaskButton");
   // Each position with the range it was shown in.
   std::vector<std::array<int, 3>> progress;
-  QObject::connect(window->ProgressBar1, &QProgressBar::valueChanged, [&](int v) {
-    progress.push_back({v, window->ProgressBar1->minimum(), window->ProgressBar1->maximum()});
+  QObject::connect(ProgressBar(window.get()), &QProgressBar::valueChanged, [&](int v) {
+    progress.push_back(
+        {v, ProgressBar(window.get())->minimum(), ProgressBar(window.get())->maximum()});
   });
-  ASSERT_TRUE(Item("G2")->isChecked());
-  Item("R1")->trigger();
+  ASSERT_TRUE(Item("greyContoursAction")->isChecked());
+  Item("traceContoursAction")->trigger();
   const Image grey = *doc().MaskImage;
   // A white pixel among four black neighbours: 128 + 4 x 40, clamped; black gives the base.
   EXPECT_EQ(grey.Pixel(2, 2), 0xFFFFFFu);
@@ -487,22 +506,22 @@ TEST_F(CommandsTest, ContoursInGreyOrWhiteWithProgressAndUndoTwiceRestores) {
   EXPECT_EQ(*doc().MaskUndoImage, mask);
   EXPECT_EQ(progress,
             (std::vector<std::array<int, 3>>{{1, 1, 4}, {2, 1, 4}, {3, 1, 4}, {0, 0, 100}}));
-  EXPECT_EQ(window->ProgressBar1->value(), 0);
+  EXPECT_EQ(ProgressBar(window.get())->value(), 0);
   EXPECT_EQ(Shown(2, 2), 0xFFFFFFu);
   EXPECT_EQ(Shown(1, 1), 0x808080u);
 
-  Item("Undo1")->trigger();
+  Item("undoMaskAction")->trigger();
   EXPECT_EQ(*doc().MaskImage, mask);
   EXPECT_EQ(*doc().MaskUndoImage, grey);
-  Item("Undo1")->trigger();
+  Item("undoMaskAction")->trigger();
   EXPECT_EQ(*doc().MaskImage, grey);
   EXPECT_EQ(*doc().MaskUndoImage, mask);
-  Item("Undo1")->trigger();
+  Item("undoMaskAction")->trigger();
 
   // White base: black and white alone leave no outline.
-  Item("G2")->trigger();
-  EXPECT_FALSE(Item("G2")->isChecked());
-  Item("R1")->trigger();
+  Item("greyContoursAction")->trigger();
+  EXPECT_FALSE(Item("greyContoursAction")->isChecked());
+  Item("traceContoursAction")->trigger();
   EXPECT_EQ(doc().MaskImage->Pixel(2, 2), 0xFFFFFFu);
   EXPECT_EQ(doc().MaskImage->Pixel(1, 2), 0xFFFFFFu);
   EXPECT_EQ(doc().MaskImage->Pixel(0, 2), kBlack);
@@ -511,26 +530,26 @@ TEST_F(CommandsTest, ContoursInGreyOrWhiteWithProgressAndUndoTwiceRestores) {
 TEST_F(CommandsTest, TheTestButtonShowsThePlaybackWindowModallyThenFocusesTheGrid) {
   doc().BackgroundImage = Image(100, 80, kRed);
   int openings = 0;
-  TViewform* first = nullptr;
+  PlaybackWindow* first = nullptr;
   auto closeWhenShown = [&] {
     QTimer::singleShot(0, window.get(), [&] {
-      auto* viewform = qobject_cast<TViewform*>(QApplication::activeModalWidget());
-      ASSERT_NE(viewform, nullptr);
+      auto* playback = qobject_cast<PlaybackWindow*>(QApplication::activeModalWidget());
+      ASSERT_NE(playback, nullptr);
       ++openings;
-      if (!first) first = viewform;
-      EXPECT_EQ(viewform, first);  // one window for the whole run
-      EXPECT_EQ(viewform->size(), QSize(300, 240));
-      EXPECT_EQ(viewform->ShownPicture().pixelColor(50, 40), QColor(Qt::red));
-      QTest::mouseClick(viewform->Button3, Qt::LeftButton);
+      if (!first) first = playback;
+      EXPECT_EQ(playback, first);  // one window for the whole run
+      EXPECT_EQ(playback->size(), QSize(300, 240));
+      EXPECT_EQ(playback->ShownPicture().pixelColor(50, 40), QColor(Qt::red));
+      QTest::mouseClick(Child<QPushButton>(playback, "closeButton"), Qt::LeftButton);
     });
   };
-  window->SpinEdit1->setFocus();
+  Child<SpinEdit>(window.get(), "penSizeBox")->setFocus();
   closeWhenShown();
-  Click("Button6");
+  Click("testPlaybackButton");
   closeWhenShown();
-  Item("TestView1")->trigger();
+  Item("testPlaybackAction")->trigger();
   EXPECT_EQ(openings, 2);
-  EXPECT_EQ(window->focusWidget(), window->DrawGrid1);
+  EXPECT_EQ(window->focusWidget(), ScoreGrid(window.get()));
 }
 
 TEST_F(CommandsTest, ViewSwitchesEndEqualFromEitherSide) {
@@ -540,13 +559,14 @@ TEST_F(CommandsTest, ViewSwitchesEndEqualFromEitherSide) {
     std::function<bool()> flag;
   };
   const Twin twins[] = {
-      {"CheckBox1", "pen1", [&] { return doc().view.PenView; }},
-      {"pointer", "Point1", [&] { return window->pointer->isChecked(); }},
-      {"CheckBox2", "Reverse1", [&] { return doc().view.ReversePlay; }},
-      {"CheckBox3", "Lerser1", [&] { return doc().view.LaserView; }},
+      {"penViewCheck", "penViewAction", [&] { return doc().view.PenView; }},
+      {"pointerCrossCheck", "pointerCrossAction",
+       [&] { return Child<QCheckBox>(window.get(), "pointerCrossCheck")->isChecked(); }},
+      {"reversePlayCheck", "reversePlayAction", [&] { return doc().view.ReversePlay; }},
+      {"laserCheck", "laserAction", [&] { return doc().view.LaserView; }},
   };
   for (const Twin& t : twins) {
-    auto* box = Find<QCheckBox>(window.get(), t.box);
+    auto* box = Child<QCheckBox>(window.get(), t.box);
     QAction* item = Item(t.item);
     for (bool fromBox : {true, false, false, true}) {
       const bool next = !box->isChecked();
@@ -563,23 +583,23 @@ TEST_F(CommandsTest, ViewSwitchesEndEqualFromEitherSide) {
 }
 
 TEST_F(CommandsTest, MaskSwitchesEndEqualFromEitherSide) {
-  Item("MaskView1")->trigger();
+  Item("maskViewAction")->trigger();
   ExpectMaskShown(false);
-  EXPECT_FALSE(window->SpeedButton1->isEnabled());
+  EXPECT_FALSE(ShowMaskButton(window.get())->isEnabled());
 
   QGuiApplication::clipboard()->setImage(ToQt(Picture({"rrrr", "rrrr", "rrrr"})));
-  Click("BitBtn12");
+  Click("pasteMaskButton");
   ExpectMaskShown(true);
-  Item("MaskView1")->trigger();
+  Item("maskViewAction")->trigger();
   ExpectMaskShown(false);
   EXPECT_EQ(Shown(1, 1), kWhite);
-  Item("MaskView1")->trigger();
+  Item("maskViewAction")->trigger();
   ExpectMaskShown(true);
   EXPECT_EQ(Shown(1, 1), kRed);
-  QTest::mouseClick(window->SpeedButton2, Qt::LeftButton);
+  QTest::mouseClick(Child<QToolButton>(window.get(), "hideMaskButton"), Qt::LeftButton);
   ExpectMaskShown(false);
   EXPECT_EQ(Shown(1, 1), kWhite);
-  QTest::mouseClick(window->SpeedButton1, Qt::LeftButton);
+  QTest::mouseClick(ShowMaskButton(window.get()), Qt::LeftButton);
   ExpectMaskShown(true);
   EXPECT_EQ(Shown(1, 1), kRed);
 }

@@ -100,15 +100,15 @@ struct SaveCommandsTest : ::testing::Test, WindowFixture {
 
   void Save(int type, const QString& path) {
     questions.saveFiles.push_back(SaveFileAnswer{path, type});
-    QTest::mouseClick(Find<QPushButton>("BitBtn3"), Qt::LeftButton);
+    QTest::mouseClick(Find<QPushButton>("saveAnimationButton"), Qt::LeftButton);
   }
 
   void ExpectControlsBack() {
-    for (const char* name : {"ScrollBox1", "ScrollBox2"}) {
+    for (const char* name : {"controlsScroll", "pictureScroll"}) {
       EXPECT_TRUE(Find<QScrollArea>(name)->isEnabled()) << name;
     }
-    EXPECT_TRUE(Find<ScoreGridWidget>("DrawGrid1")->isEnabled());
-    EXPECT_EQ(Find<QProgressBar>("ProgressBar1")->value(), 0);
+    EXPECT_TRUE(Find<ScoreGridWidget>("scoreGrid")->isEnabled());
+    EXPECT_EQ(Find<QProgressBar>("progressBar")->value(), 0);
   }
 };
 
@@ -170,7 +170,7 @@ TEST_F(SaveCommandsTest, TheChosenTypeDecidesTheFormatWhateverTheName) {
 TEST_F(SaveCommandsTest, CancellingTheDialogDoesNothing) {
   Box(0, 0, {10, 10, 30, 30}, kRed);
   questions.saveFiles.push_back(std::nullopt);
-  QTest::mouseClick(Find<QPushButton>("BitBtn3"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("saveAnimationButton"), Qt::LeftButton);
   ASSERT_EQ(questions.saveRequests.size(), 1u);
   const SaveFileRequest& asked = questions.saveRequests[0];
   ASSERT_EQ(asked.types.size(), 4u);
@@ -231,7 +231,7 @@ TEST_F(SaveCommandsTest, AGifThatCannotBeMadeLeavesTheExistingFileAsItWas) {
 // frozen), and the bar rests at 0 afterwards, also when the file cannot be written.
 TEST_F(SaveCommandsTest, TheProgressBarFollowsEveryPassAndTheWindowKeepsRunning) {
   Box(0, 10, {10, 10, 30, 30}, kRed);
-  auto* bar = Find<QProgressBar>("ProgressBar1");
+  auto* bar = Find<QProgressBar>("progressBar");
   std::vector<int> values;
   int handledWhileBusy = 0;
   // Halfway through, an event is posted to the window; it is handled during the build
@@ -254,7 +254,7 @@ TEST_F(SaveCommandsTest, TheProgressBarFollowsEveryPassAndTheWindowKeepsRunning)
     SCOPED_TRACE(c.name);
     values.clear();
     handledWhileBusy = 0;
-    Find<QComboBox>("ComboBox1")->setCurrentIndex(c.colorItem);
+    Find<QComboBox>("colorReductionBox")->setCurrentIndex(c.colorItem);
     Save(kGif, Path(c.name));
     EXPECT_EQ(std::count(values.begin(), values.end(), 10), c.passes);
     EXPECT_EQ(bar->maximum(), 10);
@@ -267,16 +267,17 @@ TEST_F(SaveCommandsTest, TheProgressBarFollowsEveryPassAndTheWindowKeepsRunning)
 }
 
 // The picture as shown at track 1, frame 20: tracks 0..1 up to frame 20 only, at its own
-// size, without zoom, margin, focus rectangle or pointer cross; with A1 the whole score.
+// size, without zoom, margin, focus rectangle or pointer cross; with the whole-score switch, the
+// whole score.
 TEST_F(SaveCommandsTest, StillPicturesShowWhatTheDisplayShowsAtItsOwnSize) {
   Box(0, 5, {10, 10, 30, 30}, kRed);
   Box(1, 20, {40, 10, 60, 30}, kGreen, {50, 100});
   Box(1, 21, {70, 10, 90, 30}, kBlue);
   Box(2, 3, {100, 10, 120, 30}, kMagenta);
-  window->ZoomIn1Click();
-  window->ZoomIn1Click();
-  Find<QCheckBox>("pointer")->setChecked(true);
-  Find<ScoreGridWidget>("DrawGrid1")->SetCurrentCell(21, 1);
+  window->ZoomIn();
+  window->ZoomIn();
+  Find<QCheckBox>("pointerCrossCheck")->setChecked(true);
+  Find<ScoreGridWidget>("scoreGrid")->SetCurrentCell(21, 1);
 
   Save(kBmp, Path("upto20.bmp"));
   const QImage upTo20 = ReadPicture(Path("upto20.bmp"));
@@ -288,7 +289,7 @@ TEST_F(SaveCommandsTest, StillPicturesShowWhatTheDisplayShowsAtItsOwnSize) {
   EXPECT_EQ(PixelOf(upTo20, 50, 150), kWhite);  // no pointer cross
   EXPECT_EQ(PixelOf(upTo20, 0, 0), kWhite);     // no focus rectangle
 
-  Find<QAction>("A1")->trigger();
+  Find<QAction>("wholeScoreAction")->trigger();
   Save(kJpeg, Path("whole.jpg"));
   const QImage whole = ReadPicture(Path("whole.jpg"));
   ASSERT_EQ(whole.size(), QSize(200, 200));
@@ -300,7 +301,7 @@ TEST_F(SaveCommandsTest, StillPicturesShowWhatTheDisplayShowsAtItsOwnSize) {
 
 TEST_F(SaveCommandsTest, CopyingWithTheMaskViewCopiesTheMaskWithOutlines) {
   window->doc().MaskImage = Image(200, 200, kYellow);
-  auto* maskButton = Find<QToolButton>("SpeedButton1");
+  auto* maskButton = Find<QToolButton>("showMaskButton");
   maskButton->setEnabled(true);
   maskButton->setChecked(true);
   Cell cell;
@@ -313,24 +314,24 @@ TEST_F(SaveCommandsTest, CopyingWithTheMaskViewCopiesTheMaskWithOutlines) {
   SetCell(score()[0], 0, cell);
   QGuiApplication::clipboard()->clear();
 
-  QTest::mouseClick(Find<QPushButton>("BitBtn14"), Qt::LeftButton);
+  QTest::mouseClick(Find<QPushButton>("copyPictureButton"), Qt::LeftButton);
   EXPECT_TRUE(questions.errors.isEmpty());
   const QImage copied = QGuiApplication::clipboard()->image();
   ASSERT_EQ(copied.size(), QSize(200, 200));
   EXPECT_EQ(PixelOf(copied, 10, 20), kRed);     // the outline
   EXPECT_EQ(PixelOf(copied, 20, 20), kYellow);  // no fill: the mask shows through
   EXPECT_EQ(PixelOf(copied, 100, 100), kYellow);
-  EXPECT_TRUE(Find<ScoreGridWidget>("DrawGrid1")->hasFocus());
+  EXPECT_TRUE(Find<ScoreGridWidget>("scoreGrid")->hasFocus());
 }
 
 TEST_F(SaveCommandsTest, TheMetafileGoesToTheClipboardAsEmfAndSvg) {
   Box(0, 0, {10, 10, 30, 30}, kBlue);
   questions.swatch = kRed;
-  Find<QAction>("N15")->trigger();
-  EXPECT_TRUE(Find<QAction>("N15")->isChecked());
+  Find<QAction>("metafileBackgroundAction")->trigger();
+  EXPECT_TRUE(Find<QAction>("metafileBackgroundAction")->isChecked());
   QGuiApplication::clipboard()->clear();
 
-  Find<QAction>("T1")->trigger();
+  Find<QAction>("metafileToClipboardAction")->trigger();
   EXPECT_TRUE(questions.errors.isEmpty());
   const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
   ASSERT_NE(mime, nullptr);

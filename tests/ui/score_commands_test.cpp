@@ -33,7 +33,7 @@ void PutCell(Score& score, int track, int frame, DrawMode mode, Point point) {
 
 struct ScoreCommandsTest : ::testing::Test, WindowFixture {
   Document& doc() { return window->doc(); }
-  ScoreGridWidget* grid() { return Find<ScoreGridWidget>("DrawGrid1"); }
+  ScoreGridWidget* grid() { return Find<ScoreGridWidget>("scoreGrid"); }
   void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
   void Trigger(const char* item) { Find<QAction>(item)->trigger(); }
   void ClickCell(int col, int row) {
@@ -54,19 +54,25 @@ struct ScoreCommandsTest : ::testing::Test, WindowFixture {
   }
   Color Shown(Point picturePoint) {
     const int zoom = doc().ZoomFactor;
-    return Find<PictureViewWidget>("Image1")->ShownPixel((picturePoint.x + PictureMargin) * zoom,
-                                                         (picturePoint.y + PictureMargin) * zoom);
+    return Find<PictureViewWidget>("pictureView")
+        ->ShownPixel((picturePoint.x + PictureMargin) * zoom,
+                     (picturePoint.y + PictureMargin) * zoom);
   }
 };
 
 TEST_F(ScoreCommandsTest, EveryScoreControlAndMenuItemIsOffered) {
-  for (const char* name : {"BitBtn8", "BitBtn11", "BitBtn6", "BitBtn7", "BitBtn10", "BitBtn4",
-                           "Button5", "Button1", "Button2", "Button3", "Button7", "SpinEdit3",
-                           "SpinEdit4", "SpinEdit5", "SpinEdit6", "Shape4", "Shape3"}) {
+  for (const char* name :
+       {"loadScoreButton", "saveScoreButton", "copyScoreButton", "pasteScoreButton",
+        "cutScoreButton", "deleteScoreButton", "clearScoreButton", "adjustIntervalButton",
+        "setPenSizeButton", "setColorsButton", "setPointButton", "intervalCountBox", "waitBox",
+        "pointXBox", "pointYBox", "cellDrawColorSwatch", "cellBackgroundColorSwatch"}) {
     EXPECT_TRUE(Find<QWidget>(name)->isEnabled()) << name;
   }
-  for (const char* name : {"OpenScore1", "SaveScore1", "ScoreCopy1", "Score1", "ScoreCut1",
-                           "Score2", "ScoreAllDelete1", "W1", "M1", "L1", "R3", "P1", "R2"}) {
+  for (const char* name :
+       {"loadScoreAction", "saveScoreAction", "copyScoreAction", "pasteScoreAction",
+        "cutScoreAction", "deleteScoreAction", "clearScoreAction", "flipLeftRightAction",
+        "flipUpDownAction", "rotateLeftAction", "rotateRightAction", "scalePointsAction",
+        "lineToPolygonAction"}) {
     EXPECT_TRUE(Find<QAction>(name)->isEnabled()) << name;
   }
 }
@@ -95,10 +101,10 @@ TEST_F(ScoreCommandsTest, CopyAndDeleteWorkOnTheTrackOfTheCurrentCell) {
     }
     c.select();
     ASSERT_EQ(grid()->Position().selection, (GridSelection{5, 1, 8, 3})) << c.how;
-    Click("BitBtn6");
+    Click("copyScoreButton");
     EXPECT_EQ(doc().clipboard.count, 4) << c.how;
     EXPECT_EQ(doc().clipboard.cells.Points[0], (Point{10 * c.track + 4, c.track})) << c.how;
-    Click("BitBtn4");
+    Click("deleteScoreButton");
     for (int t = 0; t < kTrackCount; ++t) {
       for (int f = 4; f <= 7; ++f) {
         EXPECT_EQ(doc().score[t].Used[f], t == c.track ? 0 : 1) << c.how << " track " << t;
@@ -116,9 +122,9 @@ TEST_F(ScoreCommandsTest, PasteWrapsFromTheLastFrameToTheFirst) {
   const Track source = score[2];
 
   DragCells(11, 2, 15, 2);
-  Click("BitBtn6");
+  Click("copyScoreButton");
   grid()->SetCurrentCell(498, 2);
-  Click("BitBtn7");
+  Click("pasteScoreButton");
 
   const int targets[] = {497, 498, 499, 0, 1};
   for (int k = 0; k < 5; ++k) {
@@ -134,7 +140,7 @@ TEST_F(ScoreCommandsTest, PasteBeforeAnyCopyChangesAndRedrawsNothing) {
   doc().score[0].PenSizes[0] = 3;
   doc().score[0].BrushColors[0] = kRed;
   const Score before = doc().score;
-  Click("BitBtn7");
+  Click("pasteScoreButton");
   EXPECT_EQ(doc().score, before);
   // The dot put in behind the window's back stays unseen until something redraws.
   EXPECT_EQ(Shown({50, 50}), kWhite);
@@ -153,14 +159,14 @@ TEST_F(ScoreCommandsTest, CutThenPasteOnTheFirstCutFrameRestoresTheCellsExactly)
   const Track original = score[1];
 
   DragCells(4, 1, 9, 1);
-  Trigger("ScoreCut1");
+  Trigger("cutScoreAction");
   EXPECT_EQ(doc().clipboard.count, 6);
   for (int f = 3; f <= 8; ++f) {
     EXPECT_EQ(score[1].Used[f], 0) << f;
     EXPECT_EQ(score[1].Points[f], original.Points[f]) << f;  // only Used is cleared
   }
   ClickCell(4, 1);
-  Click("BitBtn7");
+  Click("pasteScoreButton");
   EXPECT_EQ(score[1], original);
 }
 
@@ -170,12 +176,12 @@ TEST_F(ScoreCommandsTest, ClearAsksFirstAndKeepsTheClipboard) {
   PutCell(score, 4, 400, DrawMode::Dot, {5, 5});
   doc().frameWaits[7] = 20;
   DragCells(1, 0, 3, 0);
-  Click("BitBtn6");
+  Click("copyScoreButton");
   ClickCell(7, 2);
   const Score before = score;
 
   questions.confirmations = {false};
-  Click("Button5");
+  Click("clearScoreButton");
   EXPECT_EQ(questions.confirmsAsked,
             QStringList{QString::fromUtf8("スコアを全部削除してもいいですか?")});
   EXPECT_EQ(score, before);
@@ -183,19 +189,19 @@ TEST_F(ScoreCommandsTest, ClearAsksFirstAndKeepsTheClipboard) {
   EXPECT_EQ(grid()->Position(), (GridPosition{2, 7, {7, 2, 7, 2}}));
 
   questions.confirmations = {true};
-  Trigger("ScoreAllDelete1");
+  Trigger("clearScoreAction");
   for (const Track& t : score) {
     for (auto used : t.Used) EXPECT_EQ(used, 0);
   }
   EXPECT_EQ(doc().frameWaits, FrameWaits{});
   EXPECT_EQ(grid()->Position(), GridPosition{});
   EXPECT_EQ(doc().clipboard.count, 3);
-  Click("BitBtn7");
+  Click("pasteScoreButton");
   for (int f = 0; f < 3; ++f) EXPECT_EQ(GetCell(score[0], f), GetCell(before[0], f)) << f;
 }
 
 TEST_F(ScoreCommandsTest, TypedWaitGoesToTheSelectedFramesOnlyWhileTheBoxHasTheFocus) {
-  auto* wait = Find<SpinEdit>("SpinEdit4");
+  auto* wait = Find<SpinEdit>("waitBox");
   DragCells(5, 0, 9, 0);
   TypeInto(wait, "30");
   FrameWaits expected{};
@@ -239,7 +245,7 @@ TEST_F(ScoreCommandsTest, DoubleClickSelectsTheStrokeAndShowsItComplete) {
   PutCell(score, 2, 50, DrawMode::Bezire, {150, 150});  // another mode ends the run
   QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->CellRect(40, 2).center());
   EXPECT_EQ(grid()->Position(), (GridPosition{2, 50, {31, 2, 50, 2}}));
-  EXPECT_EQ(Find<QLabel>("scrpoint")->text(), "L=30 R=49 W=20");
+  EXPECT_EQ(Find<QLabel>("selectionLabel")->text(), "L=30 R=49 W=20");
   EXPECT_EQ(Shown({103, 50}), kRed);  // the last segment, drawn only up to frame 49
 }
 
@@ -259,7 +265,7 @@ TEST_F(ScoreCommandsTest, SavedScoreLoadsBackAndItsNameIsProposedNextTime) {
   const FrameWaits expectedWaits = doc().frameWaits;
 
   questions.saveFiles = {SaveFileAnswer{saved, 0}};
-  Click("BitBtn11");
+  Click("saveScoreButton");
   ASSERT_EQ(questions.saveRequests.size(), 1u);
   const SaveFileRequest& first = questions.saveRequests[0];
   ASSERT_EQ(first.types.size(), 1u);
@@ -270,14 +276,14 @@ TEST_F(ScoreCommandsTest, SavedScoreLoadsBackAndItsNameIsProposedNextTime) {
   ASSERT_TRUE(QFile::copy(saved, loaded));
 
   // The save dialog remembers the name it was given.
-  Trigger("SaveScore1");
+  Trigger("saveScoreAction");
   EXPECT_EQ(questions.saveRequests.back().fileName, saved);
 
   score = Score{};
   doc().frameWaits = FrameWaits{};
   ClickCell(9, 1);
   questions.openFiles = {loaded};
-  Click("BitBtn8");
+  Click("loadScoreButton");
   ASSERT_EQ(questions.openRequests.size(), 1u);
   EXPECT_EQ(questions.openRequests[0].types[0].patterns, "*.pkd");
   EXPECT_EQ(questions.openRequests[0].defaultSuffix, "pkd");
@@ -288,9 +294,9 @@ TEST_F(ScoreCommandsTest, SavedScoreLoadsBackAndItsNameIsProposedNextTime) {
   EXPECT_EQ(doc().BackgroundImage, Image(120, 80, kWhite));
   EXPECT_EQ(grid()->Col(), 9);
   EXPECT_EQ(grid()->Row(), 1);
-  EXPECT_EQ(Find<PictureViewWidget>("Image1")->size(), QSize(140, 100));
+  EXPECT_EQ(Find<PictureViewWidget>("pictureView")->size(), QSize(140, 100));
 
-  Click("BitBtn11");
+  Click("saveScoreButton");
   EXPECT_EQ(questions.saveRequests.back().fileName, loaded);
   EXPECT_EQ(questions.saveRequests.back().directory, QFileInfo(loaded).absolutePath());
 }
@@ -320,40 +326,41 @@ TEST_F(ScoreCommandsTest, BadScoreFileShowsItsMessageAndChangesNothing) {
 
   for (const QString& path : {shortFile, wrongMagic}) {
     questions.openFiles = {path};
-    Click("BitBtn8");
+    Click("loadScoreButton");
     EXPECT_EQ(questions.messages.back(), QString::fromUtf8("スコアデータが不整です"))
         << path.toStdString();
   }
   EXPECT_TRUE(questions.errors.isEmpty());
   // A file that cannot be read reports the reason as a failure.
   questions.openFiles = {QDir(dir.path()).filePath("missing.pkd")};
-  Click("BitBtn8");
+  Click("loadScoreButton");
   EXPECT_EQ(questions.messages.size(), 2);
   EXPECT_EQ(questions.errors.size(), 1);
 
   EXPECT_EQ(doc().score, score);
   EXPECT_EQ(doc().frameWaits[1], 9);
   EXPECT_EQ(doc().BackgroundImage, picture);
-  Click("BitBtn11");
+  Click("saveScoreButton");
   EXPECT_TRUE(questions.saveRequests.back().fileName.isEmpty());
 }
 
 TEST_F(ScoreCommandsTest, PointScalingCancelledChangesNothingAndAcceptedScalesScoreAndPicture) {
   PutCell(doc().score, 2, 7, DrawMode::Pen, {101, 33});
   const Score before = doc().score;
-  Trigger("P1");
-  EXPECT_EQ(questions.newFormUses, std::vector<NewFormUse>{NewFormUse::PointScaling});
+  Trigger("scalePointsAction");
+  EXPECT_EQ(questions.sizeAndColorUses,
+            std::vector<SizeAndColorUse>{SizeAndColorUse::PointScaling});
   EXPECT_EQ(doc().score, before);
   EXPECT_EQ(doc().BackgroundImage.Width(), 200);
 
-  NewFormValues half;
+  SizeAndColorValues half;
   half.percent = 50;
-  questions.newForms = {half};
-  Trigger("P1");
+  questions.sizeAndColorAnswers = {half};
+  Trigger("scalePointsAction");
   EXPECT_EQ(doc().score[2].Points[7], (Point{50, 16}));
   EXPECT_EQ(doc().BackgroundImage.Width(), 100);
   EXPECT_EQ(doc().BackgroundImage.Height(), 100);
-  EXPECT_EQ(Find<PictureViewWidget>("Image1")->size(), QSize(120, 120));
+  EXPECT_EQ(Find<PictureViewWidget>("pictureView")->size(), QSize(120, 120));
 }
 
 TEST_F(ScoreCommandsTest, FlipWorksOnTheSelectedBlockOrOnTheWholeScoreForOneColumn) {
@@ -361,7 +368,7 @@ TEST_F(ScoreCommandsTest, FlipWorksOnTheSelectedBlockOrOnTheWholeScoreForOneColu
     for (int f = 9; f <= 11; ++f) PutCell(doc().score, t, f, DrawMode::Pen, {10, 20});
   }
   DragCells(10, 2, 11, 3);
-  Trigger("W1");
+  Trigger("flipLeftRightAction");
   for (int t = 1; t <= 3; ++t) {
     for (int f = 9; f <= 11; ++f) {
       const bool inBlock = t >= 2 && f <= 10;
@@ -369,22 +376,22 @@ TEST_F(ScoreCommandsTest, FlipWorksOnTheSelectedBlockOrOnTheWholeScoreForOneColu
     }
   }
   ClickCell(40, 4);
-  Trigger("W1");
+  Trigger("flipLeftRightAction");
   EXPECT_EQ(doc().score[2].Points[9].x, 10);
   EXPECT_EQ(doc().score[1].Points[11].x, 189);
 }
 
 TEST_F(ScoreCommandsTest, LineToPolygonMarksTheCurrentCellAndMovesRight) {
-  Find<ColorShape>("Shape1")->SetColor(0x010203);
-  Find<ColorShape>("Shape2")->SetColor(0x040506);
-  Find<SpinEdit>("SpinEdit1")->SetValue(4);
+  Find<ColorShape>("drawColorSwatch")->SetColor(0x010203);
+  Find<ColorShape>("backgroundColorSwatch")->SetColor(0x040506);
+  Find<SpinEdit>("penSizeBox")->SetValue(4);
   const Score before = doc().score;
-  Trigger("R2");  // column 1: nothing
+  Trigger("lineToPolygonAction");  // column 1: nothing
   EXPECT_EQ(doc().score, before);
   EXPECT_EQ(grid()->Col(), 1);
 
   ClickCell(5, 1);
-  Trigger("R2");
+  Trigger("lineToPolygonAction");
   const Cell cell = GetCell(doc().score[1], 4);
   EXPECT_EQ(cell.used, 1);
   EXPECT_EQ(cell.mode, ModeCode(DrawMode::PolyFill));
@@ -394,7 +401,7 @@ TEST_F(ScoreCommandsTest, LineToPolygonMarksTheCurrentCellAndMovesRight) {
   EXPECT_EQ(grid()->Position(), (GridPosition{1, 6, {6, 1, 6, 1}}));
 
   grid()->SetCurrentCell(kLastFrameColumn, 1);
-  Trigger("R2");
+  Trigger("lineToPolygonAction");
   EXPECT_EQ(doc().score[1].Modes[kLastFrame], ModeCode(DrawMode::PolyFill));
   EXPECT_EQ(grid()->Col(), kLastFrameColumn);
 }
@@ -402,8 +409,8 @@ TEST_F(ScoreCommandsTest, LineToPolygonMarksTheCurrentCellAndMovesRight) {
 TEST_F(ScoreCommandsTest, IntervalAdjustmentResamplesTheSelectedRun) {
   for (int f = 10; f <= 15; ++f) PutCell(doc().score, 0, f, DrawMode::Pen, {f, 0});
   DragCells(11, 0, 16, 0);
-  Find<SpinEdit>("SpinEdit3")->SetValue(3);
-  Click("Button1");
+  Find<SpinEdit>("intervalCountBox")->SetValue(3);
+  Click("adjustIntervalButton");
   const Track& t = doc().score[0];
   EXPECT_EQ(t.Points[10].x, 10);
   EXPECT_EQ(t.Points[11].x, 12);
@@ -418,18 +425,18 @@ TEST_F(ScoreCommandsTest, ColourPenAndPointSetAndTakingTheCellsColours) {
   score[0].BrushColors[0] = 0x222222;
   window->RefreshDisplay();
   // A fill shows the colour it filled with first; clicking takes it as the drawing colour.
-  QTest::mouseClick(Find<ColorShape>("Shape4"), Qt::LeftButton);
-  QTest::mouseClick(Find<ColorShape>("Shape3"), Qt::RightButton);
-  EXPECT_EQ(Find<ColorShape>("Shape1")->GetColor(), 0x222222u);
-  EXPECT_EQ(Find<ColorShape>("Shape2")->GetColor(), 0x111111u);
+  QTest::mouseClick(Find<ColorShape>("cellDrawColorSwatch"), Qt::LeftButton);
+  QTest::mouseClick(Find<ColorShape>("cellBackgroundColorSwatch"), Qt::RightButton);
+  EXPECT_EQ(Find<ColorShape>("drawColorSwatch")->GetColor(), 0x222222u);
+  EXPECT_EQ(Find<ColorShape>("backgroundColorSwatch")->GetColor(), 0x111111u);
 
   PutCell(score, 0, 1, DrawMode::Pen, {2, 2});
-  Find<ColorShape>("Shape1")->SetColor(0xAAAAAA);
-  Find<ColorShape>("Shape2")->SetColor(0xBBBBBB);
-  Find<SpinEdit>("SpinEdit1")->SetValue(7);
+  Find<ColorShape>("drawColorSwatch")->SetColor(0xAAAAAA);
+  Find<ColorShape>("backgroundColorSwatch")->SetColor(0xBBBBBB);
+  Find<SpinEdit>("penSizeBox")->SetValue(7);
   DragCells(1, 0, 2, 0);
-  Click("Button3");
-  Click("Button2");
+  Click("setColorsButton");
+  Click("setPenSizeButton");
   EXPECT_EQ(score[0].BrushColors[0], 0xAAAAAAu);  // the fill takes the drawing colour
   EXPECT_EQ(score[0].PenColors[0], 0xBBBBBBu);
   EXPECT_EQ(score[0].PenColors[1], 0xAAAAAAu);
@@ -441,13 +448,13 @@ TEST_F(ScoreCommandsTest, ColourPenAndPointSetAndTakingTheCellsColours) {
   // Point set moves the point of a line cell and leaves a fill's alone.
   for (int col : {2, 1}) {
     ClickCell(col, 0);
-    Find<SpinEdit>("SpinEdit5")->SetValue(77);
-    Find<SpinEdit>("SpinEdit6")->SetValue(88);
-    Click("Button7");
+    Find<SpinEdit>("pointXBox")->SetValue(77);
+    Find<SpinEdit>("pointYBox")->SetValue(88);
+    Click("setPointButton");
   }
   EXPECT_EQ(score[0].Points[1], (Point{77, 88}));
   EXPECT_EQ(score[0].Points[0], (Point{1, 1}));
-  EXPECT_EQ(Find<SpinEdit>("SpinEdit5")->Value(), 1);  // redrawn from the cell
+  EXPECT_EQ(Find<SpinEdit>("pointXBox")->Value(), 1);  // redrawn from the cell
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class ScoreGridWidgetTest : public ::testing::Test {
 };
 
 TEST_F(ScoreGridWidgetTest, IsFoundByItsControlName) {
-  EXPECT_EQ(grid->objectName(), "DrawGrid1");
+  EXPECT_EQ(grid->objectName(), "scoreGrid");
   EXPECT_EQ(grid->Position(), GridPosition{});
   EXPECT_EQ(grid->focusPolicy(), Qt::StrongFocus);
 }

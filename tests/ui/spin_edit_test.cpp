@@ -15,7 +15,7 @@ struct SpinFixture : ::testing::Test {
     host.resize(200, 80);
     other = new QLineEdit(&host);
     other->move(0, 40);
-    box = new SpinEdit("SpinEdit4", 0, 1000, 0, 4, &host);
+    box = new SpinEdit("waitBox", 0, 1000, 0, 4, &host);
     host.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&host));
     QApplication::setActiveWindow(&host);

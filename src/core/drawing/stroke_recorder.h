@@ -17,12 +17,12 @@ Point PicturePoint(int X, int Y, int zoom);
 
 // What the mouse tools need to know, read from the controls at the moment of the event.
 struct ToolContext {
-  GridPosition grid;         // current cell and selection of DrawGrid1
+  GridPosition grid;         // current cell and selection of the score grid
   int zoom = 1;              // ZoomFactor
-  Color drawColor = kBlack;  // Shape1
-  Color backColor = kWhite;  // Shape2
-  int penSize = 1;           // SpinEdit1
-  int sensitivity = 0;       // SpinEdit2
+  Color drawColor = kBlack;  // the drawing colour
+  Color backColor = kWhite;  // the background colour
+  int penSize = 1;           // the pen-size box
+  int sensitivity = 0;       // the sensitivity box
   std::uint8_t tool = 0;     // CurrentTool
 };
 
@@ -45,12 +45,13 @@ struct FoundRun {
 // What the window must do after an event.
 struct ToolOutcome {
   std::vector<FeedbackOp> feedback;
-  std::optional<Point> picturePoint;    // mouse move: show in imgx/imgy
-  std::optional<int> newCol;            // set DrawGrid1's current column (same row), repaint grid
+  std::optional<Point> picturePoint;    // mouse move: show in the mouse position labels
+  std::optional<int> newCol;            // set the grid's current column (same row), repaint
   std::optional<GridPosition> newGrid;  // point-edit find: selection to set (scroll so
                                         // firstFrame+1 is leftmost)
   std::optional<FoundRun> found;        // show "発見しました" then RefreshDisplay
-  std::optional<Color> pickedColor;     // picker: give to Shape1 (pickToShape1) or Shape2
+  std::optional<Color> pickedColor;     // picker: the new drawing colour (pickToShape1)
+                                        // or background colour
   bool pickToShape1 = true;
   bool refresh = false;  // call RefreshDisplay
   bool scoreChanged = false;

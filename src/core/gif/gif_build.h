@@ -10,14 +10,14 @@ namespace pirukado {
 
 // The GIF options of the main window, as the save command reads them from its controls.
 struct GifOptions {
-  bool SizeOptimization = true;  // `sizesaiteki`
-  bool Transparent = false;      // `transcolor`
-  bool SOptimization = false;    // `ssize`
-  // `ComboBox1`'s item: -1 (none) or 0 "256デイザ" is the halftone palette; 1..6 are own
-  // palettes of 256, 128, 64, 32, 16, 8 colours.
+  bool SizeOptimization = true;  // later images cover only the changed rectangle
+  bool Transparent = false;      // the first frame's top-left colour is transparent
+  bool SOptimization = false;    // unchanged pixels take SColor, made transparent
+  // The colour reduction item: -1 (none) or 0 "256デイザ" is the halftone palette; 1..6 are
+  // own palettes of 256, 128, 64, 32, 16, 8 colours.
   int ColorItem = 1;
-  Color SColor = kWhite;       // `ssizecolor`
-  bool FastReduction = false;  // `G1`: count only steps 1 and LastUsedFrame
+  Color SColor = kWhite;
+  bool FastReduction = false;  // the own palette counts only steps 1 and LastUsedFrame
 };
 
 // Progress of a build: pass 1 counts colours (own palette only), pass 2 writes the images;

@@ -99,20 +99,20 @@ std::optional<QString> DialogQuestions::AskOpenFile(QWidget* parent,
 
 // The dialog belongs to the window that asks, created at its first use and kept, so its
 // swatch and percentage carry over from one use to the next.
-std::optional<NewFormValues> DialogQuestions::AskNewForm(QWidget* parent, NewFormUse use,
-                                                         const NewFormValues& preset) {
+std::optional<SizeAndColorValues> DialogQuestions::AskSizeAndColor(
+    QWidget* parent, SizeAndColorUse use, const SizeAndColorValues& preset) {
   QWidget* owner = parent ? parent->window() : nullptr;
-  Tnewform* form = owner ? owner->findChild<Tnewform*>("newform") : nullptr;
-  std::unique_ptr<Tnewform> ownerless;
-  if (!form) {
-    form = new Tnewform(owner);
+  auto* dialog = owner ? owner->findChild<NewBackgroundDialog*>("newBackgroundDialog") : nullptr;
+  std::unique_ptr<NewBackgroundDialog> ownerless;
+  if (!dialog) {
+    dialog = new NewBackgroundDialog(owner);
     if (!owner) {
-      ownerless.reset(form);
+      ownerless.reset(dialog);
     }
-    form->Shape1->SetColor(swatch_);
+    dialog->SetSwatchColor(swatch_);
   }
-  std::optional<NewFormValues> answer = form->Ask(use, preset);
-  swatch_ = form->Shape1->GetColor();
+  std::optional<SizeAndColorValues> answer = dialog->Ask(use, preset);
+  swatch_ = dialog->SwatchColor();
   return answer;
 }
 

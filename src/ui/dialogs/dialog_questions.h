@@ -14,9 +14,9 @@ class DialogQuestions : public Questions {
   std::optional<SaveFileAnswer> AskSaveFile(QWidget* parent,
                                             const SaveFileRequest& request) override;
   std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) override;
-  std::optional<NewFormValues> AskNewForm(QWidget* parent, NewFormUse use,
-                                          const NewFormValues& preset) override;
-  Color NewFormSwatch() const override { return swatch_; }
+  std::optional<SizeAndColorValues> AskSizeAndColor(QWidget* parent, SizeAndColorUse use,
+                                                    const SizeAndColorValues& preset) override;
+  Color SizeAndColorSwatch() const override { return swatch_; }
 
  private:
   // The colour dialog opens where it was left when it is not preset.

@@ -45,8 +45,9 @@ std::optional<Color> PlatformColorDialog(QWidget* parent, Color start) {
 
 }  // namespace
 
-Tnewform::Tnewform(QWidget* parent) : QDialog(parent), chooser_(PlatformColorDialog) {
-  setObjectName("newform");
+NewBackgroundDialog::NewBackgroundDialog(QWidget* parent)
+    : QDialog(parent), chooser_(PlatformColorDialog) {
+  setObjectName("newBackgroundDialog");
   setWindowTitle(QString::fromUtf8(kCaption));
   setModal(true);
   // A fixed dialog: the title bar offers only the close button.
@@ -54,122 +55,123 @@ Tnewform::Tnewform(QWidget* parent) : QDialog(parent), chooser_(PlatformColorDia
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(230, 170);
 
-  Label2 = MakeLabel(this, "Label2", "X=", QRect(4, 20, 26, 26));
-  SpinEdit1 = new SizeEdit("SpinEdit1", this);
-  SpinEdit1->setGeometry(32, 20, 72, 26);
-  Label3 = MakeLabel(this, "Label3", " Y=", QRect(110, 20, 30, 26));
-  SpinEdit2 = new SizeEdit("SpinEdit2", this);
-  SpinEdit2->setGeometry(142, 20, 72, 26);
+  xLabel_ = MakeLabel(this, "xLabel", "X=", QRect(4, 20, 26, 26));
+  xBox_ = new SizeEdit("xBox", this);
+  xBox_->setGeometry(32, 20, 72, 26);
+  yLabel_ = MakeLabel(this, "yLabel", " Y=", QRect(110, 20, 30, 26));
+  yBox_ = new SizeEdit("yBox", this);
+  yBox_->setGeometry(142, 20, 72, 26);
 
-  Label1 = MakeLabel(this, "Label1", "色指定", QRect(4, 64, 64, 30));
-  Shape1 = new ColorShape("Shape1", kWhite, this);
-  Shape1->setGeometry(74, 60, 60, 38);
+  colorLabel_ = MakeLabel(this, "colorLabel", "色指定", QRect(4, 64, 64, 30));
+  colorSwatch_ = new ColorShape("colorSwatch", kWhite, this);
+  colorSwatch_->setGeometry(74, 60, 60, 38);
 
-  Button1 = new QPushButton(QStringLiteral("OK"), this);
-  Button1->setObjectName("Button1");
-  Button1->setGeometry(24, 124, 84, 30);
-  Button1->setDefault(true);
-  Button2 = new QPushButton(QStringLiteral("CANCEL"), this);
-  Button2->setObjectName("Button2");
-  Button2->setGeometry(122, 124, 84, 30);
+  okButton_ = new QPushButton(QStringLiteral("OK"), this);
+  okButton_->setObjectName("okButton");
+  okButton_->setGeometry(24, 124, 84, 30);
+  okButton_->setDefault(true);
+  cancelButton_ = new QPushButton(QStringLiteral("CANCEL"), this);
+  cancelButton_->setObjectName("cancelButton");
+  cancelButton_->setGeometry(122, 124, 84, 30);
 
   // Lies over the size and colour controls, never over the buttons.
-  Panel1 = new QWidget(this);
-  Panel1->setObjectName("Panel1");
-  Panel1->setGeometry(0, 0, 230, 112);
-  Panel1->setAutoFillBackground(true);
-  Label4 = new QLabel(QString::fromUtf8("拡大率指定（50-300）"), Panel1);
-  Label4->setObjectName("Label4");
-  Label4->setGeometry(16, 20, 200, 26);
+  scalingPanel_ = new QWidget(this);
+  scalingPanel_->setObjectName("scalingPanel");
+  scalingPanel_->setGeometry(0, 0, 230, 112);
+  scalingPanel_->setAutoFillBackground(true);
+  scalingLabel_ = new QLabel(QString::fromUtf8("拡大率指定（50-300）"), scalingPanel_);
+  scalingLabel_->setObjectName("scalingLabel");
+  scalingLabel_->setGeometry(16, 20, 200, 26);
   // 20 is the real lower limit, whatever the label says.
-  SpinEdit3 = new SpinEdit("SpinEdit3", 20, 300, 100, 3, Panel1);
-  SpinEdit3->setGeometry(32, 56, 72, 26);
-  Panel1->hide();
+  percentBox_ = new SpinEdit("percentBox", 20, 300, 100, 3, scalingPanel_);
+  percentBox_->setGeometry(32, 56, 72, 26);
+  scalingPanel_->hide();
 
-  setTabOrder(SpinEdit1, SpinEdit2);
-  setTabOrder(SpinEdit2, Button1);
-  setTabOrder(Button1, Button2);
+  setTabOrder(xBox_, yBox_);
+  setTabOrder(yBox_, okButton_);
+  setTabOrder(okButton_, cancelButton_);
 
-  connect(Button1, &QPushButton::clicked, this, &Tnewform::Button1Click);
-  connect(Button2, &QPushButton::clicked, this, &Tnewform::Button2Click);
-  connect(Shape1, &ColorShape::pressed, this, &Tnewform::Shape1MouseDown);
+  connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
+  connect(cancelButton_, &QPushButton::clicked, this, &NewBackgroundDialog::Cancel);
+  connect(colorSwatch_, &ColorShape::pressed, this, &NewBackgroundDialog::ChooseColor);
 }
 
-void Tnewform::FormActivate() {
-  DialogCancelled = false;
+Color NewBackgroundDialog::SwatchColor() const {
+  return colorSwatch_->GetColor();
 }
 
-void Tnewform::showEvent(QShowEvent* event) {
-  FormActivate();
+void NewBackgroundDialog::SetSwatchColor(Color color) {
+  colorSwatch_->SetColor(color);
+}
+
+void NewBackgroundDialog::showEvent(QShowEvent* event) {
+  cancelled_ = false;
   QDialog::showEvent(event);
-  (Panel1->isVisible() ? static_cast<QWidget*>(SpinEdit3) : SpinEdit1)->setFocus();
+  (scalingPanel_->isVisible() ? percentBox_ : xBox_)->setFocus();
 }
 
 // Esc is the CANCEL button's key; the title-bar close button is not a cancel.
-void Tnewform::keyPressEvent(QKeyEvent* event) {
+void NewBackgroundDialog::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-    Button2->click();
+    cancelButton_->click();
     return;
   }
   QDialog::keyPressEvent(event);
 }
 
-void Tnewform::Button1Click() {
-  accept();
-}
-
-void Tnewform::Button2Click() {
-  DialogCancelled = true;
+void NewBackgroundDialog::Cancel() {
+  cancelled_ = true;
   reject();
 }
 
-void Tnewform::Shape1MouseDown() {
+void NewBackgroundDialog::ChooseColor() {
   if (const auto color = chooser_(this, lastChosen_)) {
     lastChosen_ = *color;
-    Shape1->SetColor(*color);
+    colorSwatch_->SetColor(*color);
   }
 }
 
-std::optional<NewFormValues> Tnewform::Ask(NewFormUse use, const NewFormValues& preset) {
+std::optional<SizeAndColorValues> NewBackgroundDialog::Ask(SizeAndColorUse use,
+                                                           const SizeAndColorValues& preset) {
   switch (use) {
-    case NewFormUse::NewBackground:
+    case SizeAndColorUse::NewBackground:
       setWindowTitle(QString::fromUtf8(kCaption));
-      SpinEdit1->SetValue(preset.x);
-      SpinEdit2->SetValue(preset.y);
+      xBox_->SetValue(preset.x);
+      yBox_->SetValue(preset.y);
       break;
-    case NewFormUse::LaserSettings:
+    case SizeAndColorUse::LaserSettings:
       setWindowTitle(QString::fromUtf8(kLaserCaption));
-      SpinEdit1->SetRange(0, kSizeMax);
-      SpinEdit2->SetRange(0, kSizeMax);
-      SpinEdit1->SetValue(preset.x);
-      SpinEdit2->SetValue(preset.y);
+      xBox_->SetRange(0, kSizeMax);
+      yBox_->SetRange(0, kSizeMax);
+      xBox_->SetValue(preset.x);
+      yBox_->SetValue(preset.y);
       break;
-    case NewFormUse::PointScaling:
+    case SizeAndColorUse::PointScaling:
       // The percentage keeps its last value from one use to the next.
       setWindowTitle(QString::fromUtf8(kScalingCaption));
-      Panel1->show();
+      scalingPanel_->show();
       break;
   }
   if (preset.swatch) {
-    Shape1->SetColor(*preset.swatch);
+    colorSwatch_->SetColor(*preset.swatch);
   }
 
   exec();
 
-  std::optional<NewFormValues> answer;
-  if (!DialogCancelled) {
+  std::optional<SizeAndColorValues> answer;
+  if (!cancelled_) {
     // A number still being typed (OK by Enter) is read brought into its box's range.
     answer.emplace();
-    answer->x = SpinEdit1->Clamp(SpinEdit1->Value());
-    answer->y = SpinEdit2->Clamp(SpinEdit2->Value());
-    answer->percent = SpinEdit3->Clamp(SpinEdit3->Value());
-    answer->swatch = Shape1->GetColor();
+    answer->x = xBox_->Clamp(xBox_->Value());
+    answer->y = yBox_->Clamp(yBox_->Value());
+    answer->percent = percentBox_->Clamp(percentBox_->Value());
+    answer->swatch = colorSwatch_->GetColor();
   }
 
   setWindowTitle(QString::fromUtf8(kCaption));
-  SpinEdit1->SetRange(kSizeMin, kSizeMax);
-  SpinEdit2->SetRange(kSizeMin, kSizeMax);
-  Panel1->hide();
+  xBox_->SetRange(kSizeMin, kSizeMax);
+  yBox_->SetRange(kSizeMin, kSizeMax);
+  scalingPanel_->hide();
   return answer;
 }
 

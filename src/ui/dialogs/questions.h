@@ -39,9 +39,9 @@ struct OpenFileRequest {
 
 // The uses of the small size-and-colour dialog: a new background, the laser origin and
 // colour, and the percentage for scaling points.
-enum class NewFormUse { NewBackground, LaserSettings, PointScaling };
+enum class SizeAndColorUse { NewBackground, LaserSettings, PointScaling };
 
-struct NewFormValues {
+struct SizeAndColorValues {
   int x = 200;  // width, or the laser origin's x
   int y = 200;  // height, or the laser origin's y
   int percent = 100;
@@ -69,10 +69,10 @@ class Questions {
                                                     const SaveFileRequest& request) = 0;
   virtual std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) = 0;
   // The size-and-colour dialog; nullopt when cancelled.
-  virtual std::optional<NewFormValues> AskNewForm(QWidget* parent, NewFormUse use,
-                                                  const NewFormValues& preset) = 0;
+  virtual std::optional<SizeAndColorValues> AskSizeAndColor(QWidget* parent, SizeAndColorUse use,
+                                                            const SizeAndColorValues& preset) = 0;
   // The swatch colour the dialog holds now (white until a use changes it).
-  virtual Color NewFormSwatch() const = 0;
+  virtual Color SizeAndColorSwatch() const = 0;
 };
 
 }  // namespace pirukado

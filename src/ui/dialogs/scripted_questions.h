@@ -15,7 +15,7 @@ class ScriptedQuestions : public Questions {
   std::deque<bool> confirmations;
   std::deque<std::optional<SaveFileAnswer>> saveFiles;
   std::deque<std::optional<QString>> openFiles;
-  std::deque<std::optional<NewFormValues>> newForms;
+  std::deque<std::optional<SizeAndColorValues>> sizeAndColorAnswers;
   Color swatch = kWhite;
 
   QStringList messages;       // ShowMessage texts
@@ -24,7 +24,7 @@ class ScriptedQuestions : public Questions {
   std::vector<std::optional<Color>> colorPresets;
   std::vector<SaveFileRequest> saveRequests;
   std::vector<OpenFileRequest> openRequests;
-  std::vector<NewFormUse> newFormUses;
+  std::vector<SizeAndColorUse> sizeAndColorUses;
 
   std::optional<Color> ChooseColor(QWidget*, std::optional<Color> preset) override {
     colorPresets.push_back(preset);
@@ -49,19 +49,19 @@ class ScriptedQuestions : public Questions {
     openRequests.push_back(request);
     return Pop(openFiles);
   }
-  std::optional<NewFormValues> AskNewForm(QWidget*, NewFormUse use,
-                                          const NewFormValues& preset) override {
-    newFormUses.push_back(use);
+  std::optional<SizeAndColorValues> AskSizeAndColor(QWidget*, SizeAndColorUse use,
+                                                    const SizeAndColorValues& preset) override {
+    sizeAndColorUses.push_back(use);
     if (preset.swatch) {
       swatch = *preset.swatch;
     }
-    std::optional<NewFormValues> answer = Pop(newForms);
+    std::optional<SizeAndColorValues> answer = Pop(sizeAndColorAnswers);
     if (answer && answer->swatch) {
       swatch = *answer->swatch;
     }
     return answer;
   }
-  Color NewFormSwatch() const override { return swatch; }
+  Color SizeAndColorSwatch() const override { return swatch; }
 
  private:
   template <typename T>

@@ -8,14 +8,15 @@
 
 #include "core/common/error.h"
 #include "core/drawing/stroke_recorder.h"
+#include "core/gif/gif_build.h"
 #include "core/metafile/vector_renderer.h"
 #include "core/score/document.h"
 
+class QAbstractButton;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -33,111 +34,95 @@ class ScoreGridWidget;
 class SpinEdit;
 
 // The main window. Owns the document for the whole run; every setting lives in its
-// controls and is read when a command runs. Handlers are named control plus event; a
-// button and its menu item share one handler. Modal questions go through `questions`.
-class TForm1 : public QMainWindow {
+// controls and is read when a command runs. A button and its menu item run the same
+// command. Modal questions go through `questions`. The controls are the window's own:
+// tests find them by their object names, which match the member names below.
+class MainWindow : public QMainWindow {
   Q_OBJECT
  public:
-  explicit TForm1(Questions& questions, QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit MainWindow(Questions& questions, QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   Document& doc() { return doc_; }
   const StrokeRecorder& Recorder() const { return recorder_; }
 
-  // Redraws the picture control and the labels of the current cell.
+  // Redraws the picture and the labels of the current cell.
   void RefreshDisplay();
-  // scrpoint := the selection text of the grid.
-  void ShowSelection();
+
+  // The file dialogs keep their folder and file name from one use to the next.
+  struct FileDialogMemory {
+    QString directory;
+    QString fileName;
+  };
 
  public slots:
   // Picture sources and the mask (picture_commands.cpp).
-  void BitBtn1Click();
-  void BitBtn2Click();
-  void BitBtn5Click();
-  void BitBtn9Click();
-  void BitBtn12Click();
-  void BitBtn13Click();
-  void Undo1Click();
-  void R1Click();
-  void G2Click();
-  void Button6Click();
+  void NewBackground();
+  void OpenBackgroundPicture();
+  void PasteBackgroundFromClipboard();
+  void OpenMaskPicture();
+  void PasteMaskFromClipboard();
+  void OpenPenPicture();
+  void UndoMask();
+  void TraceMaskContours();
   // Saving and copying the shown picture (save_commands.cpp).
-  void BitBtn3Click();
-  void BitBtn14Click();
-  // Score files, clipboard, transforms and adjustments (score_commands.cpp).
-  void BitBtn8Click();
-  void BitBtn11Click();
-  void BitBtn6Click();
-  void BitBtn7Click();
-  void BitBtn10Click();
-  void BitBtn4Click();
-  void Button5Click();
-  void W1Click();
-  void M1Click();
-  void L1Click();
-  void R3Click();
-  void P1Click();
-  void R2Click();
-  void Button1Click();
-  void Button2Click();
-  void Button3Click();
-  void Button7Click();
-  void DrawGrid1RowMoved(int fromIndex, int toIndex);
-  void DrawGrid1DblClick();
-  void SpinEdit4Change();
-  void Shape4MouseDown();
-  void Shape3MouseDown();
-  // View switches and the laser settings (view_commands.cpp).
-  void CheckBox1Click();
-  void pointerClick();
-  void CheckBox2Click();
-  void CheckBox3Click();
-  void pen1Click();
-  void Point1Click();
-  void Reverse1Click();
-  void Lerser1Click();
-  void SpeedButton1Click();
-  void SpeedButton2Click();
-  void MaskView1Click();
-  void Button8Click();
-  // Metafile export and its options (metafile_commands.cpp).
-  void T1Click();
-  void N14Click();
-  void N15Click();
-  // The window itself (main_window.cpp).
-  void Button4Click();
-  void RadioGroup1Click();
-  void ZoomIn1Click();
-  void ZoomOut1Click();
-  void S1Click();
-  void GIFT1Click();
-  void SP1Click();
-  void G1Click();
-  void A1Click();
-  void sizesaitekiClick();
-  void transcolorClick();
-  void ssizeClick();
-  void Shape1MouseDown();
-  void Shape2MouseDown();
-  void ssizecolorMouseDown();
-  void SpeedButton3Click();
-  void SpeedButton4Click();
-  void SpeedButton5Click();
-  void SpeedButton6Click();
-  void SpeedButton7Click();
-  void SpeedButton8Click();
-  void SpeedButton9Click();
-  void SpeedButton10Click();
-  void SpeedButton11Click();
-  void SpeedButton12Click();
-  void SpeedButton13Click();
-  void SpeedButton14Click();
-  void Image1MouseDown(Qt::MouseButton button, int X, int Y);
-  void Image1MouseMove(int X, int Y);
-  void Image1MouseUp(Qt::MouseButton button, int X, int Y);
-  void DrawGrid1MouseMove(int column);
-  void DrawGrid1MouseUp();
-  void DrawGrid1KeyUp();
+  void SaveAnimation();
+  void CopyShownPicture();
+  // The metafile on the clipboard (metafile_commands.cpp).
+  void ExportMetafileToClipboard();
+  // Score files (score_file_commands.cpp).
+  void LoadScore();
+  void SaveScore();
+  // Cutting, pasting and reshaping recorded cells (score_edit_commands.cpp).
+  void CopyScore();
+  void PasteScore();
+  void CutScore();
+  void DeleteScore();
+  void ClearScore();
+  void FlipScoreLeftRight();
+  void FlipScoreUpDown();
+  void RotateScoreLeft();
+  void RotateScoreRight();
+  void ScalePoints();
+  void TurnLineIntoPolygon();
+  // Changing recorded cells in place (score_adjust_commands.cpp).
+  void AdjustInterval();
+  void SetSelectionColors();
+  void SetSelectionPenSize();
+  void SetCurrentCellPoint();
+  void TakeCellDrawColor();
+  void TakeCellBackgroundColor();
+  // View switches, the laser settings and the playback window (view_commands.cpp). Each
+  // switch has a check box and a menu item; whichever the user clicks, both end equal.
+  void SetPenViewFromCheck();
+  void SetPenViewFromItem();
+  void SetPointerCrossFromCheck();
+  void SetPointerCrossFromItem();
+  void SetReversePlayFromCheck();
+  void SetReversePlayFromItem();
+  void SetLaserFromCheck();
+  void SetLaserFromItem();
+  void ShowMask();
+  void HideMask();
+  void ToggleMaskView();
+  void OpenLaserSettings();
+  void OpenTestPlayback();
+  // Zoom, GIF options and colours (option_commands.cpp).
+  void ChooseZoom();
+  void ZoomIn();
+  void ZoomOut();
+  void SetSizeOptimizationFromCheck();
+  void SetSizeOptimizationFromItem();
+  void SetTransparentGifFromCheck();
+  void SetTransparentGifFromItem();
+  void SetUnchangedPixelsFromCheck();
+  void SetUnchangedPixelsFromItem();
+  void SetWholeScoreFromItem();
+  void ChooseDrawColor();
+  void ChooseBackgroundColor();
+  void ChooseUnchangedPixelsColor();
+  // Asks to close the window (main_window.cpp).
+  void Exit();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -154,158 +139,189 @@ class TForm1 : public QMainWindow {
   }
   void ShowFailure(const char* message);
 
+  // The menus, buttons and panels (main_window_layout.cpp).
+  void BuildLayout();
   void BuildMenus();
   QWidget* BuildCommandButtons();
   QWidget* BuildToolPanel();
   QWidget* BuildSettingsPanel();
   QWidget* BuildStatusPanel();
-  void ConnectHandlers();
-  void FormCreate();
 
-  // Each area keeps the enabling of its controls in its own file.
-  void PreparePictureCommands();
-  void PrepareSaveCommands();
-  void PrepareScoreCommands();
-  void PrepareViewCommands();
-  void PrepareMetafileCommands();
+  // Each command file connects its own controls to its commands. A button and its menu item
+  // run the same command; either may be missing.
+  void ConnectCommand(QAbstractButton* button, QAction* action, void (MainWindow::*command)());
+  void ConnectPictureCommands();
+  void ConnectSaveCommands();
+  void ConnectMetafileCommands();
+  void ConnectScoreFileCommands();
+  void ConnectScoreEditCommands();
+  void ConnectScoreAdjustCommands();
+  void ConnectViewCommands();
+  void ConnectOptionCommands();
+  void ConnectDrawingInput();
 
+  void SetStartDefaults();
+  // The selection text under the grid.
+  void ShowSelection();
+  void FocusGrid();
+
+  // Where a new picture goes (picture_commands.cpp).
+  enum class PictureTarget;
+  void StorePicture(Image picture, PictureTarget target);
+  void LoadPictureFile(PictureTarget target);
+  void PasteClipboardPicture(PictureTarget target);
+
+  // The GIF options as the controls give them now (save_commands.cpp).
+  GifOptions CurrentGifOptions() const;
   // The picture as shown, at its own size: to the clipboard (0), a BMP file (1) or a JPEG
   // file (2) at fileName (save_commands.cpp).
   void ExportStill(int target, const QString& fileName = QString());
-  // The metafile options as N14, N15 and the new-background swatch give them now
+  // The metafile options as the metafile menu and the new-background swatch give them now
   // (metafile_commands.cpp).
   MetafileOptions CurrentMetafileOptions() const;
 
-  void SelectTool(std::uint8_t tool);
-  void FocusGrid();
   void SetZoom(int zoom);
+  // A wait typed into the wait box goes to the selected frames (score_adjust_commands.cpp).
+  void OnWaitBoxChanged();
+
+  // Drawing on the picture and working the score grid (drawing_input.cpp).
+  void SelectTool(std::uint8_t tool);
   ToolContext CurrentToolContext() const;
   void CarryOut(const ToolOutcome& outcome);
+  void OnPictureMousePressed(Qt::MouseButton button, int X, int Y);
+  void OnPictureMouseMoved(int X, int Y);
+  void OnPictureMouseReleased(Qt::MouseButton button, int X, int Y);
+  void OnGridMouseMoved(int column);
+  void OnGridMouseReleased();
+  void OnGridKeyReleased();
+  void OnGridRowMoved(int fromIndex, int toIndex);
+  void OnGridDoubleClicked();
 
   Questions& questions_;
   Document doc_;
   StrokeRecorder recorder_;
 
- public:
-  // The controls, by their form names. Public so that tests and the command files reach
-  // them without accessors; the window owns them.
-  QScrollArea* ScrollBox1 = nullptr;
-  QScrollArea* ScrollBox2 = nullptr;
-  PictureViewWidget* Image1 = nullptr;
-  ScoreGridWidget* DrawGrid1 = nullptr;
-  QProgressBar* ProgressBar1 = nullptr;
+  // Left: the commands, tools and settings, scrolled as one; right: the picture; bottom:
+  // the progress of long work and the score grid.
+  QScrollArea* controlsScroll_ = nullptr;
+  QScrollArea* pictureScroll_ = nullptr;
+  PictureViewWidget* pictureView_ = nullptr;
+  ScoreGridWidget* scoreGrid_ = nullptr;
+  QProgressBar* progressBar_ = nullptr;
 
-  QPushButton* BitBtn1 = nullptr;
-  QPushButton* BitBtn2 = nullptr;
-  QPushButton* BitBtn3 = nullptr;
-  QPushButton* BitBtn4 = nullptr;
-  QPushButton* BitBtn5 = nullptr;
-  QPushButton* BitBtn6 = nullptr;
-  QPushButton* BitBtn7 = nullptr;
-  QPushButton* BitBtn8 = nullptr;
-  QPushButton* BitBtn9 = nullptr;
-  QPushButton* BitBtn10 = nullptr;
-  QPushButton* BitBtn11 = nullptr;
-  QPushButton* BitBtn12 = nullptr;
-  QPushButton* BitBtn13 = nullptr;
-  QPushButton* BitBtn14 = nullptr;
+  // Command buttons, each the twin of a menu item.
+  QPushButton* newBackgroundButton_ = nullptr;
+  QPushButton* openBackgroundButton_ = nullptr;
+  QPushButton* pasteBackgroundButton_ = nullptr;
+  QPushButton* openMaskButton_ = nullptr;
+  QPushButton* pasteMaskButton_ = nullptr;
+  QPushButton* openPenPictureButton_ = nullptr;
+  QPushButton* saveAnimationButton_ = nullptr;
+  QPushButton* copyPictureButton_ = nullptr;
+  QPushButton* loadScoreButton_ = nullptr;
+  QPushButton* saveScoreButton_ = nullptr;
+  QPushButton* copyScoreButton_ = nullptr;
+  QPushButton* pasteScoreButton_ = nullptr;
+  QPushButton* cutScoreButton_ = nullptr;
+  QPushButton* deleteScoreButton_ = nullptr;
 
-  QButtonGroup* toolGroup = nullptr;
-  QToolButton* toolButtons[13] = {};  // by tool code; none for PolyFill
-  QButtonGroup* maskGroup = nullptr;
-  QToolButton* SpeedButton1 = nullptr;
-  QToolButton* SpeedButton2 = nullptr;
-  ColorShape* Shape1 = nullptr;
-  ColorShape* Shape2 = nullptr;
-  ColorShape* Shape3 = nullptr;
-  ColorShape* Shape4 = nullptr;
+  // The tools, one down at a time, by tool code (none for the polygon fill), and the mask
+  // view buttons.
+  QButtonGroup* toolGroup_ = nullptr;
+  QToolButton* toolButtons_[13] = {};
+  QButtonGroup* maskViewGroup_ = nullptr;
+  QToolButton* showMaskButton_ = nullptr;
+  QToolButton* hideMaskButton_ = nullptr;
+  // The colours new actions take, and the two colours of the current cell.
+  ColorShape* drawColorSwatch_ = nullptr;
+  ColorShape* backgroundColorSwatch_ = nullptr;
+  ColorShape* cellDrawColorSwatch_ = nullptr;
+  ColorShape* cellBackgroundColorSwatch_ = nullptr;
 
-  SpinEdit* SpinEdit1 = nullptr;
-  SpinEdit* SpinEdit2 = nullptr;
-  SpinEdit* SpinEdit3 = nullptr;
-  SpinEdit* SpinEdit4 = nullptr;
-  SpinEdit* SpinEdit5 = nullptr;
-  SpinEdit* SpinEdit6 = nullptr;
-  RadioGroup* RadioGroup1 = nullptr;
-  QComboBox* ComboBox1 = nullptr;
-  QCheckBox* sizesaiteki = nullptr;
-  QCheckBox* transcolor = nullptr;
-  QCheckBox* ssize = nullptr;
-  ColorShape* ssizecolor = nullptr;
-  QCheckBox* CheckBox1 = nullptr;
-  QCheckBox* pointer = nullptr;
-  QCheckBox* CheckBox2 = nullptr;
-  QCheckBox* CheckBox3 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button2 = nullptr;
-  QPushButton* Button3 = nullptr;
-  QPushButton* Button4 = nullptr;
-  QPushButton* Button5 = nullptr;
-  QPushButton* Button6 = nullptr;
-  QPushButton* Button7 = nullptr;
-  QPushButton* Button8 = nullptr;
-  QLabel* modename = nullptr;
-  QLabel* imgx = nullptr;
-  QLabel* imgy = nullptr;
-  QLabel* scrpoint = nullptr;
-  QLabel* scrm = nullptr;
+  // Settings.
+  SpinEdit* penSizeBox_ = nullptr;
+  SpinEdit* sensitivityBox_ = nullptr;
+  SpinEdit* intervalCountBox_ = nullptr;
+  SpinEdit* waitBox_ = nullptr;
+  RadioGroup* zoomGroup_ = nullptr;
+  QComboBox* colorReductionBox_ = nullptr;
+  QCheckBox* sizeOptimizationCheck_ = nullptr;
+  QCheckBox* transparentGifCheck_ = nullptr;
+  QCheckBox* unchangedPixelsCheck_ = nullptr;
+  ColorShape* unchangedPixelsColorSwatch_ = nullptr;
+  QCheckBox* penViewCheck_ = nullptr;
+  QCheckBox* pointerCrossCheck_ = nullptr;
+  QCheckBox* reversePlayCheck_ = nullptr;
+  QCheckBox* laserCheck_ = nullptr;
+  QPushButton* adjustIntervalButton_ = nullptr;
+  QPushButton* setColorsButton_ = nullptr;
+  QPushButton* setPenSizeButton_ = nullptr;
+  QPushButton* setPointButton_ = nullptr;
+  QPushButton* laserSettingsButton_ = nullptr;
+  QPushButton* testPlaybackButton_ = nullptr;
+
+  // The current cell and the mouse.
+  QLabel* modeLabel_ = nullptr;
+  QLabel* mouseXLabel_ = nullptr;
+  QLabel* mouseYLabel_ = nullptr;
+  SpinEdit* pointXBox_ = nullptr;
+  SpinEdit* pointYBox_ = nullptr;
+  QLabel* selectionLabel_ = nullptr;
+  QLabel* gridMouseLabel_ = nullptr;
+  QPushButton* exitButton_ = nullptr;
+  QPushButton* clearScoreButton_ = nullptr;
 
   // File menu.
-  QAction* New1 = nullptr;
-  QAction* OpenPicture1 = nullptr;
-  QAction* OpneMask1 = nullptr;
-  QAction* OpenIcon2 = nullptr;
-  QAction* SaveFile1 = nullptr;
-  QAction* T1 = nullptr;
-  QAction* OpenScore1 = nullptr;
-  QAction* SaveScore1 = nullptr;
-  QAction* Exit1 = nullptr;
+  QAction* newBackgroundAction_ = nullptr;
+  QAction* openBackgroundAction_ = nullptr;
+  QAction* openMaskAction_ = nullptr;
+  QAction* openPenPictureAction_ = nullptr;
+  QAction* saveAnimationAction_ = nullptr;
+  QAction* metafileToClipboardAction_ = nullptr;
+  QAction* loadScoreAction_ = nullptr;
+  QAction* saveScoreAction_ = nullptr;
+  QAction* exitAction_ = nullptr;
   // Edit menu.
-  QAction* ScoreCopy1 = nullptr;
-  QAction* Score1 = nullptr;
-  QAction* ScoreCut1 = nullptr;
-  QAction* Score2 = nullptr;
-  QAction* W1 = nullptr;
-  QAction* M1 = nullptr;
-  QAction* L1 = nullptr;
-  QAction* R3 = nullptr;
-  QAction* ScoreAllDelete1 = nullptr;
-  QAction* ImageCopy1 = nullptr;
-  QAction* ImagePast1 = nullptr;
-  QAction* MaskPast1 = nullptr;
-  QAction* R1 = nullptr;
-  QAction* G2 = nullptr;
-  QAction* Undo1 = nullptr;
+  QAction* copyScoreAction_ = nullptr;
+  QAction* pasteScoreAction_ = nullptr;
+  QAction* cutScoreAction_ = nullptr;
+  QAction* deleteScoreAction_ = nullptr;
+  QAction* flipLeftRightAction_ = nullptr;
+  QAction* flipUpDownAction_ = nullptr;
+  QAction* rotateLeftAction_ = nullptr;
+  QAction* rotateRightAction_ = nullptr;
+  QAction* clearScoreAction_ = nullptr;
+  QAction* copyPictureAction_ = nullptr;
+  QAction* pasteBackgroundAction_ = nullptr;
+  QAction* pasteMaskAction_ = nullptr;
+  QAction* traceContoursAction_ = nullptr;
+  QAction* greyContoursAction_ = nullptr;
+  QAction* undoMaskAction_ = nullptr;
   // View menu.
-  QAction* pen1 = nullptr;
-  QAction* Point1 = nullptr;
-  QAction* Reverse1 = nullptr;
-  QAction* Lerser1 = nullptr;
-  QAction* MaskView1 = nullptr;
-  QAction* ZoomIn1 = nullptr;
-  QAction* ZoomOut1 = nullptr;
-  QAction* TestView1 = nullptr;
+  QAction* penViewAction_ = nullptr;
+  QAction* pointerCrossAction_ = nullptr;
+  QAction* reversePlayAction_ = nullptr;
+  QAction* laserAction_ = nullptr;
+  QAction* maskViewAction_ = nullptr;
+  QAction* zoomInAction_ = nullptr;
+  QAction* zoomOutAction_ = nullptr;
+  QAction* testPlaybackAction_ = nullptr;
   // Options menu.
-  QAction* G1 = nullptr;
-  QAction* S1 = nullptr;
-  QAction* GIFT1 = nullptr;
-  QAction* SP1 = nullptr;
-  QAction* A1 = nullptr;
-  QAction* R2 = nullptr;
-  QAction* P1 = nullptr;
-  QMenu* N13 = nullptr;
-  QAction* N14 = nullptr;
-  QAction* N15 = nullptr;
+  QAction* fastReductionAction_ = nullptr;
+  QAction* sizeOptimizationAction_ = nullptr;
+  QAction* transparentGifAction_ = nullptr;
+  QAction* unchangedPixelsAction_ = nullptr;
+  QAction* wholeScoreAction_ = nullptr;
+  QAction* lineToPolygonAction_ = nullptr;
+  QAction* scalePointsAction_ = nullptr;
+  QMenu* metafileMenu_ = nullptr;
+  QAction* metafileFillsAction_ = nullptr;
+  QAction* metafileBackgroundAction_ = nullptr;
 
-  // The score file dialogs keep their folder and file name from one use to the next; a
-  // loaded score's name goes to the save dialog so that the next save proposes it.
-  struct FileDialogMemory {
-    QString directory;
-    QString fileName;
-  };
-  FileDialogMemory SaveDialog1;  // the picture save dialog
-  FileDialogMemory SaveDialog2;
-  FileDialogMemory OpenDialog1;
+  // A loaded score's name goes to the score save dialog, so that the next save proposes it.
+  FileDialogMemory pictureSaveDialog_;
+  FileDialogMemory scoreSaveDialog_;
+  FileDialogMemory scoreOpenDialog_;
 };
 
 }  // namespace pirukado

@@ -12,20 +12,21 @@
 
 namespace pirukado {
 
-void TForm1::PrepareMetafileCommands() {
-  // All three menu items work; nothing to switch off.
+void MainWindow::ConnectMetafileCommands() {
+  ConnectCommand(nullptr, metafileToClipboardAction_, &MainWindow::ExportMetafileToClipboard);
+  // The two option items' check marks are the options; the export reads them when it runs.
 }
 
-MetafileOptions TForm1::CurrentMetafileOptions() const {
+MetafileOptions MainWindow::CurrentMetafileOptions() const {
   MetafileOptions options;
-  options.floodFills = N14->isChecked();
-  if (N15->isChecked()) {
-    options.backgroundFill = questions_.NewFormSwatch();
+  options.floodFills = metafileFillsAction_->isChecked();
+  if (metafileBackgroundAction_->isChecked()) {
+    options.backgroundFill = questions_.SizeAndColorSwatch();
   }
   return options;
 }
 
-void TForm1::T1Click() {
+void MainWindow::ExportMetafileToClipboard() {
   Run([&] {
     if (qGuiApp == nullptr) {
       throw Error("The clipboard needs the program's window system");
@@ -42,9 +43,5 @@ void TForm1::T1Click() {
     QGuiApplication::clipboard()->setMimeData(mime);
   });
 }
-
-// The check mark is the option: the export reads it when it runs.
-void TForm1::N14Click() {}
-void TForm1::N15Click() {}
 
 }  // namespace pirukado

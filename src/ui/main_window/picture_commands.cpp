@@ -1,5 +1,5 @@
-// Picture sources (new, file, clipboard), the mask with its contour filter and undo, and
-// the test playback window.
+// Picture sources (new, file, clipboard) for the background, the mask and the pen picture,
+// and the mask's contour filter with its undo.
 #include <QAction>
 #include <QProgressBar>
 #include <QPushButton>
@@ -11,56 +11,13 @@
 #include "core/picture/contour.h"
 #include "qt/picture_io.h"
 #include "ui/dialogs/questions.h"
-#include "ui/dialogs/test_view_window.h"
 #include "ui/main_window/main_window.h"
 
 namespace pirukado {
 
+enum class MainWindow::PictureTarget { ToBackground, ToMask, ToPenPicture };
+
 namespace {
-
-enum class PictureTarget { ToBackground, ToMask, ToPenPicture };
-
-// The picture replaces the target whole; a mask load also resets the mask undo to it. The
-// pen picture's transparent colour is its pixel (0, 0), which the renderer reads itself.
-void StorePicture(TForm1& window, Image picture, PictureTarget target) {
-  Document& doc = window.doc();
-  switch (target) {
-    case PictureTarget::ToBackground:
-      doc.BackgroundImage = std::move(picture);
-      break;
-    case PictureTarget::ToMask:
-      doc.MaskUndoImage = picture;
-      doc.MaskImage = std::move(picture);
-      // The new mask shows at once.
-      window.SpeedButton1->setEnabled(true);
-      window.SpeedButton1->setChecked(true);
-      window.MaskView1->setChecked(true);
-      break;
-    case PictureTarget::ToPenPicture:
-      doc.PenImage = std::move(picture);
-      break;
-  }
-  window.RefreshDisplay();
-}
-
-// Asks for a BMP or JPEG file and reads it. A cancelled dialog changes nothing; a file that
-// cannot be read throws before anything is stored.
-void LoadPictureFile(TForm1& window, Questions& questions, PictureTarget target) {
-  OpenFileRequest request;
-  request.types = {FileType{QString::fromUtf8("すべてのﾌｧｲﾙ"), QStringLiteral("*.bmp;*.jpg")}};
-  const std::optional<QString> path = questions.AskOpenFile(&window, request);
-  if (!path) {
-    return;
-  }
-  StorePicture(window, ReadPictureFile(path->toStdString()), target);
-}
-
-// Nothing on the clipboard: nothing happens.
-void PasteClipboardPicture(TForm1& window, PictureTarget target) {
-  if (std::optional<Image> picture = ReadClipboardPicture()) {
-    StorePicture(window, std::move(*picture), target);
-  }
-}
 
 // The progress bar goes back to its resting state however the filter ends.
 class ProgressReset {
@@ -79,88 +36,126 @@ class ProgressReset {
 
 }  // namespace
 
-void TForm1::PreparePictureCommands() {}
+void MainWindow::ConnectPictureCommands() {
+  ConnectCommand(newBackgroundButton_, newBackgroundAction_, &MainWindow::NewBackground);
+  ConnectCommand(openBackgroundButton_, openBackgroundAction_, &MainWindow::OpenBackgroundPicture);
+  ConnectCommand(pasteBackgroundButton_, pasteBackgroundAction_,
+                 &MainWindow::PasteBackgroundFromClipboard);
+  ConnectCommand(openMaskButton_, openMaskAction_, &MainWindow::OpenMaskPicture);
+  ConnectCommand(pasteMaskButton_, pasteMaskAction_, &MainWindow::PasteMaskFromClipboard);
+  ConnectCommand(openPenPictureButton_, openPenPictureAction_, &MainWindow::OpenPenPicture);
+  ConnectCommand(nullptr, undoMaskAction_, &MainWindow::UndoMask);
+  ConnectCommand(nullptr, traceContoursAction_, &MainWindow::TraceMaskContours);
+  // The grey check mark is the contour option itself; the next tracing reads it.
+}
 
-void TForm1::BitBtn1Click() {
+// The picture replaces the target whole; a mask load also resets the mask undo to it. The
+// pen picture's transparent colour is its pixel (0, 0), which the renderer reads itself.
+void MainWindow::StorePicture(Image picture, PictureTarget target) {
+  switch (target) {
+    case PictureTarget::ToBackground:
+      doc_.BackgroundImage = std::move(picture);
+      break;
+    case PictureTarget::ToMask:
+      doc_.MaskUndoImage = picture;
+      doc_.MaskImage = std::move(picture);
+      // The new mask shows at once.
+      showMaskButton_->setEnabled(true);
+      showMaskButton_->setChecked(true);
+      maskViewAction_->setChecked(true);
+      break;
+    case PictureTarget::ToPenPicture:
+      doc_.PenImage = std::move(picture);
+      break;
+  }
+  RefreshDisplay();
+}
+
+// Asks for a BMP or JPEG file and reads it. A cancelled dialog changes nothing; a file that
+// cannot be read throws before anything is stored.
+void MainWindow::LoadPictureFile(PictureTarget target) {
+  OpenFileRequest request;
+  request.types = {FileType{QString::fromUtf8("すべてのﾌｧｲﾙ"), QStringLiteral("*.bmp;*.jpg")}};
+  const std::optional<QString> path = questions_.AskOpenFile(this, request);
+  if (!path) {
+    return;
+  }
+  StorePicture(ReadPictureFile(path->toStdString()), target);
+}
+
+// Nothing on the clipboard: nothing happens.
+void MainWindow::PasteClipboardPicture(PictureTarget target) {
+  if (std::optional<Image> picture = ReadClipboardPicture()) {
+    StorePicture(std::move(*picture), target);
+  }
+}
+
+void MainWindow::NewBackground() {
   FocusGrid();
   Run([&] {
-    NewFormValues preset;
+    SizeAndColorValues preset;
     preset.x = doc_.BackgroundImage.Width();
     preset.y = doc_.BackgroundImage.Height();
-    const std::optional<NewFormValues> answer =
-        questions_.AskNewForm(this, NewFormUse::NewBackground, preset);
+    const std::optional<SizeAndColorValues> answer =
+        questions_.AskSizeAndColor(this, SizeAndColorUse::NewBackground, preset);
     if (!answer) {
       return;
     }
-    const Color fill = answer->swatch.value_or(questions_.NewFormSwatch());
-    StorePicture(*this, Image(answer->x, answer->y, fill), PictureTarget::ToBackground);
+    const Color fill = answer->swatch.value_or(questions_.SizeAndColorSwatch());
+    StorePicture(Image(answer->x, answer->y, fill), PictureTarget::ToBackground);
   });
 }
 
-void TForm1::BitBtn2Click() {
+void MainWindow::OpenBackgroundPicture() {
   FocusGrid();
-  Run([&] { LoadPictureFile(*this, questions_, PictureTarget::ToBackground); });
+  Run([&] { LoadPictureFile(PictureTarget::ToBackground); });
 }
 
-void TForm1::BitBtn5Click() {
+void MainWindow::PasteBackgroundFromClipboard() {
   FocusGrid();
-  Run([&] { PasteClipboardPicture(*this, PictureTarget::ToBackground); });
+  Run([&] { PasteClipboardPicture(PictureTarget::ToBackground); });
 }
 
-void TForm1::BitBtn9Click() {
+void MainWindow::OpenMaskPicture() {
   FocusGrid();
-  Run([&] { LoadPictureFile(*this, questions_, PictureTarget::ToMask); });
+  Run([&] { LoadPictureFile(PictureTarget::ToMask); });
 }
 
-void TForm1::BitBtn12Click() {
+void MainWindow::PasteMaskFromClipboard() {
   FocusGrid();
-  Run([&] { PasteClipboardPicture(*this, PictureTarget::ToMask); });
+  Run([&] { PasteClipboardPicture(PictureTarget::ToMask); });
 }
 
-void TForm1::BitBtn13Click() {
+void MainWindow::OpenPenPicture() {
   FocusGrid();
-  Run([&] { LoadPictureFile(*this, questions_, PictureTarget::ToPenPicture); });
+  Run([&] { LoadPictureFile(PictureTarget::ToPenPicture); });
 }
 
-void TForm1::Undo1Click() {
+void MainWindow::UndoMask() {
   Run([&] {
-    UndoMask(doc_);
+    pirukado::UndoMask(doc_);
     RefreshDisplay();
   });
 }
 
-void TForm1::R1Click() {
+void MainWindow::TraceMaskContours() {
   FocusGrid();
   Run([&] {
     if (!doc_.MaskImage) {
       return;
     }
     {
-      ProgressReset reset(ProgressBar1);
-      ExtractMaskContours(doc_, G2->isChecked(), [this](int column, int lastColumn) {
-        if (ProgressBar1->maximum() != lastColumn) {
-          ProgressBar1->setRange(1, lastColumn);
-        }
-        ProgressBar1->setValue(column);
-      });
+      ProgressReset reset(progressBar_);
+      ExtractMaskContours(doc_, greyContoursAction_->isChecked(),
+                          [this](int column, int lastColumn) {
+                            if (progressBar_->maximum() != lastColumn) {
+                              progressBar_->setRange(1, lastColumn);
+                            }
+                            progressBar_->setValue(column);
+                          });
     }
     RefreshDisplay();
   });
-}
-
-// The check mark is the setting; the next extraction reads it.
-void TForm1::G2Click() {}
-
-void TForm1::Button6Click() {
-  Run([&] {
-    // One playback window for the whole run, made at its first use.
-    auto* viewform = findChild<TViewform*>("Viewform", Qt::FindDirectChildrenOnly);
-    if (!viewform) {
-      viewform = new TViewform(doc_, this);
-    }
-    viewform->exec();
-  });
-  FocusGrid();
 }
 
 }  // namespace pirukado

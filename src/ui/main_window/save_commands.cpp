@@ -11,7 +11,9 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <algorithm>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "core/common/error.h"
 #include "core/gif/gif_build.h"
@@ -36,7 +38,7 @@ enum StillTarget { kToClipboard = 0, kToBmpFile = 1, kToJpegFile = 2 };
 
 constexpr int kJpegQuality = 90;
 
-SaveFileRequest SaveRequest(const TForm1::FileDialogMemory& memory) {
+SaveFileRequest SaveRequest(const MainWindow::FileDialogMemory& memory) {
   SaveFileRequest request;
   request.types = {
       {QString::fromUtf8("アニメGIF"), QStringLiteral("*.gif")},
@@ -56,71 +58,77 @@ std::string FileNameOf(const QString& path) {
 }
 
 // Keeps the picture, the commands and the grid out of reach while a file is made, and gives
-// them back (with the progress bar at rest) however the work ends.
+// them back (with the progress bar at rest and the focus on the grid) however the work ends.
 class SaveInProgress {
  public:
-  explicit SaveInProgress(TForm1& window) : window_(window) { SetEnabled(false); }
+  SaveInProgress(std::initializer_list<QWidget*> held, QProgressBar* bar, QWidget* grid)
+      : held_(held), bar_(bar), grid_(grid) {
+    SetEnabled(false);
+  }
   ~SaveInProgress() {
-    window_.ProgressBar1->setValue(0);
+    bar_->setValue(0);
     SetEnabled(true);
-    window_.DrawGrid1->setFocus();
+    grid_->setFocus();
   }
   SaveInProgress(const SaveInProgress&) = delete;
   SaveInProgress& operator=(const SaveInProgress&) = delete;
 
  private:
   void SetEnabled(bool enabled) {
-    window_.ScrollBox1->setEnabled(enabled);
-    window_.ScrollBox2->setEnabled(enabled);
-    window_.DrawGrid1->setEnabled(enabled);
+    for (QWidget* widget : held_) {
+      widget->setEnabled(enabled);
+    }
   }
-  TForm1& window_;
+  std::vector<QWidget*> held_;
+  QProgressBar* bar_;
+  QWidget* grid_;
 };
-
-GifOptions CurrentGifOptions(const TForm1& window) {
-  GifOptions options;
-  options.SizeOptimization = window.sizesaiteki->isChecked();
-  options.Transparent = window.transcolor->isChecked();
-  options.SOptimization = window.ssize->isChecked();
-  options.ColorItem = window.ComboBox1->currentIndex();
-  options.SColor = window.ssizecolor->GetColor();
-  options.FastReduction = window.G1->isChecked();
-  return options;
-}
 
 }  // namespace
 
-void TForm1::PrepareSaveCommands() {
-  // All four controls work; nothing to switch off.
+void MainWindow::ConnectSaveCommands() {
+  ConnectCommand(saveAnimationButton_, saveAnimationAction_, &MainWindow::SaveAnimation);
+  ConnectCommand(copyPictureButton_, copyPictureAction_, &MainWindow::CopyShownPicture);
 }
 
-void TForm1::BitBtn3Click() {
+GifOptions MainWindow::CurrentGifOptions() const {
+  GifOptions options;
+  options.SizeOptimization = sizeOptimizationCheck_->isChecked();
+  options.Transparent = transparentGifCheck_->isChecked();
+  options.SOptimization = unchangedPixelsCheck_->isChecked();
+  options.ColorItem = colorReductionBox_->currentIndex();
+  options.SColor = unchangedPixelsColorSwatch_->GetColor();
+  options.FastReduction = fastReductionAction_->isChecked();
+  return options;
+}
+
+void MainWindow::SaveAnimation() {
   Run([&] {
     FocusGrid();
     const std::optional<SaveFileAnswer> answer =
-        questions_.AskSaveFile(this, SaveRequest(SaveDialog1));
+        questions_.AskSaveFile(this, SaveRequest(pictureSaveDialog_));
     if (!answer) {
       return;
     }
     // The next save opens where this one went.
     const QFileInfo chosen(answer->path);
-    SaveDialog1 = {chosen.absolutePath(), chosen.absoluteFilePath()};
+    pictureSaveDialog_ = {chosen.absolutePath(), chosen.absoluteFilePath()};
     // The dialog has just closed over the window: draw what it covered before the work
     // holds the thread.
     repaint();
     {
-      SaveInProgress busy(*this);
+      SaveInProgress busy({controlsScroll_, pictureScroll_, scoreGrid_}, progressBar_, scoreGrid_);
       const std::string fileName = FileNameOf(answer->path);
       switch (answer->typeIndex) {
         case kGifType: {
           // Both passes move the bar; letting the window paint (but take no input) keeps it
           // from looking frozen during a long build.
           auto progress = [this](int, int position, int maximum) {
-            ProgressBar1->setMaximum(std::max(1, maximum));
-            ProgressBar1->setValue(position);
+            progressBar_->setMaximum(std::max(1, maximum));
+            progressBar_->setValue(position);
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
           };
-          BuildGif(fileName, doc_, CurrentGifOptions(*this), progress);
+          BuildGif(fileName, doc_, CurrentGifOptions(), progress);
           break;
         }
         case kBmpType:
@@ -140,13 +148,13 @@ void TForm1::BitBtn3Click() {
   });
 }
 
-void TForm1::ExportStill(int target, const QString& fileName) {
+void MainWindow::ExportStill(int target, const QString& fileName) {
   // The same picture the display shows, before it is zoomed and framed.
-  const GridPosition position = DrawGrid1->Position();
-  const bool wholeScore = A1->isChecked();
+  const GridPosition position = scoreGrid_->Position();
+  const bool wholeScore = wholeScoreAction_->isChecked();
   const Image picture = DrawShownPicture(
       doc_, wholeScore ? kTrackCount - 1 : position.CurrentTrack(),
-      wholeScore ? kLastFrame : position.CurrentFrame(), SpeedButton1->isChecked());
+      wholeScore ? kLastFrame : position.CurrentFrame(), showMaskButton_->isChecked());
   switch (target) {
     case kToClipboard:
       WriteClipboardPicture(picture);
@@ -162,7 +170,7 @@ void TForm1::ExportStill(int target, const QString& fileName) {
   }
 }
 
-void TForm1::BitBtn14Click() {
+void MainWindow::CopyShownPicture() {
   Run([&] {
     ExportStill(kToClipboard);
     FocusGrid();

@@ -1,111 +1,140 @@
 // The view switches: pen picture, pointer cross, reverse playback, laser and mask. Each
 // check box and its menu item always show the same state, and the renderers' flags follow.
+// Also the laser settings and the test playback window.
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QToolButton>
 
+#include "ui/dialogs/playback_window.h"
 #include "ui/dialogs/questions.h"
 #include "ui/main_window/main_window.h"
 
 namespace pirukado {
 
-void TForm1::PrepareViewCommands() {}
+void MainWindow::ConnectViewCommands() {
+  ConnectCommand(penViewCheck_, nullptr, &MainWindow::SetPenViewFromCheck);
+  ConnectCommand(nullptr, penViewAction_, &MainWindow::SetPenViewFromItem);
+  ConnectCommand(pointerCrossCheck_, nullptr, &MainWindow::SetPointerCrossFromCheck);
+  ConnectCommand(nullptr, pointerCrossAction_, &MainWindow::SetPointerCrossFromItem);
+  ConnectCommand(reversePlayCheck_, nullptr, &MainWindow::SetReversePlayFromCheck);
+  ConnectCommand(nullptr, reversePlayAction_, &MainWindow::SetReversePlayFromItem);
+  ConnectCommand(laserCheck_, nullptr, &MainWindow::SetLaserFromCheck);
+  ConnectCommand(nullptr, laserAction_, &MainWindow::SetLaserFromItem);
+  ConnectCommand(showMaskButton_, nullptr, &MainWindow::ShowMask);
+  ConnectCommand(hideMaskButton_, nullptr, &MainWindow::HideMask);
+  ConnectCommand(nullptr, maskViewAction_, &MainWindow::ToggleMaskView);
+  ConnectCommand(laserSettingsButton_, nullptr, &MainWindow::OpenLaserSettings);
+  ConnectCommand(testPlaybackButton_, testPlaybackAction_, &MainWindow::OpenTestPlayback);
+}
 
-void TForm1::CheckBox1Click() {
+void MainWindow::SetPenViewFromCheck() {
   Run([&] {
-    doc_.view.PenView = CheckBox1->isChecked();
-    pen1->setChecked(CheckBox1->isChecked());
+    doc_.view.PenView = penViewCheck_->isChecked();
+    penViewAction_->setChecked(penViewCheck_->isChecked());
     FocusGrid();
     RefreshDisplay();
   });
 }
 
-void TForm1::pointerClick() {
+void MainWindow::SetPointerCrossFromCheck() {
   Run([&] {
-    Point1->setChecked(pointer->isChecked());
+    pointerCrossAction_->setChecked(pointerCrossCheck_->isChecked());
     FocusGrid();
     RefreshDisplay();
   });
 }
 
-void TForm1::CheckBox2Click() {
-  doc_.view.ReversePlay = CheckBox2->isChecked();
-  Reverse1->setChecked(CheckBox2->isChecked());
+void MainWindow::SetReversePlayFromCheck() {
+  doc_.view.ReversePlay = reversePlayCheck_->isChecked();
+  reversePlayAction_->setChecked(reversePlayCheck_->isChecked());
 }
 
-void TForm1::CheckBox3Click() {
+void MainWindow::SetLaserFromCheck() {
   Run([&] {
-    doc_.view.LaserView = CheckBox3->isChecked();
-    Lerser1->setChecked(CheckBox3->isChecked());
+    doc_.view.LaserView = laserCheck_->isChecked();
+    laserAction_->setChecked(laserCheck_->isChecked());
     FocusGrid();
     RefreshDisplay();
   });
 }
 
 // The menu item has already turned its check mark over.
-void TForm1::pen1Click() {
-  CheckBox1->setChecked(pen1->isChecked());
-  CheckBox1Click();
+void MainWindow::SetPenViewFromItem() {
+  penViewCheck_->setChecked(penViewAction_->isChecked());
+  SetPenViewFromCheck();
 }
 
-void TForm1::Point1Click() {
-  pointer->setChecked(Point1->isChecked());
-  pointerClick();
+void MainWindow::SetPointerCrossFromItem() {
+  pointerCrossCheck_->setChecked(pointerCrossAction_->isChecked());
+  SetPointerCrossFromCheck();
 }
 
-void TForm1::Reverse1Click() {
-  CheckBox2->setChecked(Reverse1->isChecked());
-  CheckBox2Click();
+void MainWindow::SetReversePlayFromItem() {
+  reversePlayCheck_->setChecked(reversePlayAction_->isChecked());
+  SetReversePlayFromCheck();
 }
 
-void TForm1::Lerser1Click() {
-  CheckBox3->setChecked(Lerser1->isChecked());
-  CheckBox3Click();
+void MainWindow::SetLaserFromItem() {
+  laserCheck_->setChecked(laserAction_->isChecked());
+  SetLaserFromCheck();
 }
 
-void TForm1::SpeedButton1Click() {
+void MainWindow::ShowMask() {
   Run([&] {
-    MaskView1->setChecked(true);
+    maskViewAction_->setChecked(true);
     RefreshDisplay();
   });
 }
 
-void TForm1::SpeedButton2Click() {
+void MainWindow::HideMask() {
   Run([&] {
-    MaskView1->setChecked(false);
+    maskViewAction_->setChecked(false);
     RefreshDisplay();
   });
 }
 
-void TForm1::MaskView1Click() {
+void MainWindow::ToggleMaskView() {
   // The menu item has already turned its check mark over; without a mask it stays as it was.
-  const bool show = MaskView1->isChecked();
+  const bool show = maskViewAction_->isChecked();
   if (!doc_.MaskImage) {
-    MaskView1->setChecked(!show);
+    maskViewAction_->setChecked(!show);
     return;
   }
   Run([&] {
-    (show ? SpeedButton1 : SpeedButton2)->setChecked(true);
+    (show ? showMaskButton_ : hideMaskButton_)->setChecked(true);
     RefreshDisplay();
   });
 }
 
 // The laser's origin and colour, set in the size-and-colour dialog, which allows an origin
 // of 0 while it serves this use. The display is redrawn even when the user cancels.
-void TForm1::Button8Click() {
+void MainWindow::OpenLaserSettings() {
   Run([&] {
-    NewFormValues preset;
+    SizeAndColorValues preset;
     preset.x = doc_.view.LaserOrigin.x;
     preset.y = doc_.view.LaserOrigin.y;
     preset.swatch = doc_.view.LaserColor;
-    if (const auto answer = questions_.AskNewForm(this, NewFormUse::LaserSettings, preset)) {
+    if (const auto answer =
+            questions_.AskSizeAndColor(this, SizeAndColorUse::LaserSettings, preset)) {
       doc_.view.LaserOrigin = Point{answer->x, answer->y};
-      doc_.view.LaserColor = answer->swatch.value_or(questions_.NewFormSwatch());
+      doc_.view.LaserColor = answer->swatch.value_or(questions_.SizeAndColorSwatch());
     }
     FocusGrid();
     RefreshDisplay();
   });
+}
+
+void MainWindow::OpenTestPlayback() {
+  Run([&] {
+    // One playback window for the whole run, made at its first use.
+    auto* playback = findChild<PlaybackWindow*>("playbackWindow", Qt::FindDirectChildrenOnly);
+    if (!playback) {
+      playback = new PlaybackWindow(doc_, this);
+    }
+    playback->exec();
+  });
+  FocusGrid();
 }
 
 }  // namespace pirukado

@@ -27,7 +27,7 @@ int Y(const QMouseEvent* e) {
 }  // namespace
 
 PictureViewWidget::PictureViewWidget(QWidget* parent) : QWidget(parent) {
-  setObjectName("Image1");
+  setObjectName("pictureView");
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);

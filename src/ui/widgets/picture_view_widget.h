@@ -9,7 +9,7 @@
 
 namespace pirukado {
 
-// The picture control Image1: shows a ShownDisplay one display pixel per screen pixel,
+// The picture control: shows a ShownDisplay one display pixel per screen pixel,
 // sizing itself to it, and paints only the exposed region. While a stroke is drawn it also
 // shows quick feedback (lines, inverted dotted rectangles) until the next display replaces
 // it. Mouse events are reported in display pixels.

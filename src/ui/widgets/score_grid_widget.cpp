@@ -23,7 +23,7 @@ bool Contains(const GridSelection& s, int col, int row) {
 
 ScoreGridWidget::ScoreGridWidget(const Score& score, QWidget* parent)
     : QAbstractScrollArea(parent), score_(score) {
-  setObjectName(QStringLiteral("DrawGrid1"));
+  setObjectName(QStringLiteral("scoreGrid"));
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -8,7 +8,7 @@
 
 namespace pirukado {
 
-// DrawGrid1: the score as 5 rows (tracks) by 500 frame columns plus the fixed column 0.
+// The score grid: the score as 5 rows (tracks) by 500 frame columns plus the fixed column 0.
 // The grid only shows the score and keeps the cursor; it reports what the user did and
 // leaves every change of the score to the window.
 class ScoreGridWidget : public QAbstractScrollArea {
@@ -38,8 +38,7 @@ class ScoreGridWidget : public QAbstractScrollArea {
   QSize minimumSizeHint() const override;
 
  signals:
-  void mouseMovedOverColumn(int column);      // window sets scrm := PositionText(column), then
-                                              // ShowSelection
+  void mouseMovedOverColumn(int column);      // window shows the column and the selection
   void mouseReleased();                       // window: RefreshDisplay
   void keyReleased();                         // window: RefreshDisplay
   void rowMoved(int fromIndex, int toIndex);  // drag of a row by its fixed cell

@@ -85,7 +85,7 @@ TEST(ModeTable, EveryToolButtonAppearsOnce) {
       EXPECT_TRUE(buttons.insert(m.toolButton).second);
     }
   }
-  EXPECT_EQ(buttons.size(), 12u);  // SpeedButton3..SpeedButton14
+  EXPECT_EQ(buttons.size(), 12u);  // every tool but the polygon fill
 }
 
 TEST(Cells, GetAndSetMoveAllSevenFields) {

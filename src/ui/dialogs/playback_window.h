@@ -20,10 +20,10 @@ namespace pirukado {
 // The test playback window: plays the whole score in a loop with the frame waits, forward
 // or reversed, over the background. The stepping is PlaybackStepper's; this window only
 // draws the steps and times the waits with a timer, so it stays responsive throughout.
-class TViewform : public QDialog {
+class PlaybackWindow : public QDialog {
   Q_OBJECT
  public:
-  explicit TViewform(const Document& doc, QWidget* parent = nullptr);
+  explicit PlaybackWindow(const Document& doc, QWidget* parent = nullptr);
 
   // The playback runs (Start pressed, Stop not yet).
   bool Playing() const { return playing_; }
@@ -36,22 +36,13 @@ class TViewform : public QDialog {
   int ShownFrame() const { return shownFrame_; }
   const QImage& ShownPicture() const { return shown_; }
 
-  QWidget* Panel1 = nullptr;
-  QPushButton* Button1 = nullptr;
-  QPushButton* Button2 = nullptr;
-  QPushButton* Button3 = nullptr;
-  QLabel* StaticText1 = nullptr;
-  QScrollBar* ScrollBar1 = nullptr;
-  QScrollArea* ScrollBox1 = nullptr;
-  QLabel* Image1 = nullptr;
-  // Times the wait of the step on screen.
-  QTimer* PlayTimer = nullptr;
-
  public slots:
-  void Button1Click();
-  void Button2Click();
-  void Button3Click();
-  void ScrollBar1Change(int position);
+  // The buttons Start, Stop and Close.
+  void Start();
+  void Stop();
+  void StopAndClose();
+  // The position bar was moved or set: show that step.
+  void Seek(int position);
   // The wait of the step on screen is over: go to the next step, and show it if still
   // playing. The timer calls it; tests may call it to skip a wait.
   void FinishStep();
@@ -66,13 +57,24 @@ class TViewform : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  void FormActivate();
-  void FormClose();
+  void Rewind();
+  void StopPlayback();
   void ShowStep();
   void WaitTimeout();
   // Frames 0..frame of all tracks over the background, with the overlays; -1 shows the
   // background alone. Never the mask.
   void ShowFrame(int frame);
+
+  QWidget* controlPanel_ = nullptr;
+  QPushButton* startButton_ = nullptr;
+  QPushButton* stopButton_ = nullptr;
+  QPushButton* closeButton_ = nullptr;
+  QLabel* positionLabel_ = nullptr;
+  QScrollBar* positionBar_ = nullptr;
+  QScrollArea* pictureScroll_ = nullptr;
+  QLabel* pictureLabel_ = nullptr;
+  // Times the wait of the step on screen.
+  QTimer* stepTimer_ = nullptr;
 
   const Document& doc_;
   PlaybackStepper stepper_;

@@ -1,4 +1,4 @@
-#include "ui/widgets/tool_icons.h"
+#include "ui/widgets/tool_buttons.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -91,6 +91,37 @@ QIcon ToolIcon(std::uint8_t tool) {
   }
   p.end();
   return QIcon(pixmap);
+}
+
+QString ToolButtonName(std::uint8_t tool) {
+  switch (static_cast<DrawMode>(tool)) {
+    case DrawMode::Pen:
+      return QStringLiteral("penToolButton");
+    case DrawMode::Picker:
+      return QStringLiteral("pickerToolButton");
+    case DrawMode::Fill:
+      return QStringLiteral("fillToolButton");
+    case DrawMode::Rect:
+      return QStringLiteral("rectangleToolButton");
+    case DrawMode::Arc:
+      return QStringLiteral("ellipseToolButton");
+    case DrawMode::FillRect:
+      return QStringLiteral("filledRectangleToolButton");
+    case DrawMode::FillArc:
+      return QStringLiteral("filledEllipseToolButton");
+    case DrawMode::PointEdit:
+      return QStringLiteral("pointEditToolButton");
+    case DrawMode::Bezire:
+      return QStringLiteral("bezierToolButton");
+    case DrawMode::Dot:
+      return QStringLiteral("dotToolButton");
+    case DrawMode::Round:
+      return QStringLiteral("roundRectangleToolButton");
+    case DrawMode::FilRound:
+      return QStringLiteral("filledRoundRectangleToolButton");
+    default:
+      return QStringLiteral("toolButton%1").arg(tool);
+  }
 }
 
 }  // namespace pirukado

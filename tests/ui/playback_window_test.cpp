@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "support/ui_test_support.h"
-#include "ui/dialogs/test_view_window.h"
+#include "ui/dialogs/playback_window.h"
 
 namespace pirukado {
 namespace {
@@ -41,8 +41,8 @@ void PutDot(Document& doc, int track, int frame, int x, int y) {
   SetCell(doc.score[track], frame, cell);
 }
 
-struct ViewWindowTest : ::testing::Test {
-  ViewWindowTest() {
+struct PlaybackWindowTest : ::testing::Test {
+  PlaybackWindowTest() {
     doc.BackgroundImage = Image(64, 20, kWhite);
     // Frames 0..3 each draw one dot, in different tracks, at x = 4, 12, 20, 28; frame 7
     // draws one at x = 60. Frames 4..6 are empty but still steps.
@@ -59,10 +59,11 @@ struct ViewWindowTest : ::testing::Test {
   static int DotX(int frame) { return frame == 7 ? 60 : 4 + 8 * frame; }
 
   void Open() {
-    window = std::make_unique<TViewform>(doc);
-    QObject::connect(window.get(), &TViewform::stepShown, [this](int step, int frame, qint64 ms) {
-      steps.push_back({step, frame, ms});
-    });
+    window = std::make_unique<PlaybackWindow>(doc);
+    QObject::connect(window.get(), &PlaybackWindow::stepShown,
+                     [this](int step, int frame, qint64 ms) {
+                       steps.push_back({step, frame, ms});
+                     });
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   }
@@ -79,33 +80,43 @@ struct ViewWindowTest : ::testing::Test {
     return shown;
   }
 
+  template <typename T>
+  T* Control(const char* name) const {
+    return Child<T>(window.get(), name);
+  }
+  QPushButton* StartButton() const { return Control<QPushButton>("startButton"); }
+  QPushButton* StopButton() const { return Control<QPushButton>("stopButton"); }
+  QPushButton* CloseButton() const { return Control<QPushButton>("closeButton"); }
+  QScrollBar* PositionBar() const { return Control<QScrollBar>("positionBar"); }
+  QTimer* StepTimer() const { return Control<QTimer>("stepTimer"); }
+
   void Click(QPushButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
-  QString Position() const { return window->StaticText1->text(); }
+  QString Position() const { return Control<QLabel>("positionLabel")->text(); }
 
   Document doc;
-  std::unique_ptr<TViewform> window;
+  std::unique_ptr<PlaybackWindow> window;
   std::vector<Step> steps;
 };
 
-TEST_F(ViewWindowTest, OpensAtStepZeroOverTheBareBackground) {
+TEST_F(PlaybackWindowTest, OpensAtStepZeroOverTheBareBackground) {
   Open();
-  EXPECT_EQ(window->objectName(), "Viewform");
+  EXPECT_EQ(window->objectName(), "playbackWindow");
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("テスト表示"));
-  EXPECT_EQ(window->Button1->text(), QString::fromUtf8("開始"));
-  EXPECT_EQ(window->Button2->text(), QString::fromUtf8("停止"));
-  EXPECT_EQ(window->Button3->text(), QString::fromUtf8("閉じる"));
+  EXPECT_EQ(StartButton()->text(), QString::fromUtf8("開始"));
+  EXPECT_EQ(StopButton()->text(), QString::fromUtf8("停止"));
+  EXPECT_EQ(CloseButton()->text(), QString::fromUtf8("閉じる"));
   EXPECT_EQ(window->LastUsedFrame(), 7);
-  EXPECT_EQ(window->ScrollBar1->minimum(), 0);
-  EXPECT_EQ(window->ScrollBar1->maximum(), 7);
-  EXPECT_EQ(window->ScrollBar1->value(), 0);
+  EXPECT_EQ(PositionBar()->minimum(), 0);
+  EXPECT_EQ(PositionBar()->maximum(), 7);
+  EXPECT_EQ(PositionBar()->value(), 0);
   EXPECT_EQ(Position(), "0");
   EXPECT_EQ(window->ShownFrame(), -1);
   EXPECT_EQ(DotsShown(), std::vector<int>{});
-  EXPECT_EQ(window->Image1->size(), QSize(64, 20));
+  EXPECT_EQ(Control<QLabel>("pictureLabel")->size(), QSize(64, 20));
   EXPECT_FALSE(window->Playing());
 }
 
-TEST_F(ViewWindowTest, ClientSizeFollowsThePictureWithAFloor) {
+TEST_F(PlaybackWindowTest, ClientSizeFollowsThePictureWithAFloor) {
   struct Case {
     int width, height;
     QSize client;
@@ -116,14 +127,14 @@ TEST_F(ViewWindowTest, ClientSizeFollowsThePictureWithAFloor) {
     Open();
     EXPECT_EQ(window->size(), c.client) << c.width << " x " << c.height;
     // The scroll bar spans the panel.
-    EXPECT_EQ(window->ScrollBar1->width(), window->Panel1->width());
-    EXPECT_EQ(window->Panel1->height(), 49);
+    EXPECT_EQ(PositionBar()->width(), Control<QWidget>("controlPanel")->width());
+    EXPECT_EQ(Control<QWidget>("controlPanel")->height(), 49);
   }
 }
 
-TEST_F(ViewWindowTest, PlaysEveryStepInOrderWithItsWaitThenStartsAgain) {
+TEST_F(PlaybackWindowTest, PlaysEveryStepInOrderWithItsWaitThenStartsAgain) {
   Open();
-  Click(window->Button1);
+  Click(StartButton());
   for (int i = 0; i < 9; ++i) {
     window->FinishStep();
   }
@@ -132,16 +143,16 @@ TEST_F(ViewWindowTest, PlaysEveryStepInOrderWithItsWaitThenStartsAgain) {
                                       {0, 0, 10000}, {1, 1, 10010}};
   EXPECT_EQ(steps, expected);
   EXPECT_EQ(Position(), "1");
-  EXPECT_EQ(window->ScrollBar1->value(), 1);
+  EXPECT_EQ(PositionBar()->value(), 1);
   EXPECT_EQ(DotsShown(), (std::vector<int>{0, 1}));
-  EXPECT_TRUE(window->PlayTimer->isActive());
-  EXPECT_EQ(window->PlayTimer->interval(), 10010);
+  EXPECT_TRUE(StepTimer()->isActive());
+  EXPECT_EQ(StepTimer()->interval(), 10010);
 }
 
-TEST_F(ViewWindowTest, ReversedPlaybackUndrawsWithTheWaitsOfTheSteps) {
+TEST_F(PlaybackWindowTest, ReversedPlaybackUndrawsWithTheWaitsOfTheSteps) {
   doc.view.ReversePlay = true;
   Open();
-  Click(window->Button1);
+  Click(StartButton());
   EXPECT_EQ(DotsShown(), (std::vector<int>{0, 1, 2, 3, 7}));
   for (int i = 0; i < 8; ++i) {
     window->FinishStep();
@@ -157,12 +168,12 @@ TEST_F(ViewWindowTest, ReversedPlaybackUndrawsWithTheWaitsOfTheSteps) {
   EXPECT_EQ(DotsShown(), (std::vector<int>{0, 1}));
 }
 
-TEST_F(ViewWindowTest, ASeekDuringAWaitGoesOnAfterTheChosenStep) {
+TEST_F(PlaybackWindowTest, ASeekDuringAWaitGoesOnAfterTheChosenStep) {
   Open();
-  Click(window->Button1);
+  Click(StartButton());
   window->FinishStep();
   window->FinishStep();
-  window->ScrollBar1->setValue(5);
+  PositionBar()->setValue(5);
   // Playing: the number follows, the picture waits for the playback.
   EXPECT_EQ(Position(), "5");
   EXPECT_EQ(window->ShownFrame(), 2);
@@ -171,99 +182,99 @@ TEST_F(ViewWindowTest, ASeekDuringAWaitGoesOnAfterTheChosenStep) {
   EXPECT_EQ(steps.back(), (Step{6, 6, 10060}));
 }
 
-TEST_F(ViewWindowTest, SeekingWhileIdleDrawsForwardEvenWhenReversed) {
+TEST_F(PlaybackWindowTest, SeekingWhileIdleDrawsForwardEvenWhenReversed) {
   doc.view.ReversePlay = true;
   Open();
-  window->ScrollBar1->setValue(2);
+  PositionBar()->setValue(2);
   EXPECT_EQ(Position(), "2");
   EXPECT_EQ(window->ShownFrame(), 2);
   EXPECT_EQ(DotsShown(), (std::vector<int>{0, 1, 2}));
   EXPECT_TRUE(steps.empty());
 }
 
-TEST_F(ViewWindowTest, StartWhilePlayingDoesNothing) {
+TEST_F(PlaybackWindowTest, StartWhilePlayingDoesNothing) {
   Open();
-  Click(window->Button1);
-  Click(window->Button1);
+  Click(StartButton());
+  Click(StartButton());
   EXPECT_EQ(steps.size(), 1u);
   EXPECT_TRUE(window->Playing());
 }
 
-TEST_F(ViewWindowTest, StopLetsTheStepOnScreenFinishItsWait) {
+TEST_F(PlaybackWindowTest, StopLetsTheStepOnScreenFinishItsWait) {
   Open();
-  Click(window->Button1);
+  Click(StartButton());
   window->FinishStep();  // step 1 on screen
-  Click(window->Button2);
+  Click(StopButton());
   EXPECT_FALSE(window->Playing());
   EXPECT_TRUE(window->StepRunning());
   EXPECT_EQ(window->ShownFrame(), 1);
   window->FinishStep();
   EXPECT_FALSE(window->StepRunning());
-  EXPECT_FALSE(window->PlayTimer->isActive());
+  EXPECT_FALSE(StepTimer()->isActive());
   EXPECT_EQ(steps.size(), 2u);
   // The loop ends on the next step, which the scroll bar's handler draws.
   EXPECT_EQ(Position(), "2");
   EXPECT_EQ(window->ShownFrame(), 2);
   // Start again goes on from there.
-  Click(window->Button1);
+  Click(StartButton());
   EXPECT_EQ(steps.back(), (Step{2, 2, 10020}));
 }
 
-TEST_F(ViewWindowTest, StartAfterStopWithinTheWaitGoesOnWithoutASecondLoop) {
+TEST_F(PlaybackWindowTest, StartAfterStopWithinTheWaitGoesOnWithoutASecondLoop) {
   Open();
-  Click(window->Button1);
-  Click(window->Button2);
-  Click(window->Button1);
+  Click(StartButton());
+  Click(StopButton());
+  Click(StartButton());
   EXPECT_EQ(steps.size(), 1u);
   window->FinishStep();
   EXPECT_EQ(steps.size(), 2u);
   EXPECT_TRUE(window->Playing());
 }
 
-TEST_F(ViewWindowTest, CloseStopsAndClosesAndTheNextOpeningStartsAfresh) {
+TEST_F(PlaybackWindowTest, CloseStopsAndClosesAndTheNextOpeningStartsAfresh) {
   Open();
-  Click(window->Button1);
+  Click(StartButton());
   window->FinishStep();
-  Click(window->Button3);
+  Click(CloseButton());
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(window->Playing());
-  EXPECT_FALSE(window->PlayTimer->isActive());
+  EXPECT_FALSE(StepTimer()->isActive());
 
   // The score changed meanwhile.
   PutDot(doc, 0, 9, 30, 4);
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   EXPECT_EQ(window->LastUsedFrame(), 9);
-  EXPECT_EQ(window->ScrollBar1->maximum(), 9);
+  EXPECT_EQ(PositionBar()->maximum(), 9);
   EXPECT_EQ(Position(), "0");
   EXPECT_EQ(window->ShownFrame(), -1);
 }
 
-TEST_F(ViewWindowTest, ClosingTheWindowStopsThePlayback) {
+TEST_F(PlaybackWindowTest, ClosingTheWindowStopsThePlayback) {
   Open();
-  Click(window->Button1);
+  Click(StartButton());
   window->close();
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(window->Playing());
-  EXPECT_FALSE(window->PlayTimer->isActive());
+  EXPECT_FALSE(StepTimer()->isActive());
 
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-  Click(window->Button1);
+  Click(StartButton());
   QTest::keyClick(window.get(), Qt::Key_Escape);
   EXPECT_FALSE(window->isVisible());
   EXPECT_FALSE(window->Playing());
-  EXPECT_FALSE(window->PlayTimer->isActive());
+  EXPECT_FALSE(StepTimer()->isActive());
 }
 
-TEST_F(ViewWindowTest, AnEmptyScoreShowsTheBackgroundAgainAndAgain) {
+TEST_F(PlaybackWindowTest, AnEmptyScoreShowsTheBackgroundAgainAndAgain) {
   doc.score = Score{};
   doc.frameWaits[0] = 0;
   Open();
-  EXPECT_EQ(window->ScrollBar1->maximum(), 0);
-  Click(window->Button1);
+  EXPECT_EQ(PositionBar()->maximum(), 0);
+  Click(StartButton());
   QTRY_VERIFY(steps.size() >= 3);
-  Click(window->Button2);
+  Click(StopButton());
   for (const Step& s : steps) {
     EXPECT_EQ(s, (Step{0, 0, 0}));
   }
@@ -273,7 +284,7 @@ TEST_F(ViewWindowTest, AnEmptyScoreShowsTheBackgroundAgainAndAgain) {
 
 // The timer, not the test, ends each step here; every step stays on screen at least its
 // wait.
-TEST_F(ViewWindowTest, EachStepStaysOnScreenAtLeastItsWait) {
+TEST_F(PlaybackWindowTest, EachStepStaysOnScreenAtLeastItsWait) {
   doc.frameWaits[0] = 3;
   doc.frameWaits[1] = 0;
   doc.frameWaits[2] = 5;
@@ -283,11 +294,11 @@ TEST_F(ViewWindowTest, EachStepStaysOnScreenAtLeastItsWait) {
   std::vector<qint64> shownAt;
   QElapsedTimer clock;
   clock.start();
-  QObject::connect(window.get(), &TViewform::stepShown,
+  QObject::connect(window.get(), &PlaybackWindow::stepShown,
                    [&](int, int, qint64) { shownAt.push_back(clock.elapsed()); });
-  Click(window->Button1);
+  Click(StartButton());
   QTRY_VERIFY_WITH_TIMEOUT(shownAt.size() >= 5, 5000);
-  Click(window->Button2);
+  Click(StopButton());
   ASSERT_GE(steps.size(), 5u);
   for (std::size_t i = 0; i + 1 < shownAt.size(); ++i) {
     EXPECT_GE(shownAt[i + 1] - shownAt[i], steps[i].waitMs) << "step " << i;

@@ -1,0 +1,173 @@
+// Choosing a tool and drawing with it on the picture, and what the mouse and keys do on the
+// score grid. The tools themselves are the core's StrokeRecorder; this file feeds it the
+// mouse and the controls' values and carries out what it asks for.
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QToolButton>
+#include <optional>
+
+#include "core/drawing/grid_cursor.h"
+#include "core/edit/score_adjust.h"
+#include "ui/dialogs/questions.h"
+#include "ui/main_window/main_window.h"
+#include "ui/main_window/ui_text.h"
+#include "ui/widgets/color_shape.h"
+#include "ui/widgets/cursors.h"
+#include "ui/widgets/picture_view_widget.h"
+#include "ui/widgets/score_grid_widget.h"
+#include "ui/widgets/spin_edit.h"
+
+namespace pirukado {
+
+namespace {
+
+std::optional<MouseButton> ToMouseButton(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return MouseButton::Left;
+    case Qt::RightButton:
+      return MouseButton::Right;
+    case Qt::MiddleButton:
+      return MouseButton::Middle;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
+void MainWindow::ConnectDrawingInput() {
+  // The tool buttons carry their tool codes as their ids in the group.
+  connect(toolGroup_, &QButtonGroup::idClicked, this,
+          [this](int tool) { SelectTool(std::uint8_t(tool)); });
+  connect(pictureView_, &PictureViewWidget::mousePressed, this, &MainWindow::OnPictureMousePressed);
+  connect(pictureView_, &PictureViewWidget::mouseMoved, this, &MainWindow::OnPictureMouseMoved);
+  connect(pictureView_, &PictureViewWidget::mouseReleased, this,
+          &MainWindow::OnPictureMouseReleased);
+  connect(scoreGrid_, &ScoreGridWidget::mouseMovedOverColumn, this, &MainWindow::OnGridMouseMoved);
+  connect(scoreGrid_, &ScoreGridWidget::mouseReleased, this, &MainWindow::OnGridMouseReleased);
+  connect(scoreGrid_, &ScoreGridWidget::keyReleased, this, &MainWindow::OnGridKeyReleased);
+  connect(scoreGrid_, &ScoreGridWidget::rowMoved, this, &MainWindow::OnGridRowMoved);
+  connect(scoreGrid_, &ScoreGridWidget::doubleClicked, this, &MainWindow::OnGridDoubleClicked);
+}
+
+void MainWindow::SelectTool(std::uint8_t tool) {
+  doc_.CurrentTool = tool;
+  if (QAbstractButton* button = toolGroup_->button(tool); button && !button->isChecked()) {
+    button->setChecked(true);
+  }
+  pictureView_->setCursor(CursorForTool(tool));
+}
+
+ToolContext MainWindow::CurrentToolContext() const {
+  ToolContext context;
+  context.grid = scoreGrid_->Position();
+  context.zoom = doc_.ZoomFactor;
+  context.drawColor = drawColorSwatch_->GetColor();
+  context.backColor = backgroundColorSwatch_->GetColor();
+  // A number still being typed is read brought into the box's range, so a half-typed
+  // value never reaches the score as a size the box would not allow.
+  context.penSize = penSizeBox_->Clamp(penSizeBox_->Value());
+  context.sensitivity = sensitivityBox_->Clamp(sensitivityBox_->Value());
+  context.tool = doc_.CurrentTool;
+  return context;
+}
+
+void MainWindow::CarryOut(const ToolOutcome& outcome) {
+  for (const FeedbackOp& op : outcome.feedback) {
+    if (op.kind == FeedbackOp::Kind::Line) {
+      pictureView_->AddFeedbackLine({op.from, op.to, op.color, op.width});
+    } else {
+      pictureView_->ToggleFeedbackRect(op.rect);
+    }
+  }
+  if (outcome.picturePoint) {
+    mouseXLabel_->setText(QString::number(outcome.picturePoint->x));
+    mouseYLabel_->setText(QString::number(outcome.picturePoint->y));
+  }
+  if (outcome.pickedColor) {
+    (outcome.pickToShape1 ? drawColorSwatch_ : backgroundColorSwatch_)
+        ->SetColor(*outcome.pickedColor);
+  }
+  if (outcome.newCol) {
+    scoreGrid_->SetCol(*outcome.newCol);
+  }
+  if (outcome.newGrid) {
+    const GridSelection& s = outcome.newGrid->selection;
+    scoreGrid_->SetSelection(s.Left, s.Top, s.Right, s.Bottom);
+    scoreGrid_->ScrollToLeftColumn(s.Left);
+  }
+  if (outcome.scoreChanged) {
+    scoreGrid_->RepaintGrid();
+  }
+  if (outcome.found) {
+    questions_.ShowMessage(this, QString::fromUtf8("発見しました"));
+  }
+  if (outcome.refresh) {
+    RefreshDisplay();
+  }
+}
+
+void MainWindow::OnPictureMousePressed(Qt::MouseButton button, int X, int Y) {
+  const auto b = ToMouseButton(button);
+  if (!b) {
+    return;
+  }
+  Run([&] {
+    CarryOut(recorder_.MouseDown(doc_.score, *b, X, Y, CurrentToolContext(),
+                                 [this](int x, int y) { return pictureView_->ShownPixel(x, y); }));
+  });
+}
+
+void MainWindow::OnPictureMouseMoved(int X, int Y) {
+  Run([&] { CarryOut(recorder_.MouseMove(doc_.score, X, Y, CurrentToolContext())); });
+}
+
+void MainWindow::OnPictureMouseReleased(Qt::MouseButton button, int X, int Y) {
+  const auto b = ToMouseButton(button);
+  if (!b) {
+    return;
+  }
+  Run([&] { CarryOut(recorder_.MouseUp(doc_.score, *b, X, Y, CurrentToolContext())); });
+}
+
+// The selection text follows a range being dragged.
+void MainWindow::OnGridMouseMoved(int column) {
+  gridMouseLabel_->setText(ToQString(PositionText(column)));
+  ShowSelection();
+}
+
+// After a click or a key on the grid, the picture and the labels match the current cell.
+void MainWindow::OnGridMouseReleased() {
+  Run([&] { RefreshDisplay(); });
+}
+
+void MainWindow::OnGridKeyReleased() {
+  Run([&] { RefreshDisplay(); });
+}
+
+// A row dragged by its first cell onto another exchanges the two tracks.
+void MainWindow::OnGridRowMoved(int fromIndex, int toIndex) {
+  Run([&] {
+    ExchangeTracks(doc_.score, fromIndex, toIndex);
+    scoreGrid_->RepaintGrid();
+    FocusGrid();
+    RefreshDisplay();
+  });
+}
+
+// A double click selects the whole stroke around the cell.
+void MainWindow::OnGridDoubleClicked() {
+  Run([&] {
+    const std::optional<GridPosition> stroke = SelectStroke(doc_.score, scoreGrid_->Position());
+    if (!stroke) {
+      return;
+    }
+    const GridSelection& s = stroke->selection;
+    scoreGrid_->SetSelection(s.Left, s.Top, s.Right, s.Bottom);
+    RefreshDisplay();
+  });
+}
+
+}  // namespace pirukado

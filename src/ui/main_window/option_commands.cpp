@@ -1,0 +1,119 @@
+// The zoom, the GIF options with their menu twins, the whole-score drawing switch and the
+// colour swatches that open the colour dialog.
+#include <QAction>
+#include <QCheckBox>
+#include <algorithm>
+
+#include "ui/dialogs/questions.h"
+#include "ui/main_window/main_window.h"
+#include "ui/widgets/color_shape.h"
+#include "ui/widgets/radio_group.h"
+
+namespace pirukado {
+
+namespace {
+
+constexpr int kMaxZoom = 6;
+constexpr int kMinZoom = 1;
+
+}  // namespace
+
+void MainWindow::ConnectOptionCommands() {
+  connect(zoomGroup_, &RadioGroup::clicked, this, &MainWindow::ChooseZoom);
+  ConnectCommand(nullptr, zoomInAction_, &MainWindow::ZoomIn);
+  ConnectCommand(nullptr, zoomOutAction_, &MainWindow::ZoomOut);
+  ConnectCommand(sizeOptimizationCheck_, nullptr, &MainWindow::SetSizeOptimizationFromCheck);
+  ConnectCommand(nullptr, sizeOptimizationAction_, &MainWindow::SetSizeOptimizationFromItem);
+  ConnectCommand(transparentGifCheck_, nullptr, &MainWindow::SetTransparentGifFromCheck);
+  ConnectCommand(nullptr, transparentGifAction_, &MainWindow::SetTransparentGifFromItem);
+  ConnectCommand(unchangedPixelsCheck_, nullptr, &MainWindow::SetUnchangedPixelsFromCheck);
+  ConnectCommand(nullptr, unchangedPixelsAction_, &MainWindow::SetUnchangedPixelsFromItem);
+  ConnectCommand(nullptr, wholeScoreAction_, &MainWindow::SetWholeScoreFromItem);
+  // The fast colour reduction has no twin: its check mark is the setting the GIF reads.
+  connect(drawColorSwatch_, &ColorShape::pressed, this, &MainWindow::ChooseDrawColor);
+  connect(backgroundColorSwatch_, &ColorShape::pressed, this, &MainWindow::ChooseBackgroundColor);
+  connect(unchangedPixelsColorSwatch_, &ColorShape::pressed, this,
+          &MainWindow::ChooseUnchangedPixelsColor);
+}
+
+void MainWindow::SetZoom(int zoom) {
+  doc_.ZoomFactor = std::clamp(zoom, kMinZoom, kMaxZoom);
+  zoomGroup_->SetItemIndex(doc_.ZoomFactor - 1);
+}
+
+void MainWindow::ChooseZoom() {
+  Run([&] {
+    SetZoom(zoomGroup_->ItemIndex() + 1);
+    FocusGrid();
+    RefreshDisplay();
+  });
+}
+
+void MainWindow::ZoomIn() {
+  Run([&] {
+    SetZoom(doc_.ZoomFactor + 1);
+    RefreshDisplay();
+  });
+}
+
+void MainWindow::ZoomOut() {
+  Run([&] {
+    SetZoom(doc_.ZoomFactor - 1);
+    RefreshDisplay();
+  });
+}
+
+// Each menu item and the check box that mirrors it show the same state; the menu item has
+// already turned its check mark over.
+void MainWindow::SetSizeOptimizationFromItem() {
+  sizeOptimizationCheck_->setChecked(sizeOptimizationAction_->isChecked());
+}
+void MainWindow::SetTransparentGifFromItem() {
+  transparentGifCheck_->setChecked(transparentGifAction_->isChecked());
+}
+void MainWindow::SetUnchangedPixelsFromItem() {
+  unchangedPixelsCheck_->setChecked(unchangedPixelsAction_->isChecked());
+}
+void MainWindow::SetSizeOptimizationFromCheck() {
+  sizeOptimizationAction_->setChecked(sizeOptimizationCheck_->isChecked());
+  FocusGrid();
+}
+void MainWindow::SetTransparentGifFromCheck() {
+  transparentGifAction_->setChecked(transparentGifCheck_->isChecked());
+  FocusGrid();
+}
+void MainWindow::SetUnchangedPixelsFromCheck() {
+  unchangedPixelsAction_->setChecked(unchangedPixelsCheck_->isChecked());
+  FocusGrid();
+}
+
+void MainWindow::SetWholeScoreFromItem() {
+  Run([&] { RefreshDisplay(); });
+}
+
+void MainWindow::ChooseDrawColor() {
+  Run([&] {
+    if (const auto color = questions_.ChooseColor(this, drawColorSwatch_->GetColor())) {
+      drawColorSwatch_->SetColor(*color);
+    }
+  });
+}
+
+void MainWindow::ChooseBackgroundColor() {
+  Run([&] {
+    if (const auto color = questions_.ChooseColor(this, backgroundColorSwatch_->GetColor())) {
+      backgroundColorSwatch_->SetColor(*color);
+    }
+  });
+}
+
+// The colour dialog opens where it was last left, not at the swatch's colour.
+void MainWindow::ChooseUnchangedPixelsColor() {
+  Run([&] {
+    if (const auto color = questions_.ChooseColor(this, std::nullopt)) {
+      unchangedPixelsColorSwatch_->SetColor(*color);
+    }
+  });
+}
+
+}  // namespace pirukado

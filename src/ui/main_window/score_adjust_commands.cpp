@@ -1,0 +1,84 @@
+// Changing recorded cells in place: re-timing a stroke, giving cells the current colours,
+// pen size or point, the frame waits, and taking a cell's colours back as current colours.
+#include <QAction>
+#include <QPushButton>
+#include <cstdint>
+
+#include "core/edit/score_adjust.h"
+#include "ui/main_window/main_window.h"
+#include "ui/widgets/color_shape.h"
+#include "ui/widgets/score_grid_widget.h"
+#include "ui/widgets/spin_edit.h"
+
+namespace pirukado {
+
+void MainWindow::ConnectScoreAdjustCommands() {
+  ConnectCommand(adjustIntervalButton_, nullptr, &MainWindow::AdjustInterval);
+  ConnectCommand(setColorsButton_, nullptr, &MainWindow::SetSelectionColors);
+  ConnectCommand(setPenSizeButton_, nullptr, &MainWindow::SetSelectionPenSize);
+  ConnectCommand(setPointButton_, nullptr, &MainWindow::SetCurrentCellPoint);
+  connect(waitBox_, &SpinEdit::changed, this, &MainWindow::OnWaitBoxChanged);
+  connect(cellDrawColorSwatch_, &ColorShape::pressed, this, &MainWindow::TakeCellDrawColor);
+  connect(cellBackgroundColorSwatch_, &ColorShape::pressed, this,
+          &MainWindow::TakeCellBackgroundColor);
+}
+
+void MainWindow::AdjustInterval() {
+  Run([&] {
+    FocusGrid();
+    // A count still being typed is read brought into its box's range.
+    pirukado::AdjustInterval(doc_.score, scoreGrid_->Position(),
+                             intervalCountBox_->Clamp(intervalCountBox_->Value()));
+    scoreGrid_->RepaintGrid();
+    RefreshDisplay();
+  });
+}
+
+void MainWindow::SetSelectionColors() {
+  Run([&] {
+    FocusGrid();
+    SetColors(doc_.score, scoreGrid_->Position(), drawColorSwatch_->GetColor(),
+              backgroundColorSwatch_->GetColor());
+    RefreshDisplay();
+  });
+}
+
+void MainWindow::SetSelectionPenSize() {
+  Run([&] {
+    FocusGrid();
+    SetPenSize(doc_.score, scoreGrid_->Position(),
+               std::uint8_t(penSizeBox_->Clamp(penSizeBox_->Value())));
+    RefreshDisplay();
+  });
+}
+
+void MainWindow::SetCurrentCellPoint() {
+  Run([&] {
+    FocusGrid();
+    const GridPosition position = scoreGrid_->Position();
+    if (!IsUsed(doc_.score, position.CurrentTrack(), position.CurrentFrame())) {
+      return;
+    }
+    SetPoint(doc_.score, position, Point{pointXBox_->Value(), pointYBox_->Value()});
+    RefreshDisplay();
+  });
+}
+
+void MainWindow::OnWaitBoxChanged() {
+  // RefreshDisplay shows each frame's wait in the box while the box has no focus; only what
+  // the user types there is written, as typed (the box brings it into range on leaving).
+  if (!waitBox_->hasFocus()) {
+    return;
+  }
+  Run([&] { SetFrameWaits(doc_.frameWaits, scoreGrid_->Position(), waitBox_->Value()); });
+}
+
+void MainWindow::TakeCellDrawColor() {
+  drawColorSwatch_->SetColor(cellDrawColorSwatch_->GetColor());
+}
+
+void MainWindow::TakeCellBackgroundColor() {
+  backgroundColorSwatch_->SetColor(cellBackgroundColorSwatch_->GetColor());
+}
+
+}  // namespace pirukado

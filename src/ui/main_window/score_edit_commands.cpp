@@ -1,0 +1,147 @@
+// Copying, cutting, pasting and deleting recorded cells through the score clipboard,
+// clearing the whole score, and the geometric transforms. Each command reads its controls,
+// calls one edit function and redraws.
+#include <QAction>
+#include <QPushButton>
+#include <cstdint>
+
+#include "core/edit/score_clipboard.h"
+#include "core/edit/score_transform.h"
+#include "ui/dialogs/questions.h"
+#include "ui/main_window/main_window.h"
+#include "ui/widgets/color_shape.h"
+#include "ui/widgets/score_grid_widget.h"
+#include "ui/widgets/spin_edit.h"
+
+namespace pirukado {
+
+void MainWindow::ConnectScoreEditCommands() {
+  ConnectCommand(copyScoreButton_, copyScoreAction_, &MainWindow::CopyScore);
+  ConnectCommand(pasteScoreButton_, pasteScoreAction_, &MainWindow::PasteScore);
+  ConnectCommand(cutScoreButton_, cutScoreAction_, &MainWindow::CutScore);
+  ConnectCommand(deleteScoreButton_, deleteScoreAction_, &MainWindow::DeleteScore);
+  ConnectCommand(clearScoreButton_, clearScoreAction_, &MainWindow::ClearScore);
+  ConnectCommand(nullptr, flipLeftRightAction_, &MainWindow::FlipScoreLeftRight);
+  ConnectCommand(nullptr, flipUpDownAction_, &MainWindow::FlipScoreUpDown);
+  ConnectCommand(nullptr, rotateLeftAction_, &MainWindow::RotateScoreLeft);
+  ConnectCommand(nullptr, rotateRightAction_, &MainWindow::RotateScoreRight);
+  ConnectCommand(nullptr, scalePointsAction_, &MainWindow::ScalePoints);
+  ConnectCommand(nullptr, lineToPolygonAction_, &MainWindow::TurnLineIntoPolygon);
+}
+
+void MainWindow::CopyScore() {
+  Run([&] {
+    FocusGrid();
+    CopyCells(doc_.score, scoreGrid_->Position(), doc_.clipboard);
+  });
+}
+
+void MainWindow::PasteScore() {
+  Run([&] {
+    FocusGrid();
+    if (!PasteCells(doc_.score, scoreGrid_->Position(), doc_.clipboard)) {
+      return;
+    }
+    RefreshDisplay();
+    scoreGrid_->RepaintGrid();
+  });
+}
+
+void MainWindow::CutScore() {
+  Run([&] {
+    FocusGrid();
+    CutCells(doc_.score, scoreGrid_->Position(), doc_.clipboard);
+    RefreshDisplay();
+    scoreGrid_->RepaintGrid();
+  });
+}
+
+void MainWindow::DeleteScore() {
+  Run([&] {
+    FocusGrid();
+    DeleteCells(doc_.score, scoreGrid_->Position());
+    RefreshDisplay();
+    scoreGrid_->RepaintGrid();
+  });
+}
+
+void MainWindow::ClearScore() {
+  Run([&] {
+    if (!questions_.Confirm(this, QString::fromUtf8("スコアを全部削除してもいいですか?"))) {
+      FocusGrid();
+      return;
+    }
+    pirukado::ClearScore(doc_.score, doc_.frameWaits);
+    scoreGrid_->SetCurrentCell(kFirstFrameColumn, 0);
+    RefreshDisplay();
+    scoreGrid_->RepaintGrid();
+    FocusGrid();
+  });
+}
+
+void MainWindow::FlipScoreLeftRight() {
+  Run([&] {
+    FocusGrid();
+    TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
+                        doc_.BackgroundImage.Height(), GeometricTransform::FlipLeftRight);
+    RefreshDisplay();
+  });
+}
+
+void MainWindow::FlipScoreUpDown() {
+  Run([&] {
+    FocusGrid();
+    TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
+                        doc_.BackgroundImage.Height(), GeometricTransform::FlipUpDown);
+    RefreshDisplay();
+  });
+}
+
+void MainWindow::RotateScoreLeft() {
+  Run([&] {
+    FocusGrid();
+    TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
+                        doc_.BackgroundImage.Height(), GeometricTransform::RotateLeft);
+    RefreshDisplay();
+  });
+}
+
+void MainWindow::RotateScoreRight() {
+  Run([&] {
+    FocusGrid();
+    TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
+                        doc_.BackgroundImage.Height(), GeometricTransform::RotateRight);
+    RefreshDisplay();
+  });
+}
+
+void MainWindow::ScalePoints() {
+  Run([&] {
+    FocusGrid();
+    // The dialog keeps its percentage from one use to the next; no colour is preset.
+    const std::optional<SizeAndColorValues> answer =
+        questions_.AskSizeAndColor(this, SizeAndColorUse::PointScaling, SizeAndColorValues{});
+    if (!answer) {
+      return;
+    }
+    ScaleScoreAndPicture(doc_.score, doc_.BackgroundImage, answer->percent);
+    RefreshDisplay();
+  });
+}
+
+void MainWindow::TurnLineIntoPolygon() {
+  Run([&] {
+    FocusGrid();
+    const std::optional<GridPosition> next = LineToPolygon(
+        doc_.score, scoreGrid_->Position(), drawColorSwatch_->GetColor(),
+        backgroundColorSwatch_->GetColor(), std::uint8_t(penSizeBox_->Clamp(penSizeBox_->Value())));
+    if (!next) {
+      return;
+    }
+    scoreGrid_->SetCurrentCell(next->Col, next->Row);
+    RefreshDisplay();
+    scoreGrid_->RepaintGrid();
+  });
+}
+
+}  // namespace pirukado
