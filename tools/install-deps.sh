@@ -6,6 +6,7 @@ packages=(
   cmake g++ ninja-build pkg-config clang-format
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
+  libwebp-dev zlib1g-dev
   libgif-dev libwmf-dev libwmf-bin libemf2svg-dev emf2svg
   fonts-noto-cjk xvfb xauth
 )
