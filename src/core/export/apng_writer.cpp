@@ -52,7 +52,9 @@ void ApngWriter::AddFrame(const Image& picture, const Rect& area, int delay,
   PngTransparency unchanged;
   unchanged.alpha = true;  // as the header says, even the first frame, which is opaque
   unchanged.unchangedFrom = previous;
-  PngBytes pixels = CompressPngPixels(picture, area.Left, area.Top, w, h, unchanged);
+  // Hundreds of frames: speed counts more than the last fifth of the size.
+  PngBytes pixels =
+      CompressPngPixels(picture, area.Left, area.Top, w, h, unchanged, PngDeflate::Runs);
   if (frames_ == 0) {
     AppendPngChunk(out_, "IDAT", pixels);
   } else {

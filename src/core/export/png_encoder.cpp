@@ -26,12 +26,13 @@ inline std::uint32_t Magnitude(int filtered) {
 }
 
 // Appends the filter type byte and the row filtered with the type whose bytes, taken as
-// signed, have the smallest sum of magnitudes (PNG specification, 9 and 12.8).
-void AppendFilteredRow(const std::uint8_t* raw, const std::uint8_t* prior, std::size_t n, int bpp,
-                       PngBytes& out) {
+// signed, have the smallest sum of magnitudes (PNG specification, 9 and 12.8). Outside
+// [from, to) this row and the one before are all zeros, so every filter gives zeros there.
+void AppendFilteredRow(const std::uint8_t* raw, const std::uint8_t* prior, std::size_t n,
+                       std::size_t from, std::size_t to, int bpp, PngBytes& out) {
   const std::size_t step = std::size_t(bpp);
   std::array<std::uint64_t, 5> cost{};
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = from; i < to; ++i) {
     const int x = raw[i];
     const int a = i >= step ? raw[i - step] : 0;
     const int b = prior[i];
@@ -47,10 +48,10 @@ void AppendFilteredRow(const std::uint8_t* raw, const std::uint8_t* prior, std::
     if (cost[std::size_t(k)] < cost[std::size_t(best)]) best = k;
   }
   const std::size_t at = out.size();
-  out.resize(at + 1 + n);
+  out.resize(at + 1 + n);  // zeros
   out[at] = std::uint8_t(best);
   std::uint8_t* dst = out.data() + at + 1;
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = from; i < to; ++i) {
     const int x = raw[i];
     const int a = i >= step ? raw[i - step] : 0;
     const int b = prior[i];
@@ -76,9 +77,33 @@ void AppendFilteredRow(const std::uint8_t* raw, const std::uint8_t* prior, std::
   }
 }
 
-PngBytes Deflate(const PngBytes& data) {
+// Writes one row of pixels as RGB or RGBA bytes and returns the span of pixels written
+// opaque (empty when all are transparent, which are written as zeros).
+template <class Transparent>
+std::pair<int, int> ConvertRow(const Color* src, int width, bool alpha, Transparent transparent,
+                               std::uint8_t* dst) {
+  int first = width, last = -1;
+  for (int x = 0; x < width; ++x) {
+    const Color c = src[x];
+    if (alpha && transparent(x, c)) {
+      std::fill_n(dst, 4, std::uint8_t(0));
+      dst += 4;
+      continue;
+    }
+    first = std::min(first, x);
+    last = x;
+    *dst++ = RedOf(c);
+    *dst++ = GreenOf(c);
+    *dst++ = BlueOf(c);
+    if (alpha) *dst++ = 255;
+  }
+  return {first, last + 1};
+}
+
+PngBytes Deflate(const PngBytes& data, PngDeflate how) {
   z_stream stream{};
-  if (deflateInit(&stream, Z_DEFAULT_COMPRESSION) != Z_OK) {
+  const int strategy = how == PngDeflate::Runs ? Z_RLE : Z_DEFAULT_STRATEGY;
+  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, strategy) != Z_OK) {
     throw Error("The PNG compressor could not start.");
   }
   PngBytes out(deflateBound(&stream, uLong(data.size())));
@@ -149,43 +174,52 @@ PngBytes PngHeaderData(int width, int height, bool alpha) {
 }
 
 PngBytes CompressPngPixels(const Image& picture, int left, int top, int width, int height,
-                           const PngTransparency& transparency) {
+                           const PngTransparency& transparency, PngDeflate deflate) {
   const bool alpha = transparency.Alpha();
   const int bpp = alpha ? 4 : 3;
   const std::size_t rowBytes = std::size_t(width) * std::size_t(bpp);
   PngBytes filtered;
   filtered.reserve((rowBytes + 1) * std::size_t(height));
   PngBytes raw(rowBytes), prior(rowBytes, 0);
+  std::size_t priorFrom = 0, priorTo = 0;  // where the row before is not zero
   for (int y = 0; y < height; ++y) {
     const Color* src = picture.Row(top + y) + left;
-    const Color* before =
-        transparency.unchangedFrom ? transparency.unchangedFrom->Row(top + y) + left : nullptr;
-    std::uint8_t* dst = raw.data();
-    bool anyOpaque = false;
-    for (int x = 0; x < width; ++x) {
-      const Color c = src[x];
-      if (alpha && ((transparency.color && c == *transparency.color) ||
-                    (before != nullptr && before[x] == c))) {
-        dst[0] = dst[1] = dst[2] = dst[3] = 0;
-        dst += 4;
-        continue;
-      }
-      anyOpaque = true;
-      *dst++ = RedOf(c);
-      *dst++ = GreenOf(c);
-      *dst++ = BlueOf(c);
-      if (alpha) *dst++ = 255;
-    }
-    if (anyOpaque) {
-      AppendFilteredRow(raw.data(), prior.data(), rowBytes, bpp, filtered);
+    std::pair<int, int> opaque;
+    if (transparency.unchangedFrom != nullptr) {
+      const Color* before = transparency.unchangedFrom->Row(top + y) + left;
+      opaque = ConvertRow(
+          src, width, alpha, [&](int x, Color c) { return before[x] == c; }, raw.data());
+    } else if (transparency.color) {
+      const Color key = *transparency.color;
+      opaque = ConvertRow(
+          src, width, alpha, [&](int, Color c) { return c == key; }, raw.data());
     } else {
-      // A row with every pixel transparent is all zeros: no filter does better than none.
+      opaque = ConvertRow(
+          src, width, alpha, [](int, Color) { return false; }, raw.data());
+    }
+    std::size_t from = std::size_t(opaque.first) * std::size_t(bpp);
+    std::size_t to = std::size_t(std::max(opaque.first, opaque.second)) * std::size_t(bpp);
+    const std::size_t rowFrom = from, rowTo = to;
+    if (from >= to) {
+      from = priorFrom;
+      to = priorTo;
+    } else if (priorFrom < priorTo) {
+      from = std::min(from, priorFrom);
+      to = std::max(to, priorTo);
+    }
+    // The pixel after the span still sees it on its left.
+    to = std::min(rowBytes, to + std::size_t(bpp));
+    if (from >= to) {
       filtered.push_back(0);
-      filtered.insert(filtered.end(), rowBytes, 0);
+      filtered.resize(filtered.size() + rowBytes, 0);
+    } else {
+      AppendFilteredRow(raw.data(), prior.data(), rowBytes, from, to, bpp, filtered);
     }
     raw.swap(prior);
+    priorFrom = rowFrom;
+    priorTo = rowTo;
   }
-  return Deflate(filtered);
+  return Deflate(filtered, deflate);
 }
 
 PngBytes EncodePng(const Image& picture, std::optional<Color> transparent) {

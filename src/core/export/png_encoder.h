@@ -39,13 +39,18 @@ struct PngTransparency {
   bool Alpha() const { return alpha || color || unchangedFrom != nullptr; }
 };
 
+// How hard deflate works: zlib's default, or matching only runs of one byte (Z_RLE), which
+// is several times faster and, on frames that are mostly transparent zeros, hardly larger.
+enum class PngDeflate { Default, Runs };
+
 // The zlib stream of the pixels of [left, left + width) x [top, top + height): each row
 // filtered with the filter that gives it the smallest sum of magnitudes (the heuristic the
 // PNG specification suggests in 12.8), then deflated. Without transparency the pixels are
 // written as RGB; with it (or `alpha`) as RGBA, the transparent ones as 0, 0, 0, 0 and the others
 // opaque.
 PngBytes CompressPngPixels(const Image& picture, int left, int top, int width, int height,
-                           const PngTransparency& transparency = {});
+                           const PngTransparency& transparency = {},
+                           PngDeflate deflate = PngDeflate::Default);
 
 // A whole still PNG of the picture, as above.
 PngBytes EncodePng(const Image& picture, std::optional<Color> transparent = std::nullopt);

@@ -55,6 +55,58 @@ std::string PngDataUrl(const Image& picture, std::optional<Color> transparent = 
   return "data:image/png;base64," + Base64(EncodePng(picture, transparent));
 }
 
+// A rectangle, ellipse or rounded rectangle as the frame renderer draws it: the shape covers
+// [Left, Right) x [Top, Bottom) and its outline is the band of pen-width pixels along the
+// inside (the metafile's SVG centres the pen on the outer pixels instead, as GDI does).
+std::string BoxElement(const MetaOp& op, const std::string& extra) {
+  double l = std::min(op.box.Left, op.box.Right), r = std::max(op.box.Left, op.box.Right);
+  double t = std::min(op.box.Top, op.box.Bottom), b = std::max(op.box.Top, op.box.Bottom);
+  if (r <= l || b <= t) return {};
+  const double w = std::max(1, op.penWidth);
+  std::string paint = op.brushClear ? " fill=\"none\"" : " fill=\"" + Hex(op.brushColor) + "\"";
+  paint += " stroke=\"" + Hex(op.penColor) + "\" stroke-width=\"" + Num(w) + "\"";
+  double cw = std::min(std::abs(double(op.cornerWidth)), r - l);
+  double ch = std::min(std::abs(double(op.cornerHeight)), b - t);
+  if (r - l <= w || b - t <= w) {
+    // The pen band fills the whole shape.
+    paint = " fill=\"" + Hex(op.penColor) + "\" stroke=\"none\"";
+  } else {
+    // The pen runs along the middle of its band.
+    l += w / 2, r -= w / 2, t += w / 2, b -= w / 2;
+    cw = std::max(0.0, cw - w), ch = std::max(0.0, ch - w);
+  }
+  // The group's half-pixel shift is for lines through pixel centres; edges here lie between
+  // pixels.
+  l -= 0.5, r -= 0.5, t -= 0.5, b -= 0.5;
+  switch (op.kind) {
+    case MetaOpKind::Ellipse:
+      return "<ellipse cx=\"" + Num((l + r) / 2) + "\" cy=\"" + Num((t + b) / 2) + "\" rx=\"" +
+             Num((r - l) / 2) + "\" ry=\"" + Num((b - t) / 2) + "\"" + paint + extra + "/>\n";
+    case MetaOpKind::RoundRect:
+      if (op.cornerWidth != 0 && op.cornerHeight != 0) {
+        return "<rect x=\"" + Num(l) + "\" y=\"" + Num(t) + "\" width=\"" + Num(r - l) +
+               "\" height=\"" + Num(b - t) + "\" rx=\"" + Num(cw / 2) + "\" ry=\"" + Num(ch / 2) +
+               "\"" + paint + extra + "/>\n";
+      }
+      [[fallthrough]];
+    default:
+      return "<rect x=\"" + Num(l) + "\" y=\"" + Num(t) + "\" width=\"" + Num(r - l) +
+             "\" height=\"" + Num(b - t) + "\" stroke-linejoin=\"miter\"" + paint + extra + "/>\n";
+  }
+}
+
+// One recorded operation as its element.
+std::string Element(const MetaOp& op, const std::string& extra = {}) {
+  switch (op.kind) {
+    case MetaOpKind::Rectangle:
+    case MetaOpKind::Ellipse:
+    case MetaOpKind::RoundRect:
+      return BoxElement(op, extra);
+    default:
+      return SvgElement(op, extra);
+  }
+}
+
 double Distance(Point a, Point b) {
   return std::hypot(double(b.x) - a.x, double(b.y) - a.y);
 }
@@ -232,9 +284,9 @@ class SvgAnimationWriter {
     switch (item.kind) {
       case SceneItem::Kind::Shapes: {
         const std::string animation = Appearing(item.frame);
-        if (item.ops.size() == 1) return SvgElement(item.ops[0], animation);
+        if (item.ops.size() == 1) return Element(item.ops[0], animation);
         std::string s = "<g" + animation + ">\n";
-        for (const MetaOp& op : item.ops) s += SvgElement(op);
+        for (const MetaOp& op : item.ops) s += Element(op);
         return s + "</g>\n";
       }
       case SceneItem::Kind::Area:
