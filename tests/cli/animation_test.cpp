@@ -106,7 +106,7 @@ TEST_F(AnimationCli, EveryFrameReadsBackAsTheGifShowsIt) {
     const std::string out = Path("check.txt");
     const std::string line = "/usr/bin/python3 '" + script + "' '" + Path("a.gif") + "' '" +
                              Path("frames") + "' '" + Path("a.webp") + "' '" + Path("a.png") +
-                             "' '" + Path("a.svg") + "' --svg-times 3 >'" + out + "' 2>&1";
+                             "' '" + Path("a.svg") + "' --svg-times 2 >'" + out + "' 2>&1";
     const int status = std::system(line.c_str());
     EXPECT_EQ(status, 0) << options << "\n" << testing::SlurpText(out);
   }
