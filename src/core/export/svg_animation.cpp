@@ -338,7 +338,17 @@ class SvgAnimationWriter {
     };
     const std::string dash =
         " pathLength=\"" + full + "\" stroke-dasharray=\"" + full + " " + Num(total + 1) + "\"";
-    return SvgElement(item.ops[0], dash + Animation(schedule_.Keyframes(changes, drawnAt), css));
+    const std::string animation = dash + Animation(schedule_.Keyframes(changes, drawnAt), css);
+    const MetaOp& op = item.ops[0];
+    if (op.kind == MetaOpKind::PolyBezier) return SvgElement(op, animation);
+    // SVG 1.1 readers take pathLength on paths only, so a polyline is written as one.
+    std::string d;
+    for (const Point& p : op.points) {
+      d += (d.empty() ? "M" : " L") + std::to_string(p.x) + "," + std::to_string(p.y);
+    }
+    return "<path d=\"" + d + "\" fill=\"none\" stroke=\"" + Hex(op.penColor) +
+           "\" stroke-width=\"" + std::to_string(std::max(1, op.penWidth)) + "\"" + animation +
+           "/>\n";
   }
 
   // The pen picture and the laser line of each frame, shown only while its step shows.
