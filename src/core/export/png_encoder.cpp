@@ -123,7 +123,7 @@ PngBytes Deflate(const PngBytes& data, PngDeflate how) {
 
 void AppendPngSignature(PngBytes& out) {
   static constexpr std::uint8_t kSignature[8] = {137, 80, 78, 71, 13, 10, 26, 10};
-  out.insert(out.end(), kSignature, kSignature + 8);
+  for (const std::uint8_t b : kSignature) out.push_back(b);
 }
 
 void AppendU32(PngBytes& out, std::uint32_t v) {

@@ -147,7 +147,9 @@ std::vector<double> SegmentLengths(const SceneItem& item) {
 class KeyframeRules {
  public:
   std::string NameOf(const std::string& body) {
-    auto [it, added] = names_.try_emplace(body, "k" + std::to_string(names_.size()));
+    std::string name = "k";
+    name += std::to_string(names_.size());
+    auto [it, added] = names_.try_emplace(body, std::move(name));
     if (added) css_ += "@keyframes " + it->second + "{" + body + "}\n";
     return it->second;
   }
@@ -302,12 +304,16 @@ class SvgAnimationWriter {
     for (const auto& loop : item.area) {
       // The loops turn at every corner listed, so they alternate between horizontal and
       // vertical runs.
-      d += "M" + std::to_string(loop[0].x) + " " + std::to_string(loop[0].y);
+      d += 'M';
+      d += std::to_string(loop[0].x);
+      d += ' ';
+      d += std::to_string(loop[0].y);
       for (std::size_t i = 1; i < loop.size(); ++i) {
-        d += loop[i].y == loop[i - 1].y ? "H" + std::to_string(loop[i].x)
-                                        : "V" + std::to_string(loop[i].y);
+        const bool across = loop[i].y == loop[i - 1].y;
+        d += across ? 'H' : 'V';
+        d += std::to_string(across ? loop[i].x : loop[i].y);
       }
-      d += "Z";
+      d += 'Z';
     }
     // The outline runs along pixel edges; the group's half-pixel shift is undone.
     return "<path d=\"" + d + "\" fill=\"" + Hex(item.areaColor) +

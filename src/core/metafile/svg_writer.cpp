@@ -39,10 +39,11 @@ std::string PointList(const std::vector<Point>& points) {
 }
 
 std::string BezierPath(const std::vector<Point>& points) {
-  std::string d = "M" + std::to_string(points[0].x) + "," + std::to_string(points[0].y);
+  std::string d = "M";
+  d += std::to_string(points[0].x) + "," + std::to_string(points[0].y);
   for (std::size_t i = 1; i < points.size(); ++i) {
-    d +=
-        (i % 3 == 1 ? " C" : " ") + std::to_string(points[i].x) + "," + std::to_string(points[i].y);
+    d += i % 3 == 1 ? " C" : " ";
+    d += std::to_string(points[i].x) + "," + std::to_string(points[i].y);
   }
   return d;
 }
