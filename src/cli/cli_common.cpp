@@ -1,5 +1,7 @@
 #include "cli/cli_common.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 
@@ -102,6 +104,26 @@ Point ParsePoint(const std::string& text) {
   constexpr int kMax = 2147483647;
   return Point{ParseInt(text.substr(0, comma), -kMax, kMax, "X"),
                ParseInt(text.substr(comma + 1), -kMax, kMax, "Y")};
+}
+
+void ProgressBar::Show(const char* label, int position, int maximum) {
+  const int width = 40;
+  const int filled = maximum > 0 ? position * width / maximum : width;
+  if (label == label_ && filled == filled_) return;
+  label_ = label;
+  filled_ = filled;
+  std::string bar(std::size_t(filled), '#');
+  bar.resize(width, '.');
+  std::fprintf(stderr, "\r%s [%s] %3d/%d", label, bar.c_str(), position, maximum);
+  std::fflush(stderr);
+}
+
+ProgressBar::~ProgressBar() {
+  if (label_ != nullptr) std::fputc('\n', stderr);
+}
+
+bool ShowsProgress(bool quiet) {
+  return !quiet && ::isatty(STDERR_FILENO);
 }
 
 const char* const kPictureOptionsHelp =

@@ -58,11 +58,29 @@ extern const char* const kPictureOptionsHelp;
 // view switches are set as given.
 Document LoadDocument(const std::string& scorePath, const PictureOptions& options);
 
+// A one-line bar redrawn in place on the terminal (stderr), ended with a newline.
+class ProgressBar {
+ public:
+  void Show(const char* label, int position, int maximum);
+  ~ProgressBar();
+
+ private:
+  const char* label_ = nullptr;
+  int filled_ = -1;
+};
+
+// Whether a long command shows its progress bar: not with --quiet, nor when stderr is no
+// terminal.
+bool ShowsProgress(bool quiet);
+
 // Subcommands: each takes the arguments after its name and returns the exit status.
 int RunInfo(std::vector<std::string> args);
 int RunRender(std::vector<std::string> args);
 int RunGif(std::vector<std::string> args);
 int RunFrames(std::vector<std::string> args);
+int RunWebp(std::vector<std::string> args);
+int RunApng(std::vector<std::string> args);
+int RunSvg(std::vector<std::string> args);
 int RunEdit(std::vector<std::string> args);
 int RunMeta(std::vector<std::string> args);
 int RunContour(std::vector<std::string> args);
