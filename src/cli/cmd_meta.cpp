@@ -25,8 +25,7 @@ const char* const kMetaHelp =
 int RunMeta(std::vector<std::string> argv) {
   Args args(std::move(argv));
   if (args.PrintHelpIfAsked({kMetaHelp})) return 0;
-  std::optional<std::string> output = args.Value("-o");
-  if (auto longForm = args.Value("--output")) output = longForm;
+  const std::optional<std::string> output = args.Value("-o", "--output");
   if (!output) throw UsageError("-o OUT.emf|OUT.wmf is required");
   MetafileOptions options;
   options.floodFills = args.Flag("--fills");
@@ -35,12 +34,9 @@ int RunMeta(std::vector<std::string> argv) {
   args.Finish();
   if (output->empty()) throw UsageError("the output file name is empty");
 
+  CheckOutputIsNoInput(*output, scorePath);
   Document doc;
-  try {
-    LoadScoreFile(scorePath, doc);
-  } catch (const BadScoreFile& e) {
-    throw UsageError(scorePath + ": " + e.what());
-  }
+  LoadScoreFile(scorePath, doc);
   ExportMetafile(doc, *output, options);
   return 0;
 }

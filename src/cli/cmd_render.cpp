@@ -35,6 +35,7 @@ int RunRender(std::vector<std::string> argv) {
   const std::string scorePath = args.Positionals(1)[0];
   args.Finish();
 
+  CheckOutputIsNoInput(output, scorePath, options);
   const Document doc = LoadDocument(scorePath, options);
   Image picture = doc.BackgroundImage;
   Canvas canvas(picture);

@@ -42,10 +42,14 @@ class VectorDrawer {
   std::int32_t Fit(std::int64_t v) const {
     if (v < std::numeric_limits<std::int32_t>::min() ||
         v > std::numeric_limits<std::int32_t>::max()) {
-      throw Error(
-          "A point of the score lies too far outside the picture to be written as a "
-          "metafile at scale " +
-          std::to_string(s_) + ".");
+      ErrorInfo info;
+      info.kind = ErrorKind::MetafileValueOutOfRange;
+      info.format = FileFormat::Emf;
+      info.quantity = Quantity::Coordinate;
+      info.value = v;
+      info.low = std::numeric_limits<std::int32_t>::min();
+      info.high = std::numeric_limits<std::int32_t>::max();
+      throw Error(std::move(info));
     }
     return std::int32_t(v);
   }
@@ -286,7 +290,7 @@ MetaPicture BuildMetafilePicture(const Document& doc, int scale, const MetafileO
 
 void ExportMetafile(const Document& doc, const std::string& fileName,
                     const MetafileOptions& options) {
-  if (fileName.empty()) throw Error("No file name was given.");
+  if (fileName.empty()) throw Error::File(ErrorKind::NoFileName, "");
   const MetaPicture picture = BuildMetafilePicture(doc, MetafileScale(fileName), options);
   const std::vector<std::uint8_t> bytes = MetafileFormatOf(fileName) == MetafileFormat::PlaceableWmf
                                               ? EncodePlaceableWmf(picture)
