@@ -116,8 +116,9 @@ std::string MetafileText(const ErrorInfo& i) {
                          : "The picture does not fit an enhanced metafile (.emf): ";
   std::string what = i.quantity == Quantity::PointCount
                          ? "a line has " + Num(i.value) + " points, more than " + Num(i.high)
-                         : "the value " + Num(i.value) + " lies outside its range of " +
-                               Num(i.low) + " to " + Num(i.high);
+                         : "the value " + Num(i.value) + " lies outside its " +
+                               (wmf ? "16" : "32") + "-bit range of " + Num(i.low) + " to " +
+                               Num(i.high);
   return head + what + (wmf ? ". Save it as an enhanced metafile (.emf) instead." : ".");
 }
 

@@ -27,6 +27,7 @@
 #include "core/render/still.h"
 #include "qt/picture_io.h"
 #include "ui/dialogs/questions.h"
+#include "ui/error_text.h"
 #include "ui/widgets/color_shape.h"
 #include "ui/widgets/cursors.h"
 #include "ui/widgets/picture_view_widget.h"
@@ -656,8 +657,8 @@ void TForm1::FormCreate() {
   RefreshDisplay();
 }
 
-void TForm1::ShowFailure(const char* message) {
-  questions_.ShowError(this, QString::fromUtf8(message));
+void TForm1::ShowFailure(const std::exception& failure) {
+  questions_.ShowError(this, ErrorText(failure));
 }
 
 void TForm1::ShowSelection() {

@@ -143,16 +143,16 @@ class TForm1 : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Runs a handler body; a failure's message is shown and the program carries on.
+  // Runs a handler body; a failure is worded, shown, and the program carries on.
   template <typename F>
   void Run(F&& body) {
     try {
       std::forward<F>(body)();
     } catch (const std::exception& e) {
-      ShowFailure(e.what());
+      ShowFailure(e);
     }
   }
-  void ShowFailure(const char* message);
+  void ShowFailure(const std::exception& failure);
 
   void BuildMenus();
   QWidget* BuildCommandButtons();

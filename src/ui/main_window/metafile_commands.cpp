@@ -28,7 +28,7 @@ MetafileOptions TForm1::CurrentMetafileOptions() const {
 void TForm1::T1Click() {
   Run([&] {
     if (qGuiApp == nullptr) {
-      throw Error("The clipboard needs the program's window system");
+      throw Error::File(ErrorKind::NoClipboard, "");
     }
     const MetafileClipboardData data = ExportMetafileForClipboard(doc_, CurrentMetafileOptions());
     const QByteArray emf(reinterpret_cast<const char*>(data.emf.data()),

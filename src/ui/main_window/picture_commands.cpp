@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "core/common/picture_limits.h"
 #include "core/picture/contour.h"
 #include "qt/picture_io.h"
 #include "ui/dialogs/questions.h"
@@ -93,6 +94,7 @@ void TForm1::BitBtn1Click() {
       return;
     }
     const Color fill = answer->swatch.value_or(questions_.NewFormSwatch());
+    CheckPictureSize(PictureSource::NewPicture, "", answer->x, answer->y);
     StorePicture(*this, Image(answer->x, answer->y, fill), PictureTarget::ToBackground);
   });
 }

@@ -11,6 +11,7 @@
 #include "core/edit/score_transform.h"
 #include "core/io/score_file.h"
 #include "ui/dialogs/questions.h"
+#include "ui/error_text.h"
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/color_shape.h"
 #include "ui/widgets/score_grid_widget.h"
@@ -75,7 +76,7 @@ void TForm1::BitBtn8Click() {
       LoadScoreFile(FileSystemName(*path), doc_);
     } catch (const BadScoreFile& bad) {
       // Not a score file: a plain message, and everything stays as it was.
-      questions_.ShowMessage(this, QString::fromUtf8(bad.what()));
+      questions_.ShowMessage(this, BadScoreFileText());
       return;
     }
     // The next save proposes the file just loaded.
