@@ -82,20 +82,26 @@ void RemoveFolderFromHandler(const char* folder) {
   const int dir = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     alignas(8) char buffer[4096];
-    while (true) {
-      const long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
-      if (n <= 0) break;
-      for (long at = 0; at < n;) {
-        // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
-        unsigned short length = 0;
-        std::memcpy(&length, buffer + at + 16, sizeof length);
-        const char* name = buffer + at + 19;
-        if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0) {
-          ::unlinkat(dir, name, 0);
-        }
-        at += length;
-      }
+    // Removing entries while reading may make the listing skip some: read it again from
+    // the start until a pass removes nothing.
+    for (bool removed = true; removed;) {
+      removed = false;
       ::lseek(dir, 0, SEEK_SET);
+      while (true) {
+        const long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (long at = 0; at < n;) {
+          // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
+          unsigned short length = 0;
+          std::memcpy(&length, buffer + at + 16, sizeof length);
+          const char* name = buffer + at + 19;
+          if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 &&
+              ::unlinkat(dir, name, 0) == 0) {
+            removed = true;
+          }
+          at += length;
+        }
+      }
     }
     ::close(dir);
   }
