@@ -1,6 +1,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -33,7 +34,12 @@ std::vector<std::uint8_t> EncodePng(const Image& picture) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
-  if (!writer.write(ToQImage(picture))) {
+  // A view of the picture's own pixels, not a copy: a 0x00BBGGRR word is the bytes R, G,
+  // B, X in memory on this machine, which is Qt's RGBX8888.
+  static_assert(std::endian::native == std::endian::little);
+  const QImage view(reinterpret_cast<const uchar*>(picture.Row(0)), picture.Width(),
+                    picture.Height(), qsizetype(picture.Width()) * 4, QImage::Format_RGBX8888);
+  if (!writer.write(view)) {
     ErrorInfo info;
     info.kind = ErrorKind::CannotEncodePicture;
     info.format = FileFormat::Png;

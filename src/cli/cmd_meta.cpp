@@ -35,9 +35,9 @@ int RunMeta(std::vector<std::string> argv) {
   if (output->empty()) throw UsageError("the output file name is empty");
 
   CheckOutputIsNoInput(*output, scorePath);
-  Document doc;
-  LoadScoreFile(scorePath, doc);
-  ExportMetafile(doc, *output, options);
+  // Only the size of the picture is needed: none is made.
+  const ScoreFileContent content = ReadScoreFile(scorePath);
+  ExportMetafile(content.score, content.width, content.height, *output, options);
   return 0;
 }
 

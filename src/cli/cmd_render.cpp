@@ -36,8 +36,9 @@ int RunRender(std::vector<std::string> argv) {
   args.Finish();
 
   CheckOutputIsNoInput(output, scorePath, options);
-  const Document doc = LoadDocument(scorePath, options);
-  Image picture = doc.BackgroundImage;
+  Document doc = LoadDocument(scorePath, options);
+  // The background is drawn on in place: no second picture of its size.
+  Image picture = std::move(doc.BackgroundImage);
   Canvas canvas(picture);
   DrawScore(doc.score, lastTrack, lastFrame, canvas, outline, OverlaysOf(doc));
   WriteBmpFile(output, picture);

@@ -164,6 +164,12 @@ TEST(CliHardening, FramesFolderAppearsWholeAndReplacesOnlyEarlierFrames) {
   EXPECT_FALSE(fs::exists(dir.File("frames/frame_999.png")));
   EXPECT_TRUE(fs::exists(dir.File("frames/frame_039.png")));
 
+  // A folder named with a trailing slash is the same folder.
+  const CliResult slash = RunCli(dir, {"frames", score, "-o", out + "/"});
+  EXPECT_EQ(slash.status, 0) << slash.err;
+  EXPECT_TRUE(fs::exists(dir.File("frames/frame_039.png")));
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"frames", "score.pkd"}));
+
   std::ofstream(dir.File("frames/mine.txt")) << "keep";
   ExpectOneLineRefusal(RunCli(dir, {"frames", score, "-o", out}), "frames");
   EXPECT_TRUE(fs::exists(dir.File("frames/mine.txt")));

@@ -361,7 +361,12 @@ void RemoveFolderAndFiles(const std::string& folder) {
 
 TemporaryFolder::TemporaryFolder(const std::string& path) : path_(path) {
   if (path.empty()) throw Error::File(ErrorKind::NoFileName, path);
-  target_ = FinalTarget(path);
+  // "out/" names the folder out: the temporary goes beside it, not into it.
+  fs::path named(path);
+  while (!named.has_filename() && named.has_parent_path() && named != named.parent_path()) {
+    named = named.parent_path();
+  }
+  target_ = FinalTarget(named.string());
   const fs::path target(target_);
   const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   const std::string name =
