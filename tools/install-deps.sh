@@ -4,6 +4,7 @@
 set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config clang-format
+  clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   libwebp-dev zlib1g-dev

@@ -23,7 +23,10 @@ class Args {
   explicit Args(std::vector<std::string> args);
 
   bool Flag(const std::string& name);
+  // Flag and Value refuse an option given twice: which one was meant cannot be known.
   std::optional<std::string> Value(const std::string& name);
+  // An option with two spellings (-o, --output); both at once are refused.
+  std::optional<std::string> Value(const std::string& name, const std::string& alias);
   std::string Required(const std::string& name);
   // Takes the remaining positionals; throws UsageError unless there are exactly `count`.
   std::vector<std::string> Positionals(std::size_t count);
@@ -52,6 +55,10 @@ struct PictureOptions {
 };
 PictureOptions ReadPictureOptions(Args& args);
 extern const char* const kPictureOptionsHelp;
+
+// Refuses (Error SameFileAsInput) an output that is the score or a picture read.
+void CheckOutputIsNoInput(const std::string& output, const std::string& input,
+                          const PictureOptions& options = {});
 
 // Loads the score file into a fresh document, then applies the picture options: the
 // background replaces the white picture of the score's size, the pen picture and the

@@ -6,6 +6,7 @@
 
 #include "cli/cli_common.h"
 #include "core/common/error.h"
+#include "core/io/atomic_file.h"
 
 namespace {
 
@@ -28,6 +29,15 @@ const Command kCommands[] = {
     {"contour", pirukado::cli::RunContour, "apply the mask contour filter to a picture"},
 };
 
+// Qt's own warnings (a plug-in's complaint, a palette index out of range) are noise to a
+// user of the tool: the picture reader turns the ones that mean damage into its error,
+// and the rest are dropped. Only a fatal message, after which Qt ends the process, is shown.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "pirukado-cli: %s\n", text.toLocal8Bit().constData());
+  }
+}
+
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
                "Usage: pirukado-cli COMMAND [ARGS...]\n"
@@ -40,6 +50,8 @@ void PrintUsage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qInstallMessageHandler(&QuietQtMessages);
+  pirukado::RemoveTemporariesOnInterrupt("pirukado-cli");
   QCoreApplication app(argc, argv);  // picture plug-ins (JPEG) load through it
   if (argc < 2) {
     PrintUsage(stderr);

@@ -29,11 +29,11 @@ void ApngWriter::AddFrame(const Image& picture, const Rect& area, int delay,
                           const Image* previous) {
   const int w = area.Right - area.Left + 1, h = area.Bottom - area.Top + 1;
   if (frames_ == 0 && (area.Left != 0 || area.Top != 0 || w != width_ || h != height_)) {
-    throw Error("The first frame of an animated PNG must cover the whole picture.");
+    throw Error::Internal("the first frame of an animated PNG must cover the whole picture");
   }
   if (area.Left < 0 || area.Top < 0 || w <= 0 || h <= 0 || area.Right >= width_ ||
       area.Bottom >= height_) {
-    throw Error("A frame of an animated PNG must lie inside the picture.");
+    throw Error::Internal("a frame of an animated PNG must lie inside the picture");
   }
   PngBytes control;
   AppendU32(control, sequence_++);
@@ -68,7 +68,7 @@ void ApngWriter::AddFrame(const Image& picture, const Rect& area, int delay,
 }
 
 PngBytes ApngWriter::Finish() {
-  if (frames_ == 0) throw Error("An animated PNG needs at least one frame.");
+  if (frames_ == 0) throw Error::Internal("an animated PNG needs at least one frame");
   PngBytes control;
   AppendU32(control, frames_);
   AppendU32(control, 0);
@@ -79,7 +79,7 @@ PngBytes ApngWriter::Finish() {
 
 PngBytes BuildApngBytes(const Document& doc, const ExportProgress& progress) {
   const Image& bg = doc.BackgroundImage;
-  if (bg.Empty()) throw Error("The picture has no pixel; there is nothing to write as a PNG.");
+  if (bg.Empty()) throw Error::EmptyPicture(FileFormat::Png);
   ApngWriter writer(bg.Width(), bg.Height());
   ForEachShownFrame(
       doc,

@@ -104,7 +104,7 @@ PngBytes Deflate(const PngBytes& data, PngDeflate how) {
   z_stream stream{};
   const int strategy = how == PngDeflate::Runs ? Z_RLE : Z_DEFAULT_STRATEGY;
   if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, strategy) != Z_OK) {
-    throw Error("The PNG compressor could not start.");
+    throw Error::Encoding(FileFormat::Png, "the compressor could not start");
   }
   PngBytes out(deflateBound(&stream, uLong(data.size())));
   stream.next_in = const_cast<Bytef*>(data.data());
@@ -114,7 +114,7 @@ PngBytes Deflate(const PngBytes& data, PngDeflate how) {
   const int result = deflate(&stream, Z_FINISH);
   const std::size_t written = out.size() - stream.avail_out;
   deflateEnd(&stream);
-  if (result != Z_STREAM_END) throw Error("The PNG compressor failed.");
+  if (result != Z_STREAM_END) throw Error::Encoding(FileFormat::Png, "the compressor failed");
   out.resize(written);
   return out;
 }
@@ -140,7 +140,8 @@ void AppendU16(PngBytes& out, std::uint16_t v) {
 
 void AppendPngChunk(PngBytes& out, std::string_view type, const std::uint8_t* data,
                     std::size_t size) {
-  if (size > 0x7FFFFFFFu) throw Error("A PNG chunk cannot hold more than 2 GiB.");
+  if (size > 0x7FFFFFFFu)
+    throw Error::Encoding(FileFormat::Png, "a chunk cannot hold more than 2 GiB");
   AppendU32(out, std::uint32_t(size));
   const std::size_t typeAt = out.size();
   out.insert(out.end(), type.begin(), type.end());
@@ -160,7 +161,7 @@ void RewritePngChunkData(PngBytes& out, std::size_t chunkAt, const PngBytes& dat
 
 PngBytes PngHeaderData(int width, int height, bool alpha) {
   if (width <= 0 || height <= 0) {
-    throw Error("The picture has no pixel; there is nothing to write as a PNG.");
+    throw Error::EmptyPicture(FileFormat::Png);
   }
   PngBytes data;
   AppendU32(data, std::uint32_t(width));

@@ -432,7 +432,7 @@ SvgTimeline MakeSvgTimeline(const std::vector<bool>& changed, const FrameWaits& 
 
 std::string BuildSvgAnimationText(const Document& doc, const ExportProgress& progress) {
   if (doc.BackgroundImage.Empty()) {
-    throw Error("The picture has no pixel; there is nothing to write as an SVG.");
+    throw Error::EmptyPicture(FileFormat::Svg);
   }
   const AnimationScene scene = RecordScene(doc, progress);
   return SvgAnimationWriter(doc, scene).Write();

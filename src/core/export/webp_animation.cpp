@@ -27,11 +27,13 @@ using EncoderHandle = std::unique_ptr<WebPAnimEncoder, EncoderDelete>;
 class FramePicture {
  public:
   FramePicture(int width, int height) {
-    if (!WebPPictureInit(&picture_)) throw Error("The WebP encoder could not start.");
+    if (!WebPPictureInit(&picture_))
+      throw Error::Encoding(FileFormat::Webp, "the encoder could not start");
     picture_.width = width;
     picture_.height = height;
     picture_.use_argb = 1;
-    if (!WebPPictureAlloc(&picture_)) throw Error("Not enough memory for a WebP frame.");
+    if (!WebPPictureAlloc(&picture_))
+      throw Error::Encoding(FileFormat::Webp, "not enough memory for a frame");
   }
   ~FramePicture() { WebPPictureFree(&picture_); }
   FramePicture(const FramePicture&) = delete;
@@ -81,11 +83,11 @@ WebPConfig FrameConfig(const WebpOptions& options) {
   if (options.LossyQuality) {
     const int q = *options.LossyQuality;
     if (q < 0 || q > 100) {
-      throw Error("The WebP quality must be 0 to 100, not " + std::to_string(q) + ".");
+      throw Error::OutOfRange(Quantity::WebpQuality, q, 0, 100);
     }
     // Line drawings over flat colour: the drawing preset keeps edges sharper.
     if (!WebPConfigPreset(&config, WEBP_PRESET_DRAWING, float(q))) {
-      throw Error("The WebP encoder could not start.");
+      throw Error::Encoding(FileFormat::Webp, "the encoder could not start");
     }
     // The preset's method 4 takes four times as long as the lossless frames for hardly
     // smaller files.
@@ -94,10 +96,11 @@ WebPConfig FrameConfig(const WebpOptions& options) {
     // Level 1 of 9: the change rectangles are small, and higher levels cost far more time
     // than they save bytes on them.
     if (!WebPConfigInit(&config) || !WebPConfigLosslessPreset(&config, 1)) {
-      throw Error("The WebP encoder could not start.");
+      throw Error::Encoding(FileFormat::Webp, "the encoder could not start");
     }
   }
-  if (!WebPValidateConfig(&config)) throw Error("The WebP settings are not valid.");
+  if (!WebPValidateConfig(&config))
+    throw Error::Encoding(FileFormat::Webp, "the settings are not valid");
   return config;
 }
 
@@ -112,19 +115,18 @@ std::vector<std::uint8_t> BuildWebpBytes(const Document& doc, const WebpOptions&
                                          const ExportProgress& progress) {
   const Image& bg = doc.BackgroundImage;
   if (bg.Width() > kMaxWebpSide || bg.Height() > kMaxWebpSide) {
-    throw Error("The picture is " + std::to_string(bg.Width()) + " x " +
-                std::to_string(bg.Height()) +
-                " pixels; a WebP picture can be at most 16383 pixels wide and high.");
+    throw Error::TooLargeFor(FileFormat::Webp, bg.Width(), bg.Height());
   }
-  if (bg.Empty()) throw Error("The picture has no pixel; there is nothing to write as a WebP.");
+  if (bg.Empty()) throw Error::EmptyPicture(FileFormat::Webp);
   const WebPConfig config = FrameConfig(options);
   const KeepLargeBlocks keep;
 
   WebPAnimEncoderOptions animOptions;
-  if (!WebPAnimEncoderOptionsInit(&animOptions)) throw Error("The WebP encoder could not start.");
+  if (!WebPAnimEncoderOptionsInit(&animOptions))
+    throw Error::Encoding(FileFormat::Webp, "the encoder could not start");
   animOptions.anim_params.loop_count = 0;  // forever, as the GIF loops
   EncoderHandle encoder(WebPAnimEncoderNew(bg.Width(), bg.Height(), &animOptions));
-  if (!encoder) throw Error("The WebP encoder could not start.");
+  if (!encoder) throw Error::Encoding(FileFormat::Webp, "the encoder could not start");
 
   FramePicture frame(bg.Width(), bg.Height());
   int timestamp = 0;  // milliseconds
@@ -134,19 +136,20 @@ std::vector<std::uint8_t> BuildWebpBytes(const Document& doc, const WebpOptions&
         // Outside the changed rectangle the frame picture holds this frame's pixels already.
         frame.CopyIn(*shown.picture, shown.changed);
         if (!WebPAnimEncoderAdd(encoder.get(), frame.Get(), timestamp, &config)) {
-          throw Error("The WebP encoder failed" + EncoderError(encoder.get()) + ".");
+          throw Error::Encoding(FileFormat::Webp,
+                                "the encoder failed" + EncoderError(encoder.get()));
         }
         timestamp += 10 * shown.delay;
       },
       progress);
   // The end time gives the last frame its duration.
   if (!WebPAnimEncoderAdd(encoder.get(), nullptr, timestamp, nullptr)) {
-    throw Error("The WebP encoder failed" + EncoderError(encoder.get()) + ".");
+    throw Error::Encoding(FileFormat::Webp, "the encoder failed" + EncoderError(encoder.get()));
   }
   WebPData data;
   WebPDataInit(&data);
   if (!WebPAnimEncoderAssemble(encoder.get(), &data)) {
-    throw Error("The WebP encoder failed" + EncoderError(encoder.get()) + ".");
+    throw Error::Encoding(FileFormat::Webp, "the encoder failed" + EncoderError(encoder.get()));
   }
   std::vector<std::uint8_t> bytes(data.bytes, data.bytes + data.size);
   WebPDataClear(&data);
