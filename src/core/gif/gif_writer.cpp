@@ -1,5 +1,6 @@
 #include "core/gif/gif_writer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "core/common/error.h"
@@ -20,6 +21,10 @@ void CheckBits(int gifColorBits) {
 }
 
 }  // namespace
+
+int GifDelayOf(int wait) {
+  return std::clamp(wait, 0, 65535);
+}
 
 int GifColorBitsFor(int paletteColorCount) {
   int bits = 3;
@@ -60,7 +65,7 @@ void WriteImageHeader(ByteSink& out, int gifColorBits, int transparentIndex, int
   out.push_back(0xF9);
   out.push_back(4);
   out.push_back(std::uint8_t((disposal << 2) | (transparent ? 1 : 0)));
-  Put16(out, delay);
+  Put16(out, GifDelayOf(delay));
   out.push_back(transparent ? std::uint8_t(transparentIndex) : 0);
   out.push_back(0);
 

@@ -30,8 +30,13 @@ int GifColorBitsFor(int paletteColorCount);
 // from the picture's palette, and the NETSCAPE2.0 loop extension (repeat forever).
 void WriteGifHeader(ByteSink& out, const IndexedImage& firstFrame, int gifColorBits);
 
+// The delay field for a frame's wait, in hundredths of a second: held to the 0 .. 65535 the
+// field can carry, so that a long wait stays long and a negative one plays at once.
+int GifDelayOf(int wait);
+
 // Graphic control extension, image descriptor and LZW minimum code size of one image.
-// transparentIndex -1 means none. Delay and rectangle are written as their low 16 bits.
+// transparentIndex -1 means none. The delay goes through GifDelayOf; the rectangle is
+// written as its low 16 bits.
 // Disposal is 0 (none) with size optimisation and 2 (restore to background) without.
 void WriteImageHeader(ByteSink& out, int gifColorBits, int transparentIndex, int delay, int left,
                       int top, int width, int height, bool sizeOptimization);

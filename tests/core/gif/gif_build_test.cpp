@@ -240,6 +240,23 @@ TEST(BuildGif, ReversePlaybackPairsStepWithItsOwnWait) {
   EXPECT_NE(steps[0], steps[3]);
 }
 
+TEST(BuildGif, WaitsOutsideWhatTheFileCarriesAreHeldNotWrapped) {
+  Document doc;
+  doc.BackgroundImage = Image(20, 8, kWhite);
+  const int waits[] = {-1, 65536, 100000, -100000, 65535};
+  const int delays[] = {0, 65535, 65535, 0, 65535};
+  for (int f = 0; f < 5; ++f) {
+    SetCell(doc.score[0], f, DotCell({2 + 4 * f, 4}, kBlack, 1));
+    doc.frameWaits[std::size_t(f)] = waits[f];
+  }
+  for (const bool reverse : {false, true}) {
+    doc.view.ReversePlay = reverse;
+    const auto gif = Build(doc, GifOptions{});
+    ASSERT_EQ(gif.images.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(gif.images[i].delay, delays[i]) << i;
+  }
+}
+
 TEST(BuildGif, FastReductionCountsOnlyStepOneAndTheLastStep) {
   Document doc;
   doc.BackgroundImage = Image(30, 20, kWhite);

@@ -79,7 +79,7 @@ TEST(GifWriter, ImageHeaderFields) {
        2,
        false,
        {0x21, 0xF9, 4, 0x08, 7, 0, 0x00, 0, 0x2C, 0, 0, 0, 0, 2, 0, 2, 0, 0x02, 3}},
-      // Only the low 16 bits of a delay are written.
+      // A delay past 16 bits is held at 65535 hundredths, not wrapped.
       {4,
        0,
        70000,
@@ -88,13 +88,34 @@ TEST(GifWriter, ImageHeaderFields) {
        1,
        1,
        true,
-       {0x21, 0xF9, 4, 0x01, 0x70, 0x11, 0x00, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x03, 4}},
+       {0x21, 0xF9, 4, 0x01, 0xFF, 0xFF, 0x00, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x03, 4}},
   };
   for (const Case& c : cases) {
     Bytes out;
     WriteImageHeader(out, c.bits, c.transparent, c.delay, c.left, c.top, c.width, c.height,
                      c.sizeOpt);
     EXPECT_EQ(out, c.expected) << "transparent " << c.transparent << " delay " << c.delay;
+  }
+}
+
+TEST(GifWriter, DelaysAreHeldToWhatSixteenBitsCarry) {
+  const std::pair<int, int> cases[] = {
+      {0, 0},
+      {1, 1},
+      {1000, 1000},
+      {65535, 65535},
+      {65536, 65535},
+      {100000, 65535},
+      {2147483647, 65535},
+      {-1, 0},
+      {-65536, 0},
+      {-2147483647 - 1, 0},
+  };
+  for (auto [wait, delay] : cases) {
+    EXPECT_EQ(GifDelayOf(wait), delay) << wait;
+    Bytes out;
+    WriteImageHeader(out, 8, -1, wait, 0, 0, 1, 1, true);
+    EXPECT_EQ(out[4] | (out[5] << 8), delay) << wait;
   }
 }
 
