@@ -8,6 +8,17 @@
 
 namespace pirukado {
 
+// A box of pixels, inclusive on every side like Rect. kNoPixels holds none; its extreme
+// sides let BoxUnion take it in like any other box.
+inline constexpr Rect kNoPixels{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+constexpr bool HoldsPixels(const Rect& box) {
+  return box.Left <= box.Right && box.Top <= box.Bottom;
+}
+constexpr Rect BoxUnion(const Rect& a, const Rect& b) {
+  return {a.Left < b.Left ? a.Left : b.Left, a.Top < b.Top ? a.Top : b.Top,
+          a.Right > b.Right ? a.Right : b.Right, a.Bottom > b.Bottom ? a.Bottom : b.Bottom};
+}
+
 // A true-colour picture: top-left origin, one 0x00BBGGRR value per pixel, rows stored top
 // to bottom without padding. A plain value: copies never share pixels.
 class Image {
