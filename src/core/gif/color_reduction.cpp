@@ -1,5 +1,6 @@
 #include "core/gif/color_reduction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -17,6 +18,13 @@ void Count(ColorHistogram::Bin& bin, Color c) {
   bin.green += (c >> 8) & 3;
   bin.blue += (c >> 16) & 7;
   bin.count += 1;
+}
+
+void CountRun(ColorHistogram::Bin& bin, Color c, std::uint64_t n) {
+  bin.red += (c & 7) * n;
+  bin.green += ((c >> 8) & 3) * n;
+  bin.blue += ((c >> 16) & 7) * n;
+  bin.count += n;
 }
 
 void Uncount(ColorHistogram::Bin& bin, Color c) {
@@ -160,21 +168,35 @@ void SeriesCounter::Settle(std::uint32_t bin) {
   since_[bin] = pictures_;
 }
 
-void SeriesCounter::Add(const Image& picture) {
+void SeriesCounter::Add(const Image& picture, const Rect* changed) {
   if (pictures_ == 0 || picture.Width() != previous_.Width() ||
       picture.Height() != previous_.Height()) {
     Finish();
-    for (const Color c : picture.Pixels()) Count(latest_[ColorBin(c)], c);
+    // Runs of one colour are counted at once: a background is mostly runs.
+    for (int y = 0; y < picture.Height(); ++y) {
+      const Color* row = picture.Row(y);
+      for (int x = 0; x < picture.Width();) {
+        const Color c = row[x];
+        int end = x + 1;
+        while (end < picture.Width() && row[end] == c) ++end;
+        CountRun(latest_[ColorBin(c)], c, std::uint64_t(end - x));
+        x = end;
+      }
+    }
     previous_ = picture;
     pictures_ = 1;
     return;
   }
-  const std::size_t rowBytes = std::size_t(picture.Width()) * sizeof(Color);
-  for (int y = 0; y < picture.Height(); ++y) {
+  const Rect whole{0, 0, picture.Width() - 1, picture.Height() - 1};
+  const Rect box = changed ? *changed : whole;
+  const int x0 = std::max(box.Left, 0), x1 = std::min(box.Right, whole.Right);
+  const int y0 = std::max(box.Top, 0), y1 = std::min(box.Bottom, whole.Bottom);
+  const std::size_t spanBytes = x0 <= x1 ? std::size_t(x1 - x0 + 1) * sizeof(Color) : 0;
+  for (int y = y0; y <= y1 && spanBytes > 0; ++y) {
     const Color* now = picture.Row(y);
     Color* before = previous_.Row(y);
-    if (std::memcmp(now, before, rowBytes) == 0) continue;
-    for (int x = 0; x < picture.Width(); ++x) {
+    if (std::memcmp(now + x0, before + x0, spanBytes) == 0) continue;
+    for (int x = x0; x <= x1; ++x) {
       if (now[x] == before[x]) continue;
       const std::uint32_t oldBin = ColorBin(before[x]);
       const std::uint32_t newBin = ColorBin(now[x]);

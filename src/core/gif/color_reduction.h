@@ -65,7 +65,9 @@ class SeriesCounter {
  public:
   explicit SeriesCounter(ColorHistogram& target);
 
-  void Add(const Image& picture);
+  // A caller that knows where the picture can differ from the one added before passes that
+  // box as `changed`, and only the pixels inside it are compared.
+  void Add(const Image& picture, const Rect* changed = nullptr);
   void Finish();
 
  private:

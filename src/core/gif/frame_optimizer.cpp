@@ -21,18 +21,27 @@ void CheckSameSize(const Image& a, const Image& b) {
 }  // namespace
 
 Rect FindChangedRect(const Image& current, const Image& previous) {
+  return FindChangedRect(current, previous, Rect{0, 0, current.Width() - 1, current.Height() - 1});
+}
+
+Rect FindChangedRect(const Image& current, const Image& previous, const Rect& within) {
   CheckSameSize(current, previous);
   const int w = current.Width();
   const int h = current.Height();
   Rect r{w - 1, h - 1, 0, 0};
-  const std::size_t rowBytes = std::size_t(w) * sizeof(Color);
-  for (int y = 0; y < h; ++y) {
+  const int x0 = std::max(within.Left, 0);
+  const int x1 = std::min(within.Right, w - 1);
+  const int y0 = std::max(within.Top, 0);
+  const int y1 = std::min(within.Bottom, h - 1);
+  if (x0 > x1) return r;
+  const std::size_t spanBytes = std::size_t(x1 - x0 + 1) * sizeof(Color);
+  for (int y = y0; y <= y1; ++y) {
     const Color* a = current.Row(y);
     const Color* b = previous.Row(y);
-    if (std::memcmp(a, b, rowBytes) == 0) continue;
-    int first = 0;
+    if (std::memcmp(a + x0, b + x0, spanBytes) == 0) continue;
+    int first = x0;
     while (a[first] == b[first]) ++first;
-    int last = w - 1;
+    int last = x1;
     while (a[last] == b[last]) --last;
     if (first < r.Left) r.Left = first;
     if (last > r.Right) r.Right = last;
@@ -51,11 +60,10 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay) {
   const int w = frame.Width();
   const int h = frame.Height();
   if (w <= 0 || h <= 0) throw Error("a GIF picture needs at least one pixel");
-  IndexedImage mapped;
   const IndexedImage* reduced;
   if (palette_) {
-    mapped = MapToPalette(frame, *palette_);
-    reduced = &mapped;
+    indexed_ = MapToPalette(frame, *palette_);
+    reduced = &indexed_;
   } else {
     reduced = &halftone_.Convert(frame);
   }
@@ -65,6 +73,7 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay) {
                    options_.SizeOptimization);
   encoder_.Encode(out_, colorBits_, reduced->Row(0), w, w, h);
   previous_ = frame;
+  sinceWritten_ = kNoPixels;
   started_ = true;
 }
 
@@ -86,7 +95,7 @@ std::optional<Point> GifFrameWriter::LastUnchangedPixel(const Image& frame,
   return std::nullopt;
 }
 
-bool GifFrameWriter::AddFrame(const Image& frame, int delay) {
+bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changedHint) {
   if (!started_) {
     AddFirstFrame(frame, delay);
     return true;
@@ -94,8 +103,10 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay) {
   CheckSameSize(frame, previous_);
   const int w = frame.Width();
   const int h = frame.Height();
-  const Rect changed = FindChangedRect(frame, previous_);
+  sinceWritten_ = changedHint ? BoxUnion(sinceWritten_, *changedHint) : Rect{0, 0, w - 1, h - 1};
+  const Rect changed = FindChangedRect(frame, previous_, sinceWritten_);
   if (changed.Right - changed.Left + 1 <= 0 || changed.Bottom - changed.Top + 1 <= 0) {
+    sinceWritten_ = kNoPixels;  // the frame is the last one written, pixel for pixel
     return false;
   }
   const bool wholeChanged =
@@ -108,26 +119,36 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay) {
   const std::uint8_t* pixels;
   std::ptrdiff_t stride;
   if (palette_) {
-    // Only the pixels of the image rectangle are ever read, so only they are mapped.
-    patch_.resize(std::size_t(aw) * std::size_t(ah));
+    // The last frame's indices hold wherever the colour did not change, so only changed
+    // pixels are mapped; the image is then read straight out of the kept indices.
+    const std::size_t cw = std::size_t(changed.Right - changed.Left + 1);
     const std::uint8_t sIndex = palette_->IndexOf(options_.SColor);
     bool anyUnchanged = !wholeChanged;
-    for (int y = 0; y < ah; ++y) {
-      const Color* now = frame.Row(area.Top + y) + area.Left;
-      std::uint8_t* dst = patch_.data() + std::size_t(y) * std::size_t(aw);
-      MapRowToPalette(now, aw, *palette_, dst);
-      if (!sOpt) continue;
-      const Color* before = previous_.Row(area.Top + y) + area.Left;
-      for (int x = 0; x < aw; ++x) {
-        if (now[x] == before[x]) {
-          dst[x] = sIndex;
+    if (sOpt) patch_.assign(std::size_t(aw) * std::size_t(ah), sIndex);
+    for (int y = changed.Top; y <= changed.Bottom; ++y) {
+      const Color* now = frame.Row(y) + changed.Left;
+      const Color* before = previous_.Row(y) + changed.Left;
+      std::uint8_t* index = indexed_.Row(y) + changed.Left;
+      std::uint8_t* painted = sOpt ? patch_.data() + std::size_t(y - area.Top) * std::size_t(aw) +
+                                         std::size_t(changed.Left - area.Left)
+                                   : nullptr;
+      for (std::size_t x = 0; x < cw; ++x) {
+        if (now[x] != before[x]) {
+          index[x] = palette_->IndexOf(now[x]);
+          if (sOpt) painted[x] = index[x];
+        } else {
           anyUnchanged = true;
         }
       }
     }
-    if (sOpt && anyUnchanged) transparentIndex_ = sIndex;
-    pixels = patch_.data();
-    stride = aw;
+    if (sOpt) {
+      if (anyUnchanged) transparentIndex_ = sIndex;
+      pixels = patch_.data();
+      stride = aw;
+    } else {
+      pixels = indexed_.Row(area.Top) + area.Left;
+      stride = w;
+    }
   } else {
     const Image* input = &frame;
     // The converter last saw the last frame written (or its S painting): only the rows of
@@ -178,6 +199,7 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay) {
   for (int y = changed.Top; y <= changed.Bottom; ++y) {
     std::memcpy(previous_.Row(y) + changed.Left, frame.Row(y) + changed.Left, spanBytes);
   }
+  sinceWritten_ = kNoPixels;
   return true;
 }
 

@@ -24,6 +24,9 @@ struct FrameOptions {
 // colour. With no difference it is (W - 1, H - 1, 0, 0), which has a positive width and
 // height only for a 1 x 1 picture. The pictures must have the same size.
 Rect FindChangedRect(const Image& current, const Image& previous);
+// The same, looking only inside `within`: a caller that knows the pictures to be equal
+// outside it gets the same rectangle at the cost of that box.
+Rect FindChangedRect(const Image& current, const Image& previous, const Rect& within);
 
 // Writes the images of an animated GIF from the true-colour frames of its steps: the first
 // frame whole, with the file header; every later frame compared with the last one written,
@@ -35,8 +38,11 @@ class GifFrameWriter {
   // converted to the halftone palette. The palette must outlive the writer.
   GifFrameWriter(ByteSink& out, const FrameOptions& options, const Palette* palette);
 
-  // Returns whether the frame was written. Every frame has the first frame's size.
-  bool AddFrame(const Image& frame, int delay);
+  // Returns whether the frame was written. Every frame has the first frame's size. A caller
+  // that knows where the frame can differ from the one added before passes that box as
+  // `changed`; the frame is then compared, mapped and copied only there, and the bytes
+  // written are the same.
+  bool AddFrame(const Image& frame, int delay, const Rect* changed = nullptr);
   // Appends the comment and the trailer.
   void Finish();
 
@@ -53,7 +59,9 @@ class GifFrameWriter {
   int colorBits_ = 8;
   int transparentIndex_ = -1;
   bool started_ = false;
-  Image previous_;  // the last frame written, as rendered
+  Image previous_;        // the last frame written, as rendered
+  IndexedImage indexed_;  // with a palette: previous_ mapped through it
+  Rect sinceWritten_;     // where frames added since the last one written can differ from it
   HalftoneConverter halftone_;
   Image painted_;  // halftone with S optimisation: the frame after S painting
   Rect paintedRect_{0, 0, -1, -1};

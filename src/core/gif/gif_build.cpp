@@ -36,7 +36,9 @@ Palette CountColors(const Document& doc, const GifOptions& options, int depth,
     if (f != 0 && !FrameHoldsAction(doc.score, f)) return false;
     return !options.FastReduction || f == 1 || f == lastFrame;
   };
-  visitor.picture = [&](int, const Image& picture) { counter.Add(picture); };
+  visitor.changedPicture = [&](int, const Image& picture, const Rect& changed) {
+    counter.Add(picture, &changed);
+  };
   ForEachStep(doc, false, visitor);
   counter.Finish();
   if (options.SOptimization) {
@@ -81,8 +83,8 @@ ByteSink BuildGifBytes(const Document& doc, const GifOptions& options,
   GifFrameWriter writer(out, frameOptions, ownPalette ? &palette : nullptr);
   if (progress) progress(2, 0, lastFrame);
   StepVisitor visitor;
-  visitor.picture = [&](int step, const Image& picture) {
-    writer.AddFrame(picture, doc.frameWaits[std::size_t(step)]);
+  visitor.changedPicture = [&](int step, const Image& picture, const Rect& changed) {
+    writer.AddFrame(picture, doc.frameWaits[std::size_t(step)], &changed);
     if (progress) progress(2, step, lastFrame);
   };
   visitor.working = [&] {
