@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/common/large_blocks.h"
 #include "core/score/score.h"
 
 namespace pirukado {
@@ -39,8 +40,9 @@ class Image {
   // Unchecked row access for hot loops; y must lie in 0..Height()-1.
   Color* Row(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
   const Color* Row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
-  std::vector<Color>& Pixels() { return pixels_; }
-  const std::vector<Color>& Pixels() const { return pixels_; }
+  using PixelVector = std::vector<Color, LargeBlockAllocator<Color>>;
+  PixelVector& Pixels() { return pixels_; }
+  const PixelVector& Pixels() const { return pixels_; }
 
   // Resize: all pixels become 0 (black). Negative sizes throw.
   void Resize(int width, int height);
@@ -51,7 +53,7 @@ class Image {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<Color> pixels_;
+  PixelVector pixels_;
 };
 
 // An 8-bit picture over a 256-entry palette, of which PaletteSize() entries are in use.
@@ -86,7 +88,7 @@ class IndexedImage {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t, LargeBlockAllocator<std::uint8_t>> pixels_;
   std::array<Color, 256> palette_{};
   int paletteSize_ = 256;
 };
