@@ -1,6 +1,8 @@
 #include "core/gif/lzw.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -12,10 +14,54 @@ namespace {
 
 constexpr int kMaxCodes = 4096;
 constexpr std::uint32_t kCodeLimit = 4095;  // code 4095 is never assigned
+// Packed codes are cut into sub-blocks once this many bytes have collected; the slack
+// takes the bytes written past it before the check comes round.
+constexpr std::size_t kChunk = 255 * 256;
+constexpr std::size_t kSlack = 64;
+
+// The first index in [x, end) whose pixel is not v, or end; eight pixels a step.
+int RunEnd(const std::uint8_t* row, int x, int end, std::uint8_t v) {
+  if constexpr (std::endian::native == std::endian::little) {
+    const std::uint64_t pattern = 0x0101010101010101ull * v;
+    while (x + 8 <= end) {
+      std::uint64_t word;
+      std::memcpy(&word, row + x, 8);
+      const std::uint64_t diff = word ^ pattern;
+      if (diff != 0) return x + std::countr_zero(diff) / 8;
+      x += 8;
+    }
+  }
+  while (x < end && row[x] == v) ++x;
+  return x;
+}
 
 }  // namespace
 
-LzwEncoder::LzwEncoder() : table_(std::size_t(kMaxCodes) * 256, 0), slotOf_(kMaxCodes, 0) {}
+LzwEncoder::LzwEncoder()
+    : table_(std::size_t(kMaxCodes) * 256, 0),
+      slotOf_(kMaxCodes, 0),
+      runCodes_(std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t(kMaxCodes) * 256)),
+      chunk_(kChunk + kSlack) {}
+
+void LzwEncoder::SetDrain(std::function<void(ByteSink&)> drain, std::size_t drainAt) {
+  drain_ = std::move(drain);
+  drainAt_ = drainAt;
+}
+
+// Moves the whole sub-blocks collected (all of them when `last`) to the output.
+void LzwEncoder::Flush(ByteSink& out, std::uint8_t*& dst, bool last) {
+  const std::size_t size = std::size_t(dst - chunk_.data());
+  const std::size_t whole = last ? size : size / 255 * 255;
+  for (std::size_t at = 0; at < whole; at += 255) {
+    const std::size_t n = std::min<std::size_t>(255, whole - at);
+    out.push_back(std::uint8_t(n));
+    out.insert(out.end(), chunk_.begin() + std::ptrdiff_t(at),
+               chunk_.begin() + std::ptrdiff_t(at + n));
+  }
+  std::memmove(chunk_.data(), chunk_.data() + whole, size - whole);
+  dst = chunk_.data() + (size - whole);
+  if (drain_ && out.size() >= drainAt_) drain_(out);
+}
 
 void LzwEncoder::Encode(ByteSink& out, int gifColorBits, const std::uint8_t* pixels,
                         std::ptrdiff_t stride, int width, int height) {
@@ -39,16 +85,16 @@ void LzwEncoder::Encode(ByteSink& out, int gifColorBits, const std::uint8_t* pix
   const std::uint32_t endCode = clearCode + 1;
   std::uint16_t* const table = table_.data();
   std::uint32_t* const slotOf = slotOf_.data();
+  std::uint16_t* const runCodes = runCodes_.get();
+  std::uint16_t* const runMax = runMax_.data();
 
   std::uint32_t next = clearCode + 2;  // N
   unsigned codeBits = shift + 1;       // W
   std::uint64_t acc = 0;               // pending bits, least significant first
   unsigned accBits = 0;
 
-  // 12 bits per pixel at most, plus the clear, end and padding codes.
-  const std::size_t bound = std::size_t(width) * std::size_t(height) * 2 + 64;
-  if (data_.size() < bound) data_.resize(bound);
-  std::uint8_t* dst = data_.data();
+  std::uint8_t* dst = chunk_.data();
+  std::uint8_t* const limit = chunk_.data() + kChunk;
 
   auto emit = [&](std::uint32_t code) {
     if ((1u << codeBits) < next) ++codeBits;
@@ -63,25 +109,68 @@ void LzwEncoder::Encode(ByteSink& out, int gifColorBits, const std::uint8_t* pix
       dst += 4;
       acc >>= 32;
       accBits -= 32;
+      if (dst >= limit) Flush(out, dst, false);
     }
   };
   auto reset = [&] {
     for (std::uint32_t code = clearCode + 2; code < next; ++code) table[slotOf[code]] = 0;
     next = clearCode + 2;
     codeBits = shift + 1;
+    std::fill_n(runMax, clearCode, std::uint16_t(1));
   };
+  std::fill_n(runMax, clearCode, std::uint16_t(1));
 
   emit(clearCode);
   std::uint32_t prefix = pixels[0];  // P; it also names the string's row
+  // While the string is a run, its value and length; a length of 0 means a mixed string.
+  std::uint32_t runValue = pixels[0];
+  std::uint32_t runLength = 1;
   int x = 1;
   for (int y = 0; y < height; ++y, x = 0) {
     const std::uint8_t* row = pixels + y * stride;
-    for (; x < width; ++x) {
+    while (x < width) {
       const std::uint32_t v = row[x];
+      if (runLength != 0 && v == runValue) {
+        // The run goes on for `left` more pixels: take the longest known run that fits,
+        // write it out, and start again from the pixel that did not fit, as the pixel by
+        // pixel lookups would.
+        const int end = RunEnd(row, x + 1, width, std::uint8_t(v));
+        std::uint32_t left = std::uint32_t(end - x);
+        x = end;
+        std::uint16_t* const codes = runCodes + (v << 12);
+        for (;;) {
+          const std::uint32_t known = runMax[v];
+          if (runLength + left <= known) {
+            runLength += left;
+            break;
+          }
+          left -= known - runLength;
+          runLength = known;
+          prefix = runLength == 1 ? v : codes[runLength];
+          emit(prefix);
+          if (next < kCodeLimit) {
+            const std::uint32_t slot = (v << 12) | prefix;
+            table[slot] = std::uint16_t(next);
+            slotOf[next] = slot;
+            codes[runLength + 1] = std::uint16_t(next);
+            runMax[v] = std::uint16_t(runLength + 1);
+            ++next;
+          } else {
+            emit(clearCode);
+            reset();
+          }
+          runLength = 1;
+          if (--left == 0) break;
+        }
+        prefix = runLength == 1 ? v : codes[runLength];
+        continue;
+      }
+      ++x;
       const std::uint32_t slot = (v << 12) | prefix;
       const std::uint16_t found = table[slot];
       if (found != 0) {
         prefix = found;
+        runLength = 0;
         continue;
       }
       emit(prefix);
@@ -94,6 +183,8 @@ void LzwEncoder::Encode(ByteSink& out, int gifColorBits, const std::uint8_t* pix
         reset();
       }
       prefix = v;
+      runValue = v;
+      runLength = 1;
     }
   }
   emit(prefix);
@@ -114,14 +205,7 @@ void LzwEncoder::Encode(ByteSink& out, int gifColorBits, const std::uint8_t* pix
     }
   }
   reset();
-
-  const std::size_t size = std::size_t(dst - data_.data());
-  for (std::size_t at = 0; at < size; at += 255) {
-    const std::size_t n = std::min<std::size_t>(255, size - at);
-    out.push_back(std::uint8_t(n));
-    out.insert(out.end(), data_.begin() + std::ptrdiff_t(at),
-               data_.begin() + std::ptrdiff_t(at + n));
-  }
+  Flush(out, dst, true);
   out.push_back(0);
 }
 
