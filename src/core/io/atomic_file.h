@@ -14,6 +14,28 @@ namespace pirukado {
 // thrown with the reason.
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// The same rule for a file written as it is produced: the bytes go to a temporary file
+// beside the target as they come, and Commit() flushes them to disk and renames the
+// temporary over the target. A writer destroyed without a commit (a failure on the way)
+// removes the temporary and leaves the target untouched. Failures throw Error.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::string& path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void Write(std::span<const std::uint8_t> bytes);
+  void Commit();
+
+ private:
+  [[noreturn]] void Fail(const std::string& what, int err);
+
+  std::string path_;
+  std::string temporary_;
+  int fd_ = -1;
+};
+
 // Reads a whole file; throws Error naming the file when it cannot be opened or read.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 

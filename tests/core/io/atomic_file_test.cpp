@@ -69,6 +69,48 @@ TEST_F(AtomicFile, TargetThatIsAFolderIsRefusedAndKept) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+TEST_F(AtomicFile, StreamedFileAppearsWholeOnlyAtTheCommit) {
+  const auto path = (dir_ / "a.gif").string();
+  WriteFileAtomically(path, std::vector<std::uint8_t>{5, 5});
+  {
+    AtomicFileWriter writer(path);
+    writer.Write(std::vector<std::uint8_t>{1, 2});
+    writer.Write(std::vector<std::uint8_t>{});
+    writer.Write(std::vector<std::uint8_t>{3});
+    EXPECT_EQ(ReadWholeFile(path), (std::vector<std::uint8_t>{5, 5}));
+    writer.Commit();
+  }
+  EXPECT_EQ(ReadWholeFile(path), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(AtomicFile, StreamAbandonedOrFailingLeavesTheTargetAndNoTemporary) {
+  const auto path = (dir_ / "a.gif").string();
+  WriteFileAtomically(path, std::vector<std::uint8_t>{5, 5});
+  try {
+    AtomicFileWriter writer(path);
+    writer.Write(std::vector<std::uint8_t>{1, 2});
+    throw Error("the build failed half way");
+  } catch (const Error&) {
+  }
+  EXPECT_EQ(ReadWholeFile(path), (std::vector<std::uint8_t>{5, 5}));
+  // A folder in the way is found only when the file is put in place.
+  const auto folder = dir_ / "sub";
+  fs::create_directory(folder);
+  AtomicFileWriter writer(folder.string());
+  writer.Write(std::vector<std::uint8_t>{1});
+  try {
+    writer.Commit();
+    ADD_FAILURE() << "a folder was replaced";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find(folder.string()), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+  EXPECT_THROW(AtomicFileWriter((dir_ / "missing" / "a.gif").string()), Error);
+  EXPECT_THROW(AtomicFileWriter(""), Error);
+}
+
 TEST_F(AtomicFile, ReadingAFolderIsRefusedWithItsName) {
   try {
     ReadWholeFile(dir_.string());
