@@ -72,6 +72,7 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay) {
   WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
                    options_.SizeOptimization);
   encoder_.Encode(out_, colorBits_, reduced->Row(0), w, w, h);
+  if (drain_ && out_.size() >= drainAt_) drain_(out_);
   previous_ = frame;
   sinceWritten_ = kNoPixels;
   started_ = true;
@@ -193,6 +194,7 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
   WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.Left, area.Top, aw, ah,
                    options_.SizeOptimization);
   encoder_.Encode(out_, colorBits_, pixels, stride, aw, ah);
+  if (drain_ && out_.size() >= drainAt_) drain_(out_);
 
   // Outside the changed rectangle the two pictures are equal already.
   const std::size_t spanBytes = std::size_t(changed.Right - changed.Left + 1) * sizeof(Color);
@@ -201,6 +203,12 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
   }
   sinceWritten_ = kNoPixels;
   return true;
+}
+
+void GifFrameWriter::SetDrain(std::function<void(ByteSink&)> drain, std::size_t drainAt) {
+  drain_ = drain;
+  drainAt_ = drainAt;
+  encoder_.SetDrain(std::move(drain), drainAt);
 }
 
 void GifFrameWriter::Finish() {

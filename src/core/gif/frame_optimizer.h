@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,9 @@ class GifFrameWriter {
   bool AddFrame(const Image& frame, int delay, const Rect* changed = nullptr);
   // Appends the comment and the trailer.
   void Finish();
+  // Hands the output to `drain` whenever it has grown past `drainAt` bytes (also while a
+  // large image is encoded), so that it can go on to a file; the drain empties it.
+  void SetDrain(std::function<void(ByteSink&)> drain, std::size_t drainAt);
 
   int TransparentIndex() const { return transparentIndex_; }
   int GifColorBits() const { return colorBits_; }
@@ -67,6 +71,8 @@ class GifFrameWriter {
   Rect paintedRect_{0, 0, -1, -1};
   std::vector<std::uint8_t> patch_;
   LzwEncoder encoder_;
+  std::function<void(ByteSink&)> drain_;
+  std::size_t drainAt_ = 0;
 };
 
 }  // namespace pirukado

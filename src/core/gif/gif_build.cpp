@@ -1,5 +1,6 @@
 #include "core/gif/gif_build.h"
 
+#include <optional>
 #include <string>
 
 #include "core/common/error.h"
@@ -15,6 +16,7 @@ namespace pirukado {
 namespace {
 
 constexpr int kMaxGifSide = 65535;
+constexpr std::size_t kDrainBytes = std::size_t(1) << 20;
 
 bool FrameHoldsAction(const Score& score, int frame) {
   for (const Track& track : score) {
@@ -58,8 +60,11 @@ int PaletteDepthOfItem(int colorItem) {
   return colorItem <= 0 ? 0 : 9 - colorItem;
 }
 
-ByteSink BuildGifBytes(const Document& doc, const GifOptions& options,
-                       const GifProgress& progress) {
+namespace {
+
+// Builds the GIF into `out`; with a drain, `out` is handed on in pieces as it grows.
+void BuildInto(ByteSink& out, const Document& doc, const GifOptions& options,
+               const GifProgress& progress, const std::function<void(ByteSink&)>& drain) {
   const Image& bg = doc.BackgroundImage;
   if (bg.Width() > kMaxGifSide || bg.Height() > kMaxGifSide) {
     throw Error("The picture is " + std::to_string(bg.Width()) + " x " +
@@ -74,13 +79,13 @@ ByteSink BuildGifBytes(const Document& doc, const GifOptions& options,
   const bool ownPalette = depth > 0;
   if (ownPalette) palette = CountColors(doc, options, depth, progress);
 
-  ByteSink out;
   FrameOptions frameOptions;
   frameOptions.SizeOptimization = options.SizeOptimization;
   frameOptions.Transparent = options.Transparent;
   frameOptions.SOptimization = options.SOptimization;
   frameOptions.SColor = options.SColor;
   GifFrameWriter writer(out, frameOptions, ownPalette ? &palette : nullptr);
+  if (drain) writer.SetDrain(drain, kDrainBytes);
   if (progress) progress(2, 0, lastFrame);
   StepVisitor visitor;
   visitor.changedPicture = [&](int step, const Image& picture, const Rect& changed) {
@@ -92,13 +97,31 @@ ByteSink BuildGifBytes(const Document& doc, const GifOptions& options,
   };
   ForEachStep(doc, doc.view.ReversePlay, visitor);
   writer.Finish();
+}
+
+}  // namespace
+
+ByteSink BuildGifBytes(const Document& doc, const GifOptions& options,
+                       const GifProgress& progress) {
+  ByteSink out;
+  BuildInto(out, doc, options, progress, {});
   return out;
 }
 
 void BuildGif(const std::string& fileName, const Document& doc, const GifOptions& options,
               const GifProgress& progress) {
-  const ByteSink bytes = BuildGifBytes(doc, options, progress);
-  WriteFileAtomically(fileName, bytes);
+  // The file is written as the images are made, not held whole in memory. It is opened
+  // with the first bytes, after everything that can be checked beforehand was checked.
+  std::optional<AtomicFileWriter> file;
+  auto drain = [&](ByteSink& bytes) {
+    if (!file) file.emplace(fileName);
+    file->Write(bytes);
+    bytes.clear();
+  };
+  ByteSink out;
+  BuildInto(out, doc, options, progress, drain);
+  drain(out);
+  file->Commit();
 }
 
 }  // namespace pirukado
