@@ -9,8 +9,14 @@ namespace pirukado {
 // 2 MB aligned, and offered to the system as huge pages, so that touching a large picture
 // for the first time costs a few hundred page faults rather than tens of thousands (on
 // virtual machines each fault is dear). Smaller blocks come from the ordinary heap.
+//
+// Fresh memory must also be cleared by the system, which for a large picture costs more
+// than copying it: a few freed blocks are kept and handed out again for the next block of
+// the same size, so that work passes that follow each other reuse their pictures.
+// ReleaseKeptLargeBlocks gives them back when a long piece of work is over.
 void* AllocateLargeBlock(std::size_t bytes);
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
+void ReleaseKeptLargeBlocks() noexcept;
 
 template <typename T>
 struct LargeBlockAllocator {

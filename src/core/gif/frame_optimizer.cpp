@@ -18,16 +18,10 @@ void CheckSameSize(const Image& a, const Image& b) {
   }
 }
 
-}  // namespace
-
-Rect FindChangedRect(const Image& current, const Image& previous) {
-  return FindChangedRect(current, previous, Rect{0, 0, current.Width() - 1, current.Height() - 1});
-}
-
-Rect FindChangedRect(const Image& current, const Image& previous, const Rect& within) {
-  CheckSameSize(current, previous);
-  const int w = current.Width();
-  const int h = current.Height();
+// The bounding box of the differences inside `within`, starting from (W - 1, H - 1, 0, 0);
+// now(x, y) and before(x, y) give the pixel (x, y) and those after it in its row.
+template <typename NowAt, typename BeforeAt>
+Rect ScanChanges(int w, int h, const Rect& within, NowAt now, BeforeAt before) {
   Rect r{w - 1, h - 1, 0, 0};
   const int x0 = std::max(within.Left, 0);
   const int x1 = std::min(within.Right, w - 1);
@@ -36,19 +30,32 @@ Rect FindChangedRect(const Image& current, const Image& previous, const Rect& wi
   if (x0 > x1) return r;
   const std::size_t spanBytes = std::size_t(x1 - x0 + 1) * sizeof(Color);
   for (int y = y0; y <= y1; ++y) {
-    const Color* a = current.Row(y);
-    const Color* b = previous.Row(y);
-    if (std::memcmp(a + x0, b + x0, spanBytes) == 0) continue;
-    int first = x0;
+    const Color* a = now(x0, y);
+    const Color* b = before(x0, y);
+    if (std::memcmp(a, b, spanBytes) == 0) continue;
+    int first = 0;
     while (a[first] == b[first]) ++first;
-    int last = x1;
+    int last = x1 - x0;
     while (a[last] == b[last]) --last;
-    if (first < r.Left) r.Left = first;
-    if (last > r.Right) r.Right = last;
-    if (y < r.Top) r.Top = y;
-    if (y > r.Bottom) r.Bottom = y;
+    r.Left = std::min(r.Left, x0 + first);
+    r.Right = std::max(r.Right, x0 + last);
+    r.Top = std::min(r.Top, y);
+    r.Bottom = std::max(r.Bottom, y);
   }
   return r;
+}
+
+}  // namespace
+
+Rect FindChangedRect(const Image& current, const Image& previous) {
+  return FindChangedRect(current, previous, Rect{0, 0, current.Width() - 1, current.Height() - 1});
+}
+
+Rect FindChangedRect(const Image& current, const Image& previous, const Rect& within) {
+  CheckSameSize(current, previous);
+  return ScanChanges(
+      current.Width(), current.Height(), within, [&](int x, int y) { return current.Row(y) + x; },
+      [&](int x, int y) { return previous.Row(y) + x; });
 }
 
 GifFrameWriter::GifFrameWriter(ByteSink& out, const FrameOptions& options, const Palette* palette)
@@ -56,26 +63,67 @@ GifFrameWriter::GifFrameWriter(ByteSink& out, const FrameOptions& options, const
   colorBits_ = palette_ ? palette_->GifColorBits : 8;
 }
 
-void GifFrameWriter::AddFirstFrame(const Image& frame, int delay) {
+void GifFrameWriter::SetBackground(const Image& background) {
+  background_ = &background;
+}
+
+void GifFrameWriter::AddFirstFrame(const Image& frame, int delay, const Rect* changed) {
   const int w = frame.Width();
   const int h = frame.Height();
   if (w <= 0 || h <= 0) throw Error("a GIF picture needs at least one pixel");
-  const IndexedImage* reduced;
   if (palette_) {
-    indexed_ = MapToPalette(frame, *palette_);
-    reduced = &indexed_;
+    transparentIndex_ = options_.Transparent ? palette_->IndexOf(frame.Row(0)[0]) : -1;
+    WriteGifHeader(out_, w, h, palette_->Colors, colorBits_);
+    WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
+                     options_.SizeOptimization);
+    encoder_.Encode(
+        out_, colorBits_,
+        [&](int y, std::uint8_t* row) { MapRowToPalette(frame.Row(y), w, *palette_, row); }, w, h);
   } else {
-    reduced = &halftone_.Convert(frame);
+    const IndexedImage& reduced = halftone_.Convert(frame);
+    transparentIndex_ = options_.Transparent ? reduced.Row(0)[0] : -1;
+    WriteGifHeader(out_, reduced, colorBits_);
+    WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
+                     options_.SizeOptimization);
+    encoder_.Encode(out_, colorBits_, reduced.Row(0), w, w, h);
   }
-  transparentIndex_ = options_.Transparent ? reduced->Row(0)[0] : -1;
-  WriteGifHeader(out_, *reduced, colorBits_);
-  WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
-                   options_.SizeOptimization);
-  encoder_.Encode(out_, colorBits_, reduced->Row(0), w, w, h);
   if (drain_ && out_.size() >= drainAt_) drain_(out_);
-  previous_ = frame;
+  // Kept: the part of the frame where it differs from the background (all of it without
+  // one), and its indices.
+  const bool fromBackground = BackgroundFits(frame) && changed != nullptr;
+  const Rect kept = fromBackground ? *changed : Rect{0, 0, w - 1, h - 1};
+  previous_.Reset(w, h);
+  previous_.Cover(kept, [&](int y, int x0, int x1, Color* out) {
+    std::copy(frame.Row(y) + x0, frame.Row(y) + x1, out);
+  });
+  if (palette_) {
+    indexed_.Reset(w, h);
+    indexed_.Cover(kept, [&](int y, int x0, int x1, std::uint8_t* out) {
+      MapRowToPalette(frame.Row(y) + x0, x1 - x0, *palette_, out);
+    });
+  }
+  width_ = w;
+  height_ = h;
   sinceWritten_ = kNoPixels;
   started_ = true;
+}
+
+bool GifFrameWriter::BackgroundFits(const Image& frame) const {
+  return background_ != nullptr && background_->Width() == frame.Width() &&
+         background_->Height() == frame.Height();
+}
+
+void GifFrameWriter::CoverKept(const Rect& box) {
+  if (background_ == nullptr) return;  // without a background, all of the frame is kept
+  const Image& bg = *background_;
+  previous_.Cover(box, [&](int y, int x0, int x1, Color* out) {
+    std::copy(bg.Row(y) + x0, bg.Row(y) + x1, out);
+  });
+  if (palette_) {
+    indexed_.Cover(box, [&](int y, int x0, int x1, std::uint8_t* out) {
+      MapRowToPalette(bg.Row(y) + x0, x1 - x0, *palette_, out);
+    });
+  }
 }
 
 // The last pixel, in reading order, that equals the last frame written: S painting gives
@@ -86,11 +134,10 @@ std::optional<Point> GifFrameWriter::LastUnchangedPixel(const Image& frame,
   const int w = frame.Width();
   for (int y = frame.Height() - 1; y >= 0; --y) {
     const Color* a = frame.Row(y);
-    const Color* b = previous_.Row(y);
     for (int x = w - 1; x >= 0; --x) {
       const bool inside =
           y >= changed.Top && y <= changed.Bottom && x >= changed.Left && x <= changed.Right;
-      if (!inside || a[x] == b[x]) return Point{x, y};
+      if (!inside || a[x] == *previous_.At(x, y)) return Point{x, y};
     }
   }
   return std::nullopt;
@@ -98,14 +145,21 @@ std::optional<Point> GifFrameWriter::LastUnchangedPixel(const Image& frame,
 
 bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changedHint) {
   if (!started_) {
-    AddFirstFrame(frame, delay);
+    AddFirstFrame(frame, delay, changedHint);
     return true;
   }
-  CheckSameSize(frame, previous_);
   const int w = frame.Width();
   const int h = frame.Height();
+  if (w != width_ || h != height_) {
+    throw Error("GIF frames must all have one size: " + std::to_string(w) + " x " +
+                std::to_string(h) + " differs from " + std::to_string(width_) + " x " +
+                std::to_string(height_));
+  }
   sinceWritten_ = changedHint ? BoxUnion(sinceWritten_, *changedHint) : Rect{0, 0, w - 1, h - 1};
-  const Rect changed = FindChangedRect(frame, previous_, sinceWritten_);
+  CoverKept(sinceWritten_);
+  const Rect changed = ScanChanges(
+      w, h, sinceWritten_, [&](int x, int y) { return frame.Row(y) + x; },
+      [&](int x, int y) { return static_cast<const Color*>(previous_.At(x, y)); });
   if (changed.Right - changed.Left + 1 <= 0 || changed.Bottom - changed.Top + 1 <= 0) {
     sinceWritten_ = kNoPixels;  // the frame is the last one written, pixel for pixel
     return false;
@@ -128,8 +182,8 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
     if (sOpt) patch_.assign(std::size_t(aw) * std::size_t(ah), sIndex);
     for (int y = changed.Top; y <= changed.Bottom; ++y) {
       const Color* now = frame.Row(y) + changed.Left;
-      const Color* before = previous_.Row(y) + changed.Left;
-      std::uint8_t* index = indexed_.Row(y) + changed.Left;
+      const Color* before = previous_.At(changed.Left, y);
+      std::uint8_t* index = indexed_.At(changed.Left, y);
       std::uint8_t* painted = sOpt ? patch_.data() + std::size_t(y - area.Top) * std::size_t(aw) +
                                          std::size_t(changed.Left - area.Left)
                                    : nullptr;
@@ -146,9 +200,12 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
       if (anyUnchanged) transparentIndex_ = sIndex;
       pixels = patch_.data();
       stride = aw;
+    } else if (options_.SizeOptimization) {
+      pixels = indexed_.At(area.Left, area.Top);
+      stride = indexed_.Stride();
     } else {
-      pixels = indexed_.Row(area.Top) + area.Left;
-      stride = w;
+      pixels = nullptr;  // the whole frame, mapped row by row as it is encoded
+      stride = 0;
     }
   } else {
     const Image* input = &frame;
@@ -173,10 +230,10 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
       }
       for (int y = changed.Top; y <= changed.Bottom; ++y) {
         const Color* now = frame.Row(y);
-        const Color* before = previous_.Row(y);
+        const Color* before = previous_.At(changed.Left, y);
         Color* row = painted_.Row(y);
         for (int x = changed.Left; x <= changed.Right; ++x) {
-          row[x] = now[x] == before[x] ? options_.SColor : now[x];
+          row[x] = now[x] == before[x - changed.Left] ? options_.SColor : now[x];
         }
       }
       paintedRect_ = changed;
@@ -193,13 +250,19 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
 
   WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.Left, area.Top, aw, ah,
                    options_.SizeOptimization);
-  encoder_.Encode(out_, colorBits_, pixels, stride, aw, ah);
+  if (pixels != nullptr) {
+    encoder_.Encode(out_, colorBits_, pixels, stride, aw, ah);
+  } else {
+    encoder_.Encode(
+        out_, colorBits_,
+        [&](int y, std::uint8_t* row) { MapRowToPalette(frame.Row(y), w, *palette_, row); }, w, h);
+  }
   if (drain_ && out_.size() >= drainAt_) drain_(out_);
 
   // Outside the changed rectangle the two pictures are equal already.
   const std::size_t spanBytes = std::size_t(changed.Right - changed.Left + 1) * sizeof(Color);
   for (int y = changed.Top; y <= changed.Bottom; ++y) {
-    std::memcpy(previous_.Row(y) + changed.Left, frame.Row(y) + changed.Left, spanBytes);
+    std::memcpy(previous_.At(changed.Left, y), frame.Row(y) + changed.Left, spanBytes);
   }
   sinceWritten_ = kNoPixels;
   return true;

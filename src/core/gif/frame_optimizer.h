@@ -9,6 +9,7 @@
 #include "core/gif/gif_writer.h"
 #include "core/gif/halftone.h"
 #include "core/gif/lzw.h"
+#include "core/gif/region_copy.h"
 #include "core/picture/image.h"
 
 namespace pirukado {
@@ -39,6 +40,11 @@ class GifFrameWriter {
   // converted to the halftone palette. The palette must outlive the writer.
   GifFrameWriter(ByteSink& out, const FrameOptions& options, const Palette* palette);
 
+  // The picture the frames are drawn over. With it, the box passed with the first frame
+  // says where that frame differs from the background, and the writer keeps only the part
+  // of the frames that ever changed instead of whole pictures. It must outlive the writer.
+  void SetBackground(const Image& background);
+
   // Returns whether the frame was written. Every frame has the first frame's size. A caller
   // that knows where the frame can differ from the one added before passes that box as
   // `changed`; the frame is then compared, mapped and copied only there, and the bytes
@@ -54,7 +60,10 @@ class GifFrameWriter {
   int GifColorBits() const { return colorBits_; }
 
  private:
-  void AddFirstFrame(const Image& frame, int delay);
+  void AddFirstFrame(const Image& frame, int delay, const Rect* changed);
+  bool BackgroundFits(const Image& frame) const;
+  // Makes the kept pictures hold the box, taking what they newly hold from the background.
+  void CoverKept(const Rect& box);
   std::optional<Point> LastUnchangedPixel(const Image& frame, const Rect& changed) const;
 
   ByteSink& out_;
@@ -63,9 +72,14 @@ class GifFrameWriter {
   int colorBits_ = 8;
   int transparentIndex_ = -1;
   bool started_ = false;
-  Image previous_;        // the last frame written, as rendered
-  IndexedImage indexed_;  // with a palette: previous_ mapped through it
-  Rect sinceWritten_;     // where frames added since the last one written can differ from it
+  int width_ = 0;
+  int height_ = 0;
+  const Image* background_ = nullptr;
+  // The last frame written, as rendered, and (with a palette) its indices; outside their
+  // box it is the background.
+  RegionCopy<Color> previous_;
+  RegionCopy<std::uint8_t> indexed_;
+  Rect sinceWritten_;  // where frames added since the last one written can differ from it
   HalftoneConverter halftone_;
   Image painted_;  // halftone with S optimisation: the frame after S painting
   Rect paintedRect_{0, 0, -1, -1};

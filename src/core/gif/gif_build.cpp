@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/common/error.h"
+#include "core/common/large_blocks.h"
 #include "core/gif/color_reduction.h"
 #include "core/gif/frame_optimizer.h"
 #include "core/gif/step_pictures.h"
@@ -30,7 +31,7 @@ Palette CountColors(const Document& doc, const GifOptions& options, int depth,
                     const GifProgress& progress) {
   const int lastFrame = LastUsedFrame(doc.score);
   ColorHistogram histogram;
-  SeriesCounter counter(histogram);
+  SeriesCounter counter(histogram, &doc.BackgroundImage);
   StepVisitor visitor;
   // Asked once for every frame drawn, so progress follows the frames, counted or not.
   visitor.wanted = [&](int f) {
@@ -62,9 +63,16 @@ int PaletteDepthOfItem(int colorItem) {
 
 namespace {
 
+// The passes reuse each other's pictures through the kept large blocks; once the build is
+// over, they go back to the system.
+struct GiveBackPictures {
+  ~GiveBackPictures() { ReleaseKeptLargeBlocks(); }
+};
+
 // Builds the GIF into `out`; with a drain, `out` is handed on in pieces as it grows.
 void BuildInto(ByteSink& out, const Document& doc, const GifOptions& options,
                const GifProgress& progress, const std::function<void(ByteSink&)>& drain) {
+  const GiveBackPictures giveBack;
   const Image& bg = doc.BackgroundImage;
   if (bg.Width() > kMaxGifSide || bg.Height() > kMaxGifSide) {
     throw Error("The picture is " + std::to_string(bg.Width()) + " x " +
@@ -85,6 +93,7 @@ void BuildInto(ByteSink& out, const Document& doc, const GifOptions& options,
   frameOptions.SOptimization = options.SOptimization;
   frameOptions.SColor = options.SColor;
   GifFrameWriter writer(out, frameOptions, ownPalette ? &palette : nullptr);
+  writer.SetBackground(bg);
   if (drain) writer.SetDrain(drain, kDrainBytes);
   if (progress) progress(2, 0, lastFrame);
   StepVisitor visitor;

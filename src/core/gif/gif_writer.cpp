@@ -35,16 +35,20 @@ int GifColorBitsFor(int paletteColorCount) {
 // Block layouts follow the GIF89a document (sections 17 to 26) and the NETSCAPE2.0
 // application extension for looping.
 void WriteGifHeader(ByteSink& out, const IndexedImage& firstFrame, int gifColorBits) {
+  WriteGifHeader(out, firstFrame.Width(), firstFrame.Height(), firstFrame.Palette(), gifColorBits);
+}
+
+void WriteGifHeader(ByteSink& out, int width, int height, const std::array<Color, 256>& palette,
+                    int gifColorBits) {
   CheckBits(gifColorBits);
   const std::uint8_t b1 = std::uint8_t(gifColorBits - 1);
   static constexpr char kSignature[] = "GIF89a";
   out.insert(out.end(), kSignature, kSignature + 6);
-  Put16(out, firstFrame.Width());
-  Put16(out, firstFrame.Height());
+  Put16(out, width);
+  Put16(out, height);
   out.push_back(std::uint8_t(0x80 | (b1 << 4) | b1));
   out.push_back(0);  // background colour index
   out.push_back(0);  // pixel aspect ratio
-  const auto& palette = firstFrame.Palette();
   for (int i = 0; i < (1 << gifColorBits); ++i) {
     const Color c = palette[std::size_t(i)];
     out.push_back(RedOf(c));

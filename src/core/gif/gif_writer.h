@@ -29,6 +29,9 @@ int GifColorBitsFor(int paletteColorCount);
 // Signature, logical screen descriptor, global colour table of 2^gifColorBits entries taken
 // from the picture's palette, and the NETSCAPE2.0 loop extension (repeat forever).
 void WriteGifHeader(ByteSink& out, const IndexedImage& firstFrame, int gifColorBits);
+// The same from the picture's size and its palette, entries past the used ones black.
+void WriteGifHeader(ByteSink& out, int width, int height, const std::array<Color, 256>& palette,
+                    int gifColorBits);
 
 // The delay field for a frame's wait, in hundredths of a second: held to the 0 .. 65535 the
 // field can carry, so that a long wait stays long and a negative one plays at once.

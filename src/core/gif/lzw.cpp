@@ -65,18 +65,38 @@ void LzwEncoder::Flush(ByteSink& out, std::uint8_t*& dst, bool last) {
 
 void LzwEncoder::Encode(ByteSink& out, int gifColorBits, const std::uint8_t* pixels,
                         std::ptrdiff_t stride, int width, int height) {
+  EncodeRows(
+      out, gifColorBits, [&](int y) { return pixels + y * stride; }, width, height);
+}
+
+void LzwEncoder::Encode(ByteSink& out, int gifColorBits,
+                        const std::function<void(int y, std::uint8_t* row)>& fillRow, int width,
+                        int height) {
+  if (width > 0) row_.resize(std::size_t(width));
+  EncodeRows(
+      out, gifColorBits,
+      [&](int y) {
+        fillRow(y, row_.data());
+        return static_cast<const std::uint8_t*>(row_.data());
+      },
+      width, height);
+}
+
+template <typename RowAt>
+void LzwEncoder::EncodeRows(ByteSink& out, int gifColorBits, RowAt rowAt, int width, int height) {
   if (gifColorBits < 3 || gifColorBits > 8) {
     throw Error("GIF colour bits must be 3 to 8, not " + std::to_string(gifColorBits));
   }
   if (width <= 0 || height <= 0) throw Error("LZW: the rectangle to encode holds no pixel");
-  unsigned seen = 0;
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* row = pixels + y * stride;
+  // Each row is checked as it is reached; the caller drops what a failure leaves behind.
+  auto checked = [&](const std::uint8_t* row) {
+    unsigned seen = 0;
     for (int x = 0; x < width; ++x) seen |= row[x];
-  }
-  if (seen >> gifColorBits) {
-    throw Error("LZW: a pixel value does not fit in " + std::to_string(gifColorBits) + " bits");
-  }
+    if (seen >> gifColorBits) {
+      throw Error("LZW: a pixel value does not fit in " + std::to_string(gifColorBits) + " bits");
+    }
+    return row;
+  };
 
   const unsigned shift = unsigned(gifColorBits);
   const std::uint32_t clearCode = 1u << shift;
@@ -120,89 +140,97 @@ void LzwEncoder::Encode(ByteSink& out, int gifColorBits, const std::uint8_t* pix
   };
   std::fill_n(runMax, clearCode, std::uint16_t(1));
 
-  emit(clearCode);
-  std::uint32_t prefix = pixels[0];  // P; it also names the string's row
-  // While the string is a run, its value and length; a length of 0 means a mixed string.
-  std::uint32_t runValue = pixels[0];
-  std::uint32_t runLength = 1;
-  int x = 1;
-  for (int y = 0; y < height; ++y, x = 0) {
-    const std::uint8_t* row = pixels + y * stride;
-    while (x < width) {
-      const std::uint32_t v = row[x];
-      if (runLength != 0 && v == runValue) {
-        // The run goes on for `left` more pixels: take the longest known run that fits,
-        // write it out, and start again from the pixel that did not fit, as the pixel by
-        // pixel lookups would.
-        const int end = RunEnd(row, x + 1, width, std::uint8_t(v));
-        std::uint32_t left = std::uint32_t(end - x);
-        x = end;
-        std::uint16_t* const codes = runCodes + (v << 12);
-        for (;;) {
-          const std::uint32_t known = runMax[v];
-          if (runLength + left <= known) {
-            runLength += left;
-            break;
+  // A failure half way (a bad pixel, a full disk behind the drain) leaves the table clean for
+  // the next image.
+  try {
+    const std::uint8_t* row = checked(rowAt(0));
+    emit(clearCode);
+    std::uint32_t prefix = row[0];  // P; it also names the string's row
+    // While the string is a run, its value and length; a length of 0 means a mixed string.
+    std::uint32_t runValue = row[0];
+    std::uint32_t runLength = 1;
+    int x = 1;
+    for (int y = 0; y < height; ++y, x = 0) {
+      if (y > 0) row = checked(rowAt(y));
+      while (x < width) {
+        const std::uint32_t v = row[x];
+        if (runLength != 0 && v == runValue) {
+          // The run goes on for `left` more pixels: take the longest known run that fits,
+          // write it out, and start again from the pixel that did not fit, as the pixel by
+          // pixel lookups would.
+          const int end = RunEnd(row, x + 1, width, std::uint8_t(v));
+          std::uint32_t left = std::uint32_t(end - x);
+          x = end;
+          std::uint16_t* const codes = runCodes + (v << 12);
+          for (;;) {
+            const std::uint32_t known = runMax[v];
+            if (runLength + left <= known) {
+              runLength += left;
+              break;
+            }
+            left -= known - runLength;
+            runLength = known;
+            prefix = runLength == 1 ? v : codes[runLength];
+            emit(prefix);
+            if (next < kCodeLimit) {
+              const std::uint32_t slot = (v << 12) | prefix;
+              table[slot] = std::uint16_t(next);
+              slotOf[next] = slot;
+              codes[runLength + 1] = std::uint16_t(next);
+              runMax[v] = std::uint16_t(runLength + 1);
+              ++next;
+            } else {
+              emit(clearCode);
+              reset();
+            }
+            runLength = 1;
+            if (--left == 0) break;
           }
-          left -= known - runLength;
-          runLength = known;
           prefix = runLength == 1 ? v : codes[runLength];
-          emit(prefix);
-          if (next < kCodeLimit) {
-            const std::uint32_t slot = (v << 12) | prefix;
-            table[slot] = std::uint16_t(next);
-            slotOf[next] = slot;
-            codes[runLength + 1] = std::uint16_t(next);
-            runMax[v] = std::uint16_t(runLength + 1);
-            ++next;
-          } else {
-            emit(clearCode);
-            reset();
-          }
-          runLength = 1;
-          if (--left == 0) break;
+          continue;
         }
-        prefix = runLength == 1 ? v : codes[runLength];
-        continue;
+        ++x;
+        const std::uint32_t slot = (v << 12) | prefix;
+        const std::uint16_t found = table[slot];
+        if (found != 0) {
+          prefix = found;
+          runLength = 0;
+          continue;
+        }
+        emit(prefix);
+        if (next < kCodeLimit) {
+          table[slot] = std::uint16_t(next);
+          slotOf[next] = slot;
+          ++next;
+        } else {
+          emit(clearCode);
+          reset();
+        }
+        prefix = v;
+        runValue = v;
+        runLength = 1;
       }
-      ++x;
-      const std::uint32_t slot = (v << 12) | prefix;
-      const std::uint16_t found = table[slot];
-      if (found != 0) {
-        prefix = found;
-        runLength = 0;
-        continue;
-      }
-      emit(prefix);
-      if (next < kCodeLimit) {
-        table[slot] = std::uint16_t(next);
-        slotOf[next] = slot;
-        ++next;
-      } else {
-        emit(clearCode);
-        reset();
-      }
-      prefix = v;
-      runValue = v;
-      runLength = 1;
     }
-  }
-  emit(prefix);
-  emit(endCode);
-  while (accBits >= 8) {
-    *dst++ = std::uint8_t(acc);
-    acc >>= 8;
-    accBits -= 8;
-  }
-  // The final code 0 pads the last byte: whole bytes it completes go out, bits left over are
-  // dropped; when it completes none, the pending bits still go out as one byte.
-  if (accBits > 0) {
-    unsigned total = accBits + codeBits;
-    if (total < 8) total = 8;
-    for (; total >= 8; total -= 8) {
+    emit(prefix);
+    emit(endCode);
+    while (accBits >= 8) {
       *dst++ = std::uint8_t(acc);
       acc >>= 8;
+      accBits -= 8;
     }
+    // The final code 0 pads the last byte: whole bytes it completes go out, bits left over are
+    // dropped; when it completes none, the pending bits still go out as one byte.
+    if (accBits > 0) {
+      unsigned total = accBits + codeBits;
+      if (total < 8) total = 8;
+      for (; total >= 8; total -= 8) {
+        *dst++ = std::uint8_t(acc);
+        acc >>= 8;
+      }
+    }
+  } catch (...) {
+    reset();
+    throw;
   }
   reset();
   Flush(out, dst, true);

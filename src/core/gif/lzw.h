@@ -32,9 +32,15 @@ class LzwEncoder {
   // the data can go on to a file while the image is encoded; the drain empties it.
   void Encode(ByteSink& out, int gifColorBits, const std::uint8_t* pixels, std::ptrdiff_t stride,
               int width, int height);
+  // The same with each row written by fillRow(y, row) as it is reached, for pictures whose
+  // indices are worked out on the way.
+  void Encode(ByteSink& out, int gifColorBits,
+              const std::function<void(int y, std::uint8_t* row)>& fillRow, int width, int height);
   void SetDrain(std::function<void(ByteSink&)> drain, std::size_t drainAt);
 
  private:
+  template <typename RowAt>
+  void EncodeRows(ByteSink& out, int gifColorBits, RowAt rowAt, int width, int height);
   void Flush(ByteSink& out, std::uint8_t*& dst, bool last);
 
   std::vector<std::uint16_t, LargeBlockAllocator<std::uint16_t>> table_;  // 256 x 4096, zero
@@ -44,6 +50,7 @@ class LzwEncoder {
   std::unique_ptr<std::uint16_t[]> runCodes_;
   std::array<std::uint16_t, 256> runMax_{};
   std::vector<std::uint8_t> chunk_;  // packed codes not yet cut into sub-blocks
+  std::vector<std::uint8_t> row_;    // a row written by fillRow
   std::function<void(ByteSink&)> drain_;
   std::size_t drainAt_ = 0;
 };

@@ -30,7 +30,7 @@ class StepWalker {
 
   void Forward() {
     drawn_ = doc_.BackgroundImage;
-    pending_ = WholePicture();
+    pending_ = kNoPixels;
     RunCounts runCounts{};
     for (int f = 0; f <= lastFrame_; ++f) {
       pending_ = BoxUnion(pending_, Draw(f, runCounts, nullptr));
@@ -75,7 +75,8 @@ class StepWalker {
     }
 
     // Segments from the last to the first; the last one's log is still at hand.
-    pending_ = WholePicture();
+    pending_ = kNoPixels;
+    for (const Rect& box : frameBoxes) pending_ = BoxUnion(pending_, box);
     int end = lastFrame_;
     for (bool lastSegment = true; !checkpoints.empty(); lastSegment = false) {
       Checkpoint& checkpoint = checkpoints.back();
@@ -103,8 +104,6 @@ class StepWalker {
   }
 
  private:
-  Rect WholePicture() const { return Rect{0, 0, drawn_.Width() - 1, drawn_.Height() - 1}; }
-
   // Draws a frame onto the picture and returns the box it drew into.
   Rect Draw(int frame, RunCounts& runCounts, PixelJournal* journal) {
     canvas_.TakeDrawnBox();

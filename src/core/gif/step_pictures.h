@@ -15,8 +15,8 @@ struct StepVisitor {
   // The picture of a step: the drawing up to its frame plus that frame's overlays.
   std::function<void(int step, const Image& picture)> picture;
   // The same, with the box outside which the picture equals the one handed over before
-  // (the whole picture for the first), so that a visitor keeping the last picture compares
-  // and copies only there. Called instead of `picture` when set.
+  // (for the first, the document's background), so that a visitor keeping the last picture
+  // compares and copies only there. Called instead of `picture` when set.
   std::function<void(int step, const Image& picture, const Rect& changed)> changedPicture;
   // Called after each frame drawn while no picture is due yet (reverse playback draws the
   // whole score first), so that a window can keep repainting.
