@@ -42,8 +42,8 @@ std::vector<KeptBlock>& Kept() {
 void* TakeKept(std::size_t size) {
   std::lock_guard lock(KeptMutex());
   auto& kept = Kept();
-  const auto it = std::find_if(kept.begin(), kept.end(),
-                               [&](const KeptBlock& k) { return k.size == size; });
+  const auto it =
+      std::find_if(kept.begin(), kept.end(), [&](const KeptBlock& k) { return k.size == size; });
   if (it == kept.end()) return nullptr;
   void* block = it->block;
   kept.erase(it);
