@@ -164,6 +164,8 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
     sinceWritten_ = kNoPixels;  // the frame is the last one written, pixel for pixel
     return false;
   }
+  // A 1 x 1 picture counts as changed even when it is not, outside what was drawn.
+  CoverKept(changed);
   const bool wholeChanged =
       changed.Left == 0 && changed.Top == 0 && changed.Right == w - 1 && changed.Bottom == h - 1;
   Rect area = options_.SizeOptimization ? changed : Rect{0, 0, w - 1, h - 1};
