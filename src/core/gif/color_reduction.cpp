@@ -153,7 +153,11 @@ Palette ColorHistogram::BuildPalette(int depth) const {
 }
 
 SeriesCounter::SeriesCounter(ColorHistogram& target, const Image* base)
-    : target_(target), base_(base), latest_(kColorBinCount), since_(kColorBinCount, 0) {}
+    : target_(target),
+      base_(base),
+      latest_(kColorBinCount),
+      since_(kColorBinCount, 0),
+      broughtIn_(kColorBinCount, 0) {}
 
 void SeriesCounter::Settle(std::uint32_t bin) {
   const std::uint64_t times = pictures_ - since_[bin];
@@ -169,6 +173,7 @@ void SeriesCounter::Settle(std::uint32_t bin) {
 }
 
 void SeriesCounter::Add(const Image& picture, const Rect* changed) {
+  brought_.clear();
   const int w = picture.Width();
   const int h = picture.Height();
   const Rect whole{0, 0, w - 1, h - 1};
@@ -187,7 +192,12 @@ void SeriesCounter::Add(const Image& picture, const Rect* changed) {
         const Color c = row[x];
         int end = x + 1;
         while (end < w && row[end] == c) ++end;
-        CountRun(latest_[ColorBin(c)], c, std::uint64_t(end - x));
+        const std::uint32_t bin = ColorBin(c);
+        CountRun(latest_[bin], c, std::uint64_t(end - x));
+        if (broughtIn_[bin] != 1) {
+          broughtIn_[bin] = 1;
+          brought_.push_back(bin);
+        }
         x = end;
       }
     }
@@ -217,6 +227,10 @@ void SeriesCounter::Add(const Image& picture, const Rect* changed) {
       Uncount(latest_[oldBin], before[x]);
       Count(latest_[newBin], now[x]);
       before[x] = now[x];
+      if (broughtIn_[newBin] != pictures_ + 1) {
+        broughtIn_[newBin] = pictures_ + 1;
+        brought_.push_back(newBin);
+      }
     }
   }
   ++pictures_;

@@ -73,6 +73,9 @@ class SeriesCounter {
 
   void Add(const Image& picture, const Rect* changed = nullptr);
   void Finish();
+  // The bins whose colours the last picture added brought in: colours its changed pixels
+  // took (for the first picture, all its colours).
+  const std::vector<std::uint32_t>& Brought() const { return brought_; }
 
  private:
   void Settle(std::uint32_t bin);
@@ -81,6 +84,8 @@ class SeriesCounter {
   const Image* base_;
   std::vector<ColorHistogram::Bin> latest_;
   std::vector<std::uint32_t> since_;  // picture number from which latest_[bin] holds
+  std::vector<std::uint32_t> brought_;
+  std::vector<std::uint32_t> broughtIn_;  // the picture that last brought the bin, plus 1
   std::uint32_t pictures_ = 0;
   int lastWidth_ = 0;
   int lastHeight_ = 0;

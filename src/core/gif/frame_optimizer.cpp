@@ -45,6 +45,13 @@ Rect ScanChanges(int w, int h, const Rect& within, NowAt now, BeforeAt before) {
   return r;
 }
 
+// The narrowest code size (2 at least) that holds the index.
+int CodeSizeFor(unsigned highest) {
+  int bits = 2;
+  while (bits < 8 && highest >> bits) ++bits;
+  return bits;
+}
+
 }  // namespace
 
 Rect FindChangedRect(const Image& current, const Image& previous) {
@@ -61,6 +68,8 @@ Rect FindChangedRect(const Image& current, const Image& previous, const Rect& wi
 GifFrameWriter::GifFrameWriter(ByteSink& out, const FrameOptions& options, const Palette* palette)
     : out_(out), options_(options), palette_(palette) {
   colorBits_ = palette_ ? palette_->GifColorBits : 8;
+  for (int i = 0; i < 256; ++i) fileIndexOf_[std::size_t(i)] = std::uint8_t(i);
+  encoder_.SetTightEnd(options_.Smallest);
 }
 
 void GifFrameWriter::SetBackground(const Image& background) {
@@ -73,19 +82,41 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay, const Rect* ch
   if (w <= 0 || h <= 0) throw Error("a GIF picture needs at least one pixel");
   if (palette_) {
     transparentIndex_ = options_.Transparent ? palette_->IndexOf(frame.Row(0)[0]) : -1;
-    WriteGifHeader(out_, w, h, palette_->Colors, colorBits_);
+    std::array<Color, 256> colors{};
+    for (int i = 0; i < 256; ++i) {
+      colors[fileIndexOf_[std::size_t(i)]] = palette_->Colors[std::size_t(i)];
+    }
+    WriteGifHeader(out_, w, h, colors, colorBits_);
+    fileColors_ = colors;
+    auto fileRow = [&](int y, std::uint8_t* row) {
+      MapRowToPalette(frame.Row(y), w, *palette_, row);
+      if (options_.Smallest) {
+        for (int x = 0; x < w; ++x) row[x] = fileIndexOf_[row[x]];
+      }
+    };
+    // The smallest file starts the codes as narrow as the first image's indices allow.
+    int codeBits = colorBits_;
+    if (options_.Smallest) {
+      unsigned highest = 0;
+      std::vector<std::uint8_t> row(std::size_t(w), 0);
+      for (int y = 0; y < h; ++y) {
+        fileRow(y, row.data());
+        highest = std::max<unsigned>(highest, *std::max_element(row.begin(), row.end()));
+      }
+      codeBits = CodeSizeFor(highest);
+    }
     WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
-                     options_.SizeOptimization);
-    encoder_.Encode(
-        out_, colorBits_,
-        [&](int y, std::uint8_t* row) { MapRowToPalette(frame.Row(y), w, *palette_, row); }, w, h);
+                     options_.SizeOptimization, codeBits);
+    encoder_.Encode(out_, codeBits, fileRow, w, h);
   } else {
     const IndexedImage& reduced = halftone_.Convert(frame);
+    fileColors_ = HalftonePalette();
     transparentIndex_ = options_.Transparent ? reduced.Row(0)[0] : -1;
     WriteGifHeader(out_, reduced, colorBits_);
     WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
                      options_.SizeOptimization);
     encoder_.Encode(out_, colorBits_, reduced.Row(0), w, w, h);
+    if (options_.Smallest) displayed_.assign(reduced.Row(0), reduced.Row(0) + std::size_t(w) * h);
   }
   if (drain_ && out_.size() >= drainAt_) drain_(out_);
   // Kept: the part of the frame where it differs from the background (all of it without
@@ -250,11 +281,15 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
     stride = w;
   }
 
-  WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.Left, area.Top, aw, ah,
-                   options_.SizeOptimization);
-  if (pixels != nullptr) {
+  if (options_.Smallest && pixels != nullptr) {
+    WriteSmallest(frame, area, pixels, stride, delay);
+  } else if (pixels != nullptr) {
+    WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.Left, area.Top, aw, ah,
+                     options_.SizeOptimization);
     encoder_.Encode(out_, colorBits_, pixels, stride, aw, ah);
   } else {
+    WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.Left, area.Top, aw, ah,
+                     options_.SizeOptimization);
     encoder_.Encode(
         out_, colorBits_,
         [&](int y, std::uint8_t* row) { MapRowToPalette(frame.Row(y), w, *palette_, row); }, w, h);
@@ -270,10 +305,131 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
   return true;
 }
 
+// Several images that show the same, encoded one after the other, the shortest written: the
+// changed rectangle as it is; with every unchanged pixel see-through; with unchanged pixels
+// showing their own index where that goes on with the run before them; and the better
+// see-through one over a colour table of its own when that lets its codes start narrower.
+// The transparent index is the lowest that no changed pixel takes, and codes start as
+// narrow as the indices allow.
+void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const std::uint8_t* pixels,
+                                   std::ptrdiff_t stride, int delay) {
+  const int aw = area.Right - area.Left + 1;
+  const int ah = area.Bottom - area.Top + 1;
+  const std::size_t count = std::size_t(aw) * std::size_t(ah);
+  // The indices as the file numbers them, which pixels changed, and the indices they take.
+  opaquePatch_.resize(count);
+  changedMask_.resize(count);
+  std::array<bool, 256> taken{};
+  unsigned highest = 0, highestChanged = 0;
+  // A pixel shows something else when its index does. With a palette that is when its
+  // colour changed; halftone indices also follow their neighbours, so they are compared
+  // with the indices shown.
+  for (int y = 0; y < ah; ++y) {
+    const Color* now = frame.Row(area.Top + y) + area.Left;
+    const Color* before = previous_.At(area.Left, area.Top + y);
+    const std::uint8_t* index = pixels + y * stride;
+    const std::uint8_t* shown = palette_ ? nullptr
+                                         : displayed_.data() +
+                                               std::size_t(area.Top + y) * std::size_t(width_) +
+                                               std::size_t(area.Left);
+    std::uint8_t* file = opaquePatch_.data() + std::size_t(y) * std::size_t(aw);
+    std::uint8_t* mask = changedMask_.data() + std::size_t(y) * std::size_t(aw);
+    for (int x = 0; x < aw; ++x) {
+      file[x] = fileIndexOf_[index[x]];
+      highest = std::max<unsigned>(highest, file[x]);
+      mask[x] = palette_ ? now[x] != before[x] : index[x] != shown[x];
+      if (mask[x]) {
+        taken[file[x]] = true;
+        highestChanged = std::max<unsigned>(highestChanged, file[x]);
+      }
+    }
+  }
+  int clear = 0;
+  while (clear < (1 << colorBits_) && taken[std::size_t(clear)]) ++clear;
+  if (clear == (1 << colorBits_)) clear = -1;  // every index is in use: no transparency
+
+  if (!palette_) {
+    for (int y = 0; y < ah; ++y) {
+      std::copy_n(pixels + y * stride, aw,
+                  displayed_.data() + std::size_t(area.Top + y) * std::size_t(width_) +
+                      std::size_t(area.Left));
+    }
+  }
+
+  struct Candidate {
+    int transparent;
+    int codeBits;
+    const ByteSink* data;
+    int kind;  // -1 opaque, 0 all see-through, 1 runs kept
+  };
+  opaque_.clear();
+  Candidate best{transparentIndex_, CodeSizeFor(highest), &opaque_, -1};
+  encoder_.Encode(opaque_, best.codeBits, opaquePatch_.data(), aw, aw, ah);
+  if (clear < 0) {
+    WriteImageHeader(out_, colorBits_, best.transparent, delay, area.Left, area.Top, aw, ah,
+                     options_.SizeOptimization, best.codeBits);
+    out_.insert(out_.end(), opaque_.begin(), opaque_.end());
+    return;
+  }
+  const int bits = CodeSizeFor(std::max<unsigned>(highestChanged, unsigned(clear)));
+  for (int kind = 0; kind < 2; ++kind) {
+    std::vector<std::uint8_t>& patch = seeThroughPatch_[kind];
+    patch.resize(count);
+    unsigned last = 256;  // the index written last, none yet
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint8_t index = opaquePatch_[i];
+      const bool own = changedMask_[i] || (kind == 1 && index == last);
+      patch[i] = own ? index : std::uint8_t(clear);
+      last = patch[i];
+    }
+    seeThrough_[kind].clear();
+    encoder_.Encode(seeThrough_[kind], bits, patch.data(), aw, aw, ah);
+    if (seeThrough_[kind].size() < best.data->size())
+      best = {clear, bits, &seeThrough_[kind], kind};
+  }
+
+  if (best.kind >= 0) {
+    // The colours the image uses, in the file's order, as a table of its own.
+    const std::vector<std::uint8_t>& patch = seeThroughPatch_[best.kind];
+    std::array<bool, 256> in{};
+    for (const std::uint8_t index : patch) in[index] = true;
+    std::array<std::uint8_t, 256> localOf{};
+    localColors_.clear();
+    for (int i = 0; i < 256; ++i) {
+      if (!in[std::size_t(i)]) continue;
+      localOf[std::size_t(i)] = std::uint8_t(localColors_.size());
+      localColors_.push_back(fileColors_[std::size_t(i)]);
+    }
+    int tableBits = 1;
+    while ((std::size_t(1) << tableBits) < localColors_.size()) ++tableBits;
+    const int localBits = std::max(2, tableBits);
+    if (localBits < best.codeBits) {
+      localPatch_.resize(count);
+      for (std::size_t i = 0; i < count; ++i) localPatch_[i] = localOf[patch[i]];
+      local_.clear();
+      encoder_.Encode(local_, localBits, localPatch_.data(), aw, aw, ah);
+      if (local_.size() + 3 * (std::size_t(1) << tableBits) < best.data->size()) {
+        WriteImageHeaderWithTable(out_, localOf[std::size_t(clear)], delay, area.Left, area.Top, aw,
+                                  ah, options_.SizeOptimization, localColors_, tableBits,
+                                  localBits);
+        out_.insert(out_.end(), local_.begin(), local_.end());
+        return;
+      }
+    }
+  }
+  WriteImageHeader(out_, colorBits_, best.transparent, delay, area.Left, area.Top, aw, ah,
+                   options_.SizeOptimization, best.codeBits);
+  out_.insert(out_.end(), best.data->begin(), best.data->end());
+}
+
+void GifFrameWriter::SetFileOrder(const std::array<std::uint8_t, 256>& fileIndexOf) {
+  fileIndexOf_ = fileIndexOf;
+}
+
 void GifFrameWriter::SetDrain(std::function<void(ByteSink&)> drain, std::size_t drainAt) {
   drain_ = drain;
   drainAt_ = drainAt;
-  encoder_.SetDrain(std::move(drain), drainAt);
+  encoder_.SetDrain(out_, std::move(drain), drainAt);
 }
 
 void GifFrameWriter::Finish() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,6 +21,10 @@ struct FrameOptions {
   bool Transparent = false;      // the first frame's top-left colour is transparent
   bool SOptimization = false;    // unchanged pixels take the S colour, made transparent
   Color SColor = kWhite;
+  // The smallest images showing the same frames: in each changed rectangle, pixels that did
+  // not change turn transparent where that encodes shorter, chosen image by image. Needs
+  // size optimisation on and the two transparency options off.
+  bool Smallest = false;
 };
 
 // The bounding box (inclusive) of the pixels where the pictures differ by their exact
@@ -44,6 +49,9 @@ class GifFrameWriter {
   // says where that frame differs from the background, and the writer keeps only the part
   // of the frames that ever changed instead of whole pictures. It must outlive the writer.
   void SetBackground(const Image& background);
+  // For the smallest images: the index in the file of each palette entry (a permutation),
+  // so that the entries most images use can take the small indices.
+  void SetFileOrder(const std::array<std::uint8_t, 256>& fileIndexOf);
 
   // Returns whether the frame was written. Every frame has the first frame's size. A caller
   // that knows where the frame can differ from the one added before passes that box as
@@ -65,6 +73,8 @@ class GifFrameWriter {
   // Makes the kept pictures hold the box, taking what they newly hold from the background.
   void CoverKept(const Rect& box);
   std::optional<Point> LastUnchangedPixel(const Image& frame, const Rect& changed) const;
+  void WriteSmallest(const Image& frame, const Rect& area, const std::uint8_t* pixels,
+                     std::ptrdiff_t stride, int delay);
 
   ByteSink& out_;
   FrameOptions options_;
@@ -84,6 +94,19 @@ class GifFrameWriter {
   Image painted_;  // halftone with S optimisation: the frame after S painting
   Rect paintedRect_{0, 0, -1, -1};
   std::vector<std::uint8_t> patch_;
+  // The smallest images: the file's order of the palette, and per image the indices in
+  // that order, which pixels changed, and the encodings tried.
+  std::array<std::uint8_t, 256> fileIndexOf_;
+  std::array<Color, 256> fileColors_{};
+  std::vector<std::uint8_t> displayed_;  // halftone: the indices a viewer shows
+  std::vector<std::uint8_t> opaquePatch_;
+  std::vector<std::uint8_t> changedMask_;
+  std::array<std::vector<std::uint8_t>, 2> seeThroughPatch_;
+  std::vector<std::uint8_t> localPatch_;
+  std::vector<Color> localColors_;
+  ByteSink opaque_;
+  std::array<ByteSink, 2> seeThrough_;
+  ByteSink local_;
   LzwEncoder encoder_;
   std::function<void(ByteSink&)> drain_;
   std::size_t drainAt_ = 0;

@@ -20,6 +20,26 @@ void CheckBits(int gifColorBits) {
   }
 }
 
+// Graphic control extension and the image descriptor up to its packed byte.
+void WriteControlAndDescriptor(ByteSink& out, int transparentIndex, int delay, int left, int top,
+                               int width, int height, bool sizeOptimization) {
+  const bool transparent = transparentIndex >= 0;
+  const std::uint8_t disposal = sizeOptimization ? 0 : 2;
+  out.push_back(0x21);
+  out.push_back(0xF9);
+  out.push_back(4);
+  out.push_back(std::uint8_t((disposal << 2) | (transparent ? 1 : 0)));
+  Put16(out, GifDelayOf(delay));
+  out.push_back(transparent ? std::uint8_t(transparentIndex) : 0);
+  out.push_back(0);
+
+  out.push_back(0x2C);
+  Put16(out, left);
+  Put16(out, top);
+  Put16(out, width);
+  Put16(out, height);
+}
+
 }  // namespace
 
 int GifDelayOf(int wait) {
@@ -61,25 +81,38 @@ void WriteGifHeader(ByteSink& out, int width, int height, const std::array<Color
 }
 
 void WriteImageHeader(ByteSink& out, int gifColorBits, int transparentIndex, int delay, int left,
-                      int top, int width, int height, bool sizeOptimization) {
+                      int top, int width, int height, bool sizeOptimization, int codeSize) {
   CheckBits(gifColorBits);
-  const bool transparent = transparentIndex >= 0;
-  const std::uint8_t disposal = sizeOptimization ? 0 : 2;
-  out.push_back(0x21);
-  out.push_back(0xF9);
-  out.push_back(4);
-  out.push_back(std::uint8_t((disposal << 2) | (transparent ? 1 : 0)));
-  Put16(out, GifDelayOf(delay));
-  out.push_back(transparent ? std::uint8_t(transparentIndex) : 0);
-  out.push_back(0);
-
-  out.push_back(0x2C);
-  Put16(out, left);
-  Put16(out, top);
-  Put16(out, width);
-  Put16(out, height);
+  if (codeSize == 0) codeSize = gifColorBits;
+  if (codeSize < 2 || codeSize > gifColorBits) {
+    throw Error("an image's code size must be 2 to " + std::to_string(gifColorBits) + ", not " +
+                std::to_string(codeSize));
+  }
+  WriteControlAndDescriptor(out, transparentIndex, delay, left, top, width, height,
+                            sizeOptimization);
   out.push_back(std::uint8_t(gifColorBits - 1));  // no local table, not interlaced
-  out.push_back(std::uint8_t(gifColorBits));      // LZW minimum code size
+  out.push_back(std::uint8_t(codeSize));          // LZW minimum code size
+}
+
+void WriteImageHeaderWithTable(ByteSink& out, int transparentIndex, int delay, int left, int top,
+                               int width, int height, bool sizeOptimization,
+                               std::span<const Color> colors, int tableBits, int codeSize) {
+  if (tableBits < 1 || tableBits > 8 || colors.size() > (std::size_t(1) << tableBits) ||
+      codeSize < std::max(2, tableBits) || codeSize > 8) {
+    throw Error("an image's own colour table of " + std::to_string(colors.size()) +
+                " colours cannot have " + std::to_string(tableBits) + " bits and codes of " +
+                std::to_string(codeSize));
+  }
+  WriteControlAndDescriptor(out, transparentIndex, delay, left, top, width, height,
+                            sizeOptimization);
+  out.push_back(std::uint8_t(0x80 | (tableBits - 1)));  // local table, not interlaced
+  for (std::size_t i = 0; i < (std::size_t(1) << tableBits); ++i) {
+    const Color c = i < colors.size() ? colors[i] : kBlack;
+    out.push_back(RedOf(c));
+    out.push_back(GreenOf(c));
+    out.push_back(BlueOf(c));
+  }
+  out.push_back(std::uint8_t(codeSize));
 }
 
 void WriteGifTrailer(ByteSink& out) {

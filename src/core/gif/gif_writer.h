@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/picture/image.h"
@@ -41,8 +42,17 @@ int GifDelayOf(int wait);
 // transparentIndex -1 means none. The delay goes through GifDelayOf; the rectangle is
 // written as its low 16 bits.
 // Disposal is 0 (none) with size optimisation and 2 (restore to background) without.
+// The code size is gifColorBits unless an image whose indices all lie below 2^codeSize
+// gives a smaller one (2 at least).
 void WriteImageHeader(ByteSink& out, int gifColorBits, int transparentIndex, int delay, int left,
-                      int top, int width, int height, bool sizeOptimization);
+                      int top, int width, int height, bool sizeOptimization, int codeSize = 0);
+
+// The same for an image with a colour table of its own, of 2^tableBits entries (1 to 8
+// bits; entries past the colours given are black), and codes starting at codeSize bits: the
+// smallest file gives an image of few colours a short table and narrow codes.
+void WriteImageHeaderWithTable(ByteSink& out, int transparentIndex, int delay, int left, int top,
+                               int width, int height, bool sizeOptimization,
+                               std::span<const Color> colors, int tableBits, int codeSize);
 
 // Comment extension and trailer.
 void WriteGifTrailer(ByteSink& out);

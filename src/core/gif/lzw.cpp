@@ -43,7 +43,9 @@ LzwEncoder::LzwEncoder()
       runCodes_(std::make_unique_for_overwrite<std::uint16_t[]>(std::size_t(kMaxCodes) * 256)),
       chunk_(kChunk + kSlack) {}
 
-void LzwEncoder::SetDrain(std::function<void(ByteSink&)> drain, std::size_t drainAt) {
+void LzwEncoder::SetDrain(const ByteSink& sink, std::function<void(ByteSink&)> drain,
+                          std::size_t drainAt) {
+  drained_ = &sink;
   drain_ = std::move(drain);
   drainAt_ = drainAt;
 }
@@ -60,7 +62,7 @@ void LzwEncoder::Flush(ByteSink& out, std::uint8_t*& dst, bool last) {
   }
   std::memmove(chunk_.data(), chunk_.data() + whole, size - whole);
   dst = chunk_.data() + (size - whole);
-  if (drain_ && out.size() >= drainAt_) drain_(out);
+  if (drain_ && &out == drained_ && out.size() >= drainAt_) drain_(out);
 }
 
 void LzwEncoder::Encode(ByteSink& out, int gifColorBits, const std::uint8_t* pixels,
@@ -84,8 +86,9 @@ void LzwEncoder::Encode(ByteSink& out, int gifColorBits,
 
 template <typename RowAt>
 void LzwEncoder::EncodeRows(ByteSink& out, int gifColorBits, RowAt rowAt, int width, int height) {
-  if (gifColorBits < 3 || gifColorBits > 8) {
-    throw Error("GIF colour bits must be 3 to 8, not " + std::to_string(gifColorBits));
+  // The file's colour bits are 3 to 8; an image may start its codes at 2 bits.
+  if (gifColorBits < 2 || gifColorBits > 8) {
+    throw Error("GIF colour bits must be 2 to 8, not " + std::to_string(gifColorBits));
   }
   if (width <= 0 || height <= 0) throw Error("LZW: the rectangle to encode holds no pixel");
   // Each row is checked as it is reached; the caller drops what a failure leaves behind.
@@ -221,7 +224,7 @@ void LzwEncoder::EncodeRows(ByteSink& out, int gifColorBits, RowAt rowAt, int wi
     // The final code 0 pads the last byte: whole bytes it completes go out, bits left over are
     // dropped; when it completes none, the pending bits still go out as one byte.
     if (accBits > 0) {
-      unsigned total = accBits + codeBits;
+      unsigned total = tightEnd_ ? 8 : accBits + codeBits;
       if (total < 8) total = 8;
       for (; total >= 8; total -= 8) {
         *dst++ = std::uint8_t(acc);

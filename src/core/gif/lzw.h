@@ -28,15 +28,20 @@ class LzwEncoder {
 
   // Appends the image data of width x height pixels (rows `stride` bytes apart, every value
   // below 2^gifColorBits): data sub-blocks of at most 255 bytes and the 0x00 terminator.
-  // With a drain, `out` is handed to it whenever it has grown past `drainAt` bytes, so that
-  // the data can go on to a file while the image is encoded; the drain empties it.
+  // gifColorBits is the image's code size, 2 to 8.
+  // With a drain for the sink `out`, `out` is handed to it whenever it has grown past
+  // `drainAt` bytes, so that the data can go on to a file while the image is encoded; the
+  // drain empties it. Other sinks are never drained.
   void Encode(ByteSink& out, int gifColorBits, const std::uint8_t* pixels, std::ptrdiff_t stride,
               int width, int height);
   // The same with each row written by fillRow(y, row) as it is reached, for pictures whose
   // indices are worked out on the way.
   void Encode(ByteSink& out, int gifColorBits,
               const std::function<void(int y, std::uint8_t* row)>& fillRow, int width, int height);
-  void SetDrain(std::function<void(ByteSink&)> drain, std::size_t drainAt);
+  void SetDrain(const ByteSink& sink, std::function<void(ByteSink&)> drain, std::size_t drainAt);
+  // With a tight end the data closes with the end code's last bits in one byte; without it
+  // (the fixed format), a zero code pads them and whole bytes it fills go out too.
+  void SetTightEnd(bool tight) { tightEnd_ = tight; }
 
  private:
   template <typename RowAt>
@@ -51,8 +56,10 @@ class LzwEncoder {
   std::array<std::uint16_t, 256> runMax_{};
   std::vector<std::uint8_t> chunk_;  // packed codes not yet cut into sub-blocks
   std::vector<std::uint8_t> row_;    // a row written by fillRow
+  const ByteSink* drained_ = nullptr;
   std::function<void(ByteSink&)> drain_;
   std::size_t drainAt_ = 0;
+  bool tightEnd_ = false;
 };
 
 // Encodes the inclusive rectangle left..right, top..bottom of the picture. Throws Error when

@@ -227,7 +227,9 @@ TEST(EncodeLzw, RunsAndNoiseGiveTheBytesOfTheLiteralAlgorithm) {
   std::mt19937 rng(5);
   LzwEncoder encoder;
   Bytes drained;
+  Bytes rest;
   encoder.SetDrain(
+      rest,
       [&](Bytes& out) {
         drained.insert(drained.end(), out.begin(), out.end());
         out.clear();
@@ -237,7 +239,7 @@ TEST(EncodeLzw, RunsAndNoiseGiveTheBytesOfTheLiteralAlgorithm) {
     int width, height, bits;
   };
   for (const Shape shape : {Shape{1, 1, 3}, Shape{7, 3, 3}, Shape{640, 480, 8}, Shape{3000, 900, 8},
-                            Shape{33, 200, 5}, Shape{1, 5000, 4}}) {
+                            Shape{33, 200, 5}, Shape{1, 5000, 4}, Shape{300, 70, 2}}) {
     for (int kind = 0; kind < 4; ++kind) {
       const int stride = shape.width + 5;
       std::vector<std::uint8_t> pixels(std::size_t(stride) * std::size_t(shape.height), 0xFF);
@@ -257,7 +259,7 @@ TEST(EncodeLzw, RunsAndNoiseGiveTheBytesOfTheLiteralAlgorithm) {
         }
       }
       drained.clear();
-      Bytes rest;
+      rest.clear();
       encoder.Encode(rest, shape.bits, pixels.data(), stride, shape.width, shape.height);
       drained.insert(drained.end(), rest.begin(), rest.end());
       ASSERT_EQ(drained,
@@ -265,6 +267,36 @@ TEST(EncodeLzw, RunsAndNoiseGiveTheBytesOfTheLiteralAlgorithm) {
           << shape.width << " x " << shape.height << " kind " << kind;
     }
   }
+}
+
+TEST(EncodeLzw, ATightEndDropsOnlyThePaddingAndDecodesTheSame) {
+  std::mt19937 rng(3);
+  int shorter = 0;
+  for (int n = 1; n < 60; ++n) {
+    for (const int bits : {2, 3, 8}) {
+      std::vector<std::uint8_t> pixels(std::size_t(n) * 7);
+      for (auto& p : pixels) p = std::uint8_t(rng() % (1u << bits));
+      Bytes padded, tight;
+      LzwEncoder encoder;
+      encoder.Encode(padded, bits, pixels.data(), 7, 7, n);
+      encoder.SetTightEnd(true);
+      encoder.Encode(tight, bits, pixels.data(), 7, 7, n);
+      // The same codes; at most the one byte the padding code filled goes.
+      ASSERT_EQ(ReadCodes(tight, bits), ReadCodes(padded, bits)) << n << " " << bits;
+      ASSERT_LE(padded.size() - tight.size(), 1u);
+      shorter += tight.size() < padded.size();
+      if (bits == 8) continue;  // indices past the 3-bit table below
+      // A decoder reads the pixels back from the tight data.
+      IndexedImage picture(7, n);
+      Bytes file;
+      WriteGifHeader(file, picture, 3);
+      WriteImageHeader(file, 3, -1, 0, 0, 0, 7, n, true, bits);
+      file.insert(file.end(), tight.begin(), tight.end());
+      WriteGifTrailer(file);
+      ASSERT_EQ(testing_gif::DecodeGif(file).images.at(0).pixels, pixels) << n << " " << bits;
+    }
+  }
+  EXPECT_GT(shorter, 0);  // where the padding code filled a whole byte
 }
 
 TEST(EncodeLzw, RefusesPixelsBeyondTheDepthAndRectanglesOutsideThePicture) {
