@@ -7,6 +7,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   libgif-dev libwmf-dev libwmf-bin libemf2svg-dev emf2svg
+  # libwmf links with these and draws text with these fonts; Debian only recommends them.
+  libexpat1-dev libjpeg-dev fonts-urw-base35
   fonts-noto-cjk xvfb xauth
 )
 missing=()
