@@ -57,7 +57,10 @@ inline CliResult RunCliLine(const std::string& argumentLine, const std::string& 
 // The same with every argument quoted.
 inline CliResult RunCliArgs(const std::vector<std::string>& args, const std::string& scratchDir) {
   std::string line;
-  for (const std::string& a : args) line += (line.empty() ? "" : " ") + ShellQuoted(a);
+  for (const std::string& a : args) {
+    if (!line.empty()) line += ' ';
+    line += ShellQuoted(a);
+  }
   return RunCliLine(line, scratchDir);
 }
 
