@@ -1,11 +1,39 @@
 #include <QApplication>
 #include <QStyleFactory>
+#include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "ui/dialogs/dialog_questions.h"
 #include "ui/main_window/main_window.h"
 
+namespace {
+
+std::vector<std::string> ArgumentsAfterName(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // --help and --version are answered before Qt starts, so they work without a display.
+  const pirukado::CommandLine early = pirukado::ParseCommandLine(ArgumentsAfterName(argc, argv));
+  if (early.action == pirukado::CommandLine::Action::ShowHelp) {
+    std::fputs(pirukado::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (early.action == pirukado::CommandLine::Action::ShowVersion) {
+    std::fputs(pirukado::VersionText().c_str(), stdout);
+    return 0;
+  }
+
+  QApplication app(argc, argv);  // takes Qt's own options out of argv
+  const pirukado::CommandLine line = pirukado::ParseCommandLine(ArgumentsAfterName(argc, argv));
+  if (line.action == pirukado::CommandLine::Action::Refuse) {
+    std::fprintf(stderr, "pirukado: %s (try --help)\n", line.problem.c_str());
+    return 2;
+  }
   QApplication::setStyle(QStyleFactory::create("Fusion"));
   QApplication::setApplicationDisplayName(QString::fromUtf8("ピルカド絵描きうた"));
   pirukado::DialogQuestions questions;
