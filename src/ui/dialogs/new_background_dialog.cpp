@@ -160,11 +160,11 @@ std::optional<SizeAndColorValues> NewBackgroundDialog::Ask(SizeAndColorUse use,
 
   std::optional<SizeAndColorValues> answer;
   if (!cancelled_) {
-    // A number still being typed (OK by Enter) is read brought into its box's range.
+    // A number still being typed (OK by Enter) is ended as the box shows it.
     answer.emplace();
-    answer->x = xBox_->Clamp(xBox_->Value());
-    answer->y = yBox_->Clamp(yBox_->Value());
-    answer->percent = percentBox_->Clamp(percentBox_->Value());
+    answer->x = xBox_->Commit();
+    answer->y = yBox_->Commit();
+    answer->percent = percentBox_->Commit();
     answer->swatch = colorSwatch_->GetColor();
   }
 

@@ -66,10 +66,8 @@ ToolContext MainWindow::CurrentToolContext() const {
   context.zoom = doc_.ZoomFactor;
   context.drawColor = drawColorSwatch_->GetColor();
   context.backColor = backgroundColorSwatch_->GetColor();
-  // A number still being typed is read brought into the box's range, so a half-typed
-  // value never reaches the score as a size the box would not allow.
-  context.penSize = penSizeBox_->Clamp(penSizeBox_->Value());
-  context.sensitivity = sensitivityBox_->Clamp(sensitivityBox_->Value());
+  context.penSize = penSizeBox_->Value();
+  context.sensitivity = sensitivityBox_->Value();
   context.tool = doc_.CurrentTool;
   return context;
 }
@@ -114,6 +112,10 @@ void MainWindow::OnPictureMousePressed(Qt::MouseButton button, int X, int Y) {
   if (!b) {
     return;
   }
+  // A stroke takes the pen size and sensitivity the boxes show: a half-typed number is
+  // ended first.
+  penSizeBox_->Commit();
+  sensitivityBox_->Commit();
   Run([&] {
     CarryOut(recorder_.MouseDown(doc_.score, *b, X, Y, CurrentToolContext(),
                                  [this](int x, int y) { return pictureView_->ShownPixel(x, y); }));

@@ -182,7 +182,7 @@ class MainWindow : public QMainWindow {
 
   void SetZoom(int zoom);
   // A wait typed into the wait box goes to the selected frames (score_adjust_commands.cpp).
-  void OnWaitBoxChanged();
+  void OnWaitBoxEdited(int wait);
 
   // Drawing on the picture and working the score grid (drawing_input.cpp).
   void SelectTool(std::uint8_t tool);

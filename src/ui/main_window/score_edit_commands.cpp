@@ -134,7 +134,7 @@ void MainWindow::TurnLineIntoPolygon() {
     FocusGrid();
     const std::optional<GridPosition> next = LineToPolygon(
         doc_.score, scoreGrid_->Position(), drawColorSwatch_->GetColor(),
-        backgroundColorSwatch_->GetColor(), std::uint8_t(penSizeBox_->Clamp(penSizeBox_->Value())));
+        backgroundColorSwatch_->GetColor(), std::uint8_t(penSizeBox_->Commit()));
     if (!next) {
       return;
     }
