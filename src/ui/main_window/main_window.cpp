@@ -16,6 +16,7 @@
 #include "core/render/still.h"
 #include "qt/picture_io.h"
 #include "ui/dialogs/questions.h"
+#include "ui/error_text.h"
 #include "ui/main_window/ui_text.h"
 #include "ui/widgets/color_shape.h"
 #include "ui/widgets/picture_view_widget.h"
@@ -85,8 +86,8 @@ void MainWindow::SetStartDefaults() {
   RefreshDisplay();
 }
 
-void MainWindow::ShowFailure(const char* message) {
-  questions_.ShowError(this, QString::fromUtf8(message));
+void MainWindow::ShowFailure(const std::exception& failure) {
+  questions_.ShowError(this, ErrorText(failure));
 }
 
 void MainWindow::ShowSelection() {

@@ -128,16 +128,16 @@ class MainWindow : public QMainWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
-  // Runs a handler body; a failure's message is shown and the program carries on.
+  // Runs a handler body; a failure is worded, shown, and the program carries on.
   template <typename F>
   void Run(F&& body) {
     try {
       std::forward<F>(body)();
     } catch (const std::exception& e) {
-      ShowFailure(e.what());
+      ShowFailure(e);
     }
   }
-  void ShowFailure(const char* message);
+  void ShowFailure(const std::exception& failure);
 
   // The menus, buttons and panels (main_window_layout.cpp).
   void BuildLayout();

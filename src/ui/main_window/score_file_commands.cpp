@@ -6,6 +6,7 @@
 
 #include "core/io/score_file.h"
 #include "ui/dialogs/questions.h"
+#include "ui/error_text.h"
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/score_grid_widget.h"
 
@@ -68,9 +69,9 @@ void MainWindow::LoadScore() {
     Remember(scoreOpenDialog_, *path);
     try {
       LoadScoreFile(FileSystemName(*path), doc_);
-    } catch (const BadScoreFile& bad) {
+    } catch (const BadScoreFile&) {
       // Not a score file: a plain message, and everything stays as it was.
-      questions_.ShowMessage(this, QString::fromUtf8(bad.what()));
+      questions_.ShowMessage(this, BadScoreFileText());
       return;
     }
     // The next save proposes the file just loaded.
