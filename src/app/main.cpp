@@ -1,5 +1,7 @@
 #include <QApplication>
+#include <QSettings>
 #include <QStyleFactory>
+#include <memory>
 
 #include "ui/dialogs/dialog_questions.h"
 #include "ui/main_window/main_window.h"
@@ -10,6 +12,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QString::fromUtf8("ピルカド絵描きうた"));
   pirukado::DialogQuestions questions;
   pirukado::MainWindow window(questions);
+  window.RememberSettingsIn(
+      std::make_unique<QSettings>(QStringLiteral("pirukado"), QStringLiteral("pirukado")));
   window.show();
   return app.exec();
 }

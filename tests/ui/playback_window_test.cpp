@@ -3,9 +3,11 @@
 // scroll-bar move takes effect, Close stops and closes.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -130,6 +132,27 @@ TEST_F(PlaybackWindowTest, ClientSizeFollowsThePictureWithAFloor) {
     EXPECT_EQ(PositionBar()->width(), Control<QWidget>("controlPanel")->width());
     EXPECT_EQ(Control<QWidget>("controlPanel")->height(), 49);
   }
+}
+
+// A picture larger than the screen is shown scaled down to fit it, with every button in
+// reach; a chosen zoom shows it at that scale, the rest reached by scrolling.
+TEST_F(PlaybackWindowTest, ALargePictureFitsTheScreenAndTheZoomCanBeChosen) {
+  doc.BackgroundImage = Image(3000, 2000, kWhite);
+  Open();
+  const QSize screen = window->screen()->availableGeometry().size();
+  EXPECT_LE(window->width(), screen.width());
+  EXPECT_LE(window->height(), screen.height());
+  const QSize fitted = Control<QLabel>("pictureLabel")->size();
+  EXPECT_LT(fitted.width(), 3000);
+  EXPECT_EQ(fitted.width() * 2000 / 3000, fitted.height());
+  EXPECT_LE(fitted.width() + 20, window->width());
+  EXPECT_TRUE(CloseButton()->isVisible());
+  auto* zoom = Control<QComboBox>("zoomBox");
+  zoom->setCurrentIndex(zoom->findData(100));
+  EXPECT_EQ(Control<QLabel>("pictureLabel")->size(), QSize(3000, 2000));
+  EXPECT_EQ(window->ShownPicture().size(), QSize(3000, 2000));
+  zoom->setCurrentIndex(zoom->findData(25));
+  EXPECT_EQ(Control<QLabel>("pictureLabel")->size(), QSize(750, 500));
 }
 
 TEST_F(PlaybackWindowTest, PlaysEveryStepInOrderWithItsWaitThenStartsAgain) {

@@ -1,9 +1,11 @@
 #include "ui/dialogs/playback_window.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -62,6 +64,14 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   row->addWidget(stopButton_);
   row->addWidget(closeButton_);
   row->addWidget(positionLabel_);
+  // How large the picture shows: fitted to the screen (never enlarged), or a fixed scale.
+  zoomBox_ = new QComboBox(controlPanel_);
+  zoomBox_->setObjectName("zoomBox");
+  zoomBox_->addItem(QString::fromUtf8("画面に合わせる"), 0);
+  for (int percent : {25, 50, 100, 200}) {
+    zoomBox_->addItem(QStringLiteral("%1%").arg(percent), percent);
+  }
+  row->addWidget(zoomBox_);
   row->addStretch(1);
   panel->addLayout(row, 1);
   // Along the bottom of the panel, always as wide as the panel.
@@ -92,6 +102,42 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   connect(closeButton_, &QPushButton::clicked, this, &PlaybackWindow::StopAndClose);
   connect(positionBar_, &QScrollBar::valueChanged, this, &PlaybackWindow::Seek);
   connect(stepTimer_, &QTimer::timeout, this, &PlaybackWindow::WaitTimeout);
+  connect(zoomBox_, &QComboBox::currentIndexChanged, this, [this] {
+    FitToPicture();
+    ShowFrame(shownFrame_);
+  });
+}
+
+double PlaybackWindow::PictureScale() const {
+  const int percent = zoomBox_->currentData().toInt();
+  if (percent > 0) {
+    return percent / 100.0;
+  }
+  const int width = std::max(1, doc_.BackgroundImage.Width());
+  const int height = std::max(1, doc_.BackgroundImage.Height());
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) {
+    return 1.0;
+  }
+  // The window's frame and title bar take some of the screen; the panel and the margins
+  // of the client area take the rest.
+  const ClientSize whole = PlaybackClientSize(width, height);
+  const QSize room = screen->availableGeometry().size() - QSize(16, 40);
+  const double across = double(room.width() - (whole.width - width)) / width;
+  const double down = double(room.height() - (whole.height - height)) / height;
+  return std::clamp(std::min(across, down), 0.05, 1.0);
+}
+
+void PlaybackWindow::FitToPicture() {
+  const double scale = PictureScale();
+  const ClientSize size =
+      PlaybackClientSize(std::max(1, int(doc_.BackgroundImage.Width() * scale + 0.5)),
+                         std::max(1, int(doc_.BackgroundImage.Height() * scale + 0.5)));
+  QSize wanted(size.width, size.height);
+  if (const QScreen* screen = this->screen()) {
+    wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
+  }
+  resize(wanted);
 }
 
 // Every opening starts at step 0 over the bare background; the score may have changed
@@ -104,9 +150,7 @@ void PlaybackWindow::Rewind() {
   positionBar_->setMaximum(stepper_.LastUsedFrame());
   positionBar_->setValue(0);
   positionLabel_->setText(QStringLiteral("0"));
-  const ClientSize size =
-      PlaybackClientSize(doc_.BackgroundImage.Width(), doc_.BackgroundImage.Height());
-  resize(size.width, size.height);
+  FitToPicture();
   ShowFrame(-1);
 }
 
@@ -197,7 +241,17 @@ void PlaybackWindow::ShowFrame(int frame) {
       frame < 0 ? doc_.BackgroundImage : DrawShownPicture(doc_, kTrackCount - 1, frame, false);
   shown_ = ToQImage(picture);
   shownFrame_ = frame;
-  pictureLabel_->setPixmap(QPixmap::fromImage(shown_));
+  const double scale = PictureScale();
+  if (scale == 1.0 || shown_.isNull()) {
+    pictureLabel_->setPixmap(QPixmap::fromImage(shown_));
+  } else {
+    // Smooth when made smaller, so thin lines stay visible; sharp pixels when enlarged.
+    const QSize size(std::max(1, int(shown_.width() * scale + 0.5)),
+                     std::max(1, int(shown_.height() * scale + 0.5)));
+    pictureLabel_->setPixmap(QPixmap::fromImage(
+        shown_.scaled(size, Qt::IgnoreAspectRatio,
+                      scale < 1.0 ? Qt::SmoothTransformation : Qt::FastTransformation)));
+  }
   pictureLabel_->adjustSize();
   pictureLabel_->repaint();
 }

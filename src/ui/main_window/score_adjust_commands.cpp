@@ -44,8 +44,7 @@ void MainWindow::SetSelectionColors() {
 void MainWindow::SetSelectionPenSize() {
   Run([&] {
     FocusGrid();
-    SetPenSize(doc_.score, scoreGrid_->Position(),
-               std::uint8_t(penSizeBox_->Commit()));
+    SetPenSize(doc_.score, scoreGrid_->Position(), std::uint8_t(penSizeBox_->Commit()));
     RefreshDisplay();
   });
 }
