@@ -15,6 +15,7 @@
 #include "core/common/error.h"
 #include "core/io/atomic_file.h"
 #include "core/io/bmp.h"
+#include "support/gif_decode_util.h"
 #include "support/picture_rows.h"
 
 namespace pirukado {
@@ -262,7 +263,7 @@ TEST(ReadPictureFile, ChoosesTheReaderByContentNotByName) {
 TEST(ReadAnyPictureFile, ReadsEveryFormatQtKnowsAndRefusesTheRest) {
   TempDir dir;
   const Image picture = PictureFromRows({"RGBW", "KYCM"});
-  for (const char* format : {"png", "gif", "tiff", "webp"}) {
+  for (const char* format : {"png", "tiff", "webp"}) {
     SCOPED_TRACE(format);
     const std::string path = dir.File(std::string("named-wrongly-") + format + ".jpg");
     QImageWriter writer(QString::fromStdString(path), format);
@@ -270,6 +271,10 @@ TEST(ReadAnyPictureFile, ReadsEveryFormatQtKnowsAndRefusesTheRest) {
     ASSERT_TRUE(writer.write(ToQImage(picture))) << writer.errorString().toStdString();
     EXPECT_EQ(ReadAnyPictureFile(path), picture);
   }
+  // Qt writes no GIF; giflib does.
+  const std::string gif = dir.File("named-wrongly-gif.bmp");
+  ASSERT_TRUE(testing_gif::WriteStillGif(gif, picture));
+  EXPECT_EQ(ReadAnyPictureFile(gif), picture);
   const std::string bmp = dir.File("a.png");
   WriteBytes(bmp, EncodeBmp24(picture));
   EXPECT_EQ(ReadAnyPictureFile(bmp), picture);

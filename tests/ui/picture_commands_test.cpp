@@ -28,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/gif_decode_util.h"
 #include "support/ui_test_support.h"
 #include "ui/dialogs/dialog_questions.h"
 #include "ui/dialogs/new_background_dialog.h"
@@ -451,9 +452,14 @@ TEST_F(CommandsTest, PicturesOfEveryFormatQtReadsBecomeTheBackground) {
     SCOPED_TRACE(c.name);
     questions.errors.clear();
     doc().BackgroundImage = Image(5, 5, kBlue);
-    QImageWriter writer(Path(c.name), c.format);
-    if (std::string(c.format) == "WEBP") writer.setQuality(100);  // lossless
-    ASSERT_TRUE(writer.write(ToQt(picture))) << writer.errorString().toStdString();
+    if (std::string(c.format) == "GIF") {
+      // Qt writes no GIF; giflib does.
+      ASSERT_TRUE(testing_gif::WriteStillGif(Path(c.name).toStdString(), picture));
+    } else {
+      QImageWriter writer(Path(c.name), c.format);
+      if (std::string(c.format) == "WEBP") writer.setQuality(100);  // lossless
+      ASSERT_TRUE(writer.write(ToQt(picture))) << writer.errorString().toStdString();
+    }
     questions.openFiles.push_back(Path(c.name));
     Click("openBackgroundButton");
     EXPECT_TRUE(questions.errors.isEmpty()) << questions.errors.join("\n").toStdString();

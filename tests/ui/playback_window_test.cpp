@@ -3,7 +3,7 @@
 // scroll-bar move takes effect, Close stops and closes.
 #include <gtest/gtest.h>
 
-#include <QComboBox>
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
@@ -11,6 +11,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 #include <vector>
 
@@ -147,12 +148,14 @@ TEST_F(PlaybackWindowTest, ALargePictureFitsTheScreenAndTheZoomCanBeChosen) {
   EXPECT_EQ(fitted.width() * 2000 / 3000, fitted.height());
   EXPECT_LE(fitted.width() + 20, window->width());
   EXPECT_TRUE(CloseButton()->isVisible());
-  auto* zoom = Control<QComboBox>("zoomBox");
-  zoom->setCurrentIndex(zoom->findData(100));
+  EXPECT_TRUE(Control<QToolButton>("zoomButton")->isVisible());
+  Control<QAction>("zoomItem100")->trigger();
   EXPECT_EQ(Control<QLabel>("pictureLabel")->size(), QSize(3000, 2000));
   EXPECT_EQ(window->ShownPicture().size(), QSize(3000, 2000));
-  zoom->setCurrentIndex(zoom->findData(25));
+  Control<QAction>("zoomItem25")->trigger();
   EXPECT_EQ(Control<QLabel>("pictureLabel")->size(), QSize(750, 500));
+  Control<QAction>("zoomItem0")->trigger();
+  EXPECT_EQ(Control<QLabel>("pictureLabel")->size(), fitted);
 }
 
 TEST_F(PlaybackWindowTest, PlaysEveryStepInOrderWithItsWaitThenStartsAgain) {

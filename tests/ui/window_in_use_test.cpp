@@ -2,6 +2,7 @@
 // control, the status bar, the grid's numbers and a window that fits a small screen.
 #include <QAction>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -153,10 +154,12 @@ TEST_F(WindowInUseTest, TabReachesEveryControl) {
                            qobject_cast<const QComboBox*>(control) ||
                            qobject_cast<const ColorShape*>(control);
     if (!isControl || !control->isEnabled() || control->objectName().isEmpty()) continue;
-    // A radio group is entered at its chosen item; arrows move within it.
-    if (qobject_cast<const QAbstractButton*>(control) &&
-        control->objectName().startsWith("zoomGroupItem") &&
-        !qobject_cast<const QAbstractButton*>(control)->isChecked()) {
+    if (control->objectName().startsWith("qt_")) continue;  // Qt's own parts
+    // A group of which one is down (the zoom, the tools, the mask view) is entered at the
+    // one that is down, as radio buttons are; the arrows move within it.
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control);
+        button && !button->isChecked() &&
+        ((button->group() && button->group()->exclusive()) || button->autoExclusive())) {
       continue;
     }
     EXPECT_TRUE(reached.contains(control->objectName())) << control->objectName().toStdString();

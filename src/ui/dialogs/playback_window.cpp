@@ -1,8 +1,10 @@
 #include "ui/dialogs/playback_window.h"
 
-#include <QComboBox>
+#include <QAction>
+#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -10,6 +12,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
@@ -65,13 +68,31 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   row->addWidget(closeButton_);
   row->addWidget(positionLabel_);
   // How large the picture shows: fitted to the screen (never enlarged), or a fixed scale.
-  zoomBox_ = new QComboBox(controlPanel_);
-  zoomBox_->setObjectName("zoomBox");
-  zoomBox_->addItem(QString::fromUtf8("画面に合わせる"), 0);
-  for (int percent : {25, 50, 100, 200}) {
-    zoomBox_->addItem(QStringLiteral("%1%").arg(percent), percent);
+  // A small arrow button, so that the panel keeps its width for small pictures.
+  zoomButton_ = new QToolButton(controlPanel_);
+  zoomButton_->setObjectName("zoomButton");
+  zoomButton_->setToolTip(QString::fromUtf8("表示倍率"));
+  zoomButton_->setArrowType(Qt::DownArrow);
+  zoomButton_->setFixedWidth(18);
+  zoomButton_->setPopupMode(QToolButton::InstantPopup);
+  auto* zoomMenu = new QMenu(zoomButton_);
+  zoomMenu->setObjectName("zoomMenu");
+  auto* zoomChoices = new QActionGroup(zoomMenu);
+  for (int percent : {0, 25, 50, 100, 200}) {
+    QAction* item = zoomMenu->addAction(percent == 0 ? QString::fromUtf8("画面に合わせる(&F)")
+                                                     : QStringLiteral("%1%").arg(percent));
+    item->setObjectName(QStringLiteral("zoomItem%1").arg(percent));
+    item->setCheckable(true);
+    item->setChecked(percent == 0);
+    zoomChoices->addAction(item);
+    connect(item, &QAction::triggered, this, [this, percent] {
+      zoomPercent_ = percent;
+      FitToPicture();
+      ShowFrame(shownFrame_);
+    });
   }
-  row->addWidget(zoomBox_);
+  zoomButton_->setMenu(zoomMenu);
+  row->addWidget(zoomButton_);
   row->addStretch(1);
   panel->addLayout(row, 1);
   // Along the bottom of the panel, always as wide as the panel.
@@ -102,16 +123,11 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   connect(closeButton_, &QPushButton::clicked, this, &PlaybackWindow::StopAndClose);
   connect(positionBar_, &QScrollBar::valueChanged, this, &PlaybackWindow::Seek);
   connect(stepTimer_, &QTimer::timeout, this, &PlaybackWindow::WaitTimeout);
-  connect(zoomBox_, &QComboBox::currentIndexChanged, this, [this] {
-    FitToPicture();
-    ShowFrame(shownFrame_);
-  });
 }
 
 double PlaybackWindow::PictureScale() const {
-  const int percent = zoomBox_->currentData().toInt();
-  if (percent > 0) {
-    return percent / 100.0;
+  if (zoomPercent_ > 0) {
+    return zoomPercent_ / 100.0;
   }
   const int width = std::max(1, doc_.BackgroundImage.Width());
   const int height = std::max(1, doc_.BackgroundImage.Height());

@@ -8,7 +8,7 @@
 #include "core/playback/playback.h"
 #include "core/score/document.h"
 
-class QComboBox;
+class QToolButton;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -79,7 +79,9 @@ class PlaybackWindow : public QDialog {
   QScrollBar* positionBar_ = nullptr;
   QScrollArea* pictureScroll_ = nullptr;
   QLabel* pictureLabel_ = nullptr;
-  QComboBox* zoomBox_ = nullptr;
+  QToolButton* zoomButton_ = nullptr;
+  // The zoom chosen in percent; 0 fits the picture to the screen.
+  int zoomPercent_ = 0;
   // Times the wait of the step on screen.
   QTimer* stepTimer_ = nullptr;
 
