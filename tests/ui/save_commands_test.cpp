@@ -320,6 +320,36 @@ TEST_F(SaveCommandsTest, EveryAnimationMovesTheProgressBarAndTheWindowKeepsRunni
   EXPECT_TRUE(questions.errors.isEmpty()) << questions.errors.join('\n').toStdString();
 }
 
+// The smallest GIF is offered only beside the options it can keep, and makes a GIF of the
+// same images that is no larger.
+TEST_F(SaveCommandsTest, TheSmallestGifIsOfferedWhereItCanBeMade) {
+  for (int f = 0; f < 20; ++f) Box(f % 3, f, {f, f, f + 40, f + 30}, f % 2 ? kRed : kBlue);
+  auto* smallest = Find<QCheckBox>("smallestGifCheck");
+  auto* item = Find<QAction>("smallestGifAction");
+  EXPECT_TRUE(smallest->isEnabled());
+  EXPECT_FALSE(smallest->isChecked());
+  for (const char* ruling : {"transparentGifCheck", "unchangedPixelsCheck"}) {
+    QTest::mouseClick(Find<QCheckBox>(ruling), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_FALSE(smallest->isEnabled()) << ruling;
+    EXPECT_FALSE(item->isEnabled()) << ruling;
+    QTest::mouseClick(Find<QCheckBox>(ruling), Qt::LeftButton, {}, QPoint(6, 8));
+  }
+  QTest::mouseClick(Find<QCheckBox>("sizeOptimizationCheck"), Qt::LeftButton, {}, QPoint(6, 8));
+  EXPECT_FALSE(smallest->isEnabled());
+  QTest::mouseClick(Find<QCheckBox>("sizeOptimizationCheck"), Qt::LeftButton, {}, QPoint(6, 8));
+  ASSERT_TRUE(smallest->isEnabled());
+
+  Save(kGif, Path("plain.gif"));
+  item->trigger();
+  EXPECT_TRUE(smallest->isChecked());
+  Save(kGif, Path("smallest.gif"));
+  EXPECT_TRUE(questions.errors.isEmpty()) << questions.errors.join('\n').toStdString();
+  EXPECT_EQ(GifImageCount(Path("smallest.gif")), GifImageCount(Path("plain.gif")));
+  EXPECT_GT(GifImageCount(Path("plain.gif")), 10);
+  EXPECT_LE(QFileInfo(Path("smallest.gif")).size(), QFileInfo(Path("plain.gif")).size());
+  EXPECT_NE(ReadAll(Path("smallest.gif")), ReadAll(Path("plain.gif")));
+}
+
 // The picture as shown at track 1, frame 20: tracks 0..1 up to frame 20 only, at its own
 // size, without zoom, margin, focus rectangle or pointer cross; with the whole-score switch, the
 // whole score.

@@ -136,6 +136,8 @@ class MainWindow : public QMainWindow {
   void SetTransparentGifFromItem();
   void SetUnchangedPixelsFromCheck();
   void SetUnchangedPixelsFromItem();
+  void SetSmallestGifFromCheck();
+  void SetSmallestGifFromItem();
   void SetWholeScoreFromItem();
   void ChooseDrawColor();
   void ChooseBackgroundColor();
@@ -212,6 +214,10 @@ class MainWindow : public QMainWindow {
   // (metafile_commands.cpp).
   MetafileOptions CurrentMetafileOptions() const;
 
+  // The smallest GIF chooses the transparency itself: it is offered only with size
+  // optimisation on and S optimisation and transparent GIF off (option_commands.cpp).
+  void OfferSmallestGif();
+
   void SetZoom(int zoom);
   // A wait typed into the wait box goes to the selected frames (score_adjust_commands.cpp).
   void OnWaitBoxEdited(int wait);
@@ -280,6 +286,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* sizeOptimizationCheck_ = nullptr;
   QCheckBox* transparentGifCheck_ = nullptr;
   QCheckBox* unchangedPixelsCheck_ = nullptr;
+  QCheckBox* smallestGifCheck_ = nullptr;
   ColorShape* unchangedPixelsColorSwatch_ = nullptr;
   QCheckBox* penViewCheck_ = nullptr;
   QCheckBox* pointerCrossCheck_ = nullptr;
@@ -352,6 +359,7 @@ class MainWindow : public QMainWindow {
   QAction* sizeOptimizationAction_ = nullptr;
   QAction* transparentGifAction_ = nullptr;
   QAction* unchangedPixelsAction_ = nullptr;
+  QAction* smallestGifAction_ = nullptr;
   QAction* wholeScoreAction_ = nullptr;
   QAction* lineToPolygonAction_ = nullptr;
   QAction* scalePointsAction_ = nullptr;

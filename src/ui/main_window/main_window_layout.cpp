@@ -254,6 +254,7 @@ void MainWindow::BuildMenus() {
       MenuItem(options, "sizeOptimizationAction", "サイズ最適化(&S)", true, true);
   transparentGifAction_ = MenuItem(options, "transparentGifAction", "透過GIF(&T)", true);
   unchangedPixelsAction_ = MenuItem(options, "unchangedPixelsAction", "S最適化(&P)", true);
+  smallestGifAction_ = MenuItem(options, "smallestGifAction", "最小GIF(&M)", true);
   wholeScoreAction_ = MenuItem(options, "wholeScoreAction", "常に全スコア描画(&A)", true);
   options->addSeparator();
   lineToPolygonAction_ = MenuItem(options, "lineToPolygonAction", "連続線をポリゴンにする(&R)");
@@ -441,6 +442,12 @@ QWidget* MainWindow::BuildSettingsPanel() {
   unchangedPixelsColorSwatch_->setFixedSize(22, 22);
   grid->addWidget(unchangedPixelsCheck_, row, 0, 1, 2);
   grid->addWidget(unchangedPixelsColorSwatch_, row, 2, Qt::AlignLeft);
+  ++row;
+  smallestGifCheck_ = CheckBox("smallestGifCheck", "最小GIF",
+                               "変化のない画素を透明にして最も小さいGIFにします"
+                               "（サイズ最適化だけの時に使えます）",
+                               false);
+  grid->addWidget(smallestGifCheck_, row, 0, 1, 4);
   ++row;
 
   penViewCheck_ = CheckBox("penViewCheck", "ペン表示", "ペンの絵を表示します", false);

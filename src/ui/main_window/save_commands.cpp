@@ -150,6 +150,8 @@ GifOptions MainWindow::CurrentGifOptions() const {
   options.ColorItem = colorReductionBox_->currentIndex();
   options.SColor = unchangedPixelsColorSwatch_->GetColor();
   options.FastReduction = fastReductionAction_->isChecked();
+  // Kept checked while another option rules it out, it waits unused until offered again.
+  options.Smallest = smallestGifCheck_->isEnabled() && smallestGifCheck_->isChecked();
   return options;
 }
 

@@ -106,6 +106,7 @@ std::vector<MainWindow::SettingEntry> MainWindow::SettingsTable() {
       Check("gif/transparent", transparentGifAction_),
       Check("gif/unchangedPixels", unchangedPixelsAction_),
       Check("gif/fastReduction", fastReductionAction_),
+      Check("gif/smallest", smallestGifAction_),
       {"gif/colorReduction", [this] { return colorReductionBox_->currentIndex(); },
        [this](const QVariant& v) {
          const int item = v.toInt();
