@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/gif/gif_build.h"
 #include "support/metafile_check.h"
 #include "support/ui_test_support.h"
 #include "ui/widgets/score_grid_widget.h"
@@ -347,7 +348,11 @@ TEST_F(SaveCommandsTest, TheSmallestGifIsOfferedWhereItCanBeMade) {
   EXPECT_EQ(GifImageCount(Path("smallest.gif")), GifImageCount(Path("plain.gif")));
   EXPECT_GT(GifImageCount(Path("plain.gif")), 10);
   EXPECT_LE(QFileInfo(Path("smallest.gif")).size(), QFileInfo(Path("plain.gif")).size());
-  EXPECT_NE(ReadAll(Path("smallest.gif")), ReadAll(Path("plain.gif")));
+  // Exactly the core's smallest GIF of the document, and its plain one without the option.
+  GifOptions options;
+  options.Smallest = true;
+  EXPECT_EQ(Bytes(ReadAll(Path("smallest.gif"))), BuildGifBytes(window->doc(), options));
+  EXPECT_EQ(Bytes(ReadAll(Path("plain.gif"))), BuildGifBytes(window->doc(), GifOptions{}));
 }
 
 // The picture as shown at track 1, frame 20: tracks 0..1 up to frame 20 only, at its own

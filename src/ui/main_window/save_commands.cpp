@@ -151,7 +151,8 @@ GifOptions MainWindow::CurrentGifOptions() const {
   options.SColor = unchangedPixelsColorSwatch_->GetColor();
   options.FastReduction = fastReductionAction_->isChecked();
   // Kept checked while another option rules it out, it waits unused until offered again.
-  options.Smallest = smallestGifCheck_->isEnabled() && smallestGifCheck_->isChecked();
+  // (The menu item's state, as the check box is disabled with its panel during a save.)
+  options.Smallest = smallestGifAction_->isEnabled() && smallestGifAction_->isChecked();
   return options;
 }
 
