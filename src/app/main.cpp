@@ -1,6 +1,8 @@
 #include <QApplication>
+#include <QSettings>
 #include <QStyleFactory>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationDisplayName(QString::fromUtf8("ピルカド絵描きうた"));
   pirukado::DialogQuestions questions;
   pirukado::MainWindow window(questions);
+  window.RememberSettingsIn(
+      std::make_unique<QSettings>(QStringLiteral("pirukado"), QStringLiteral("pirukado")));
   window.show();
   return app.exec();
 }

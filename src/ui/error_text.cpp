@@ -192,6 +192,8 @@ QString ErrorText(const Error& error) {
       return Tr("「%1」の書き込みは中断されました。ファイルは作られていません。").arg(Path(i));
     case ErrorKind::NotAPicture:
       return Tr("「%1」は BMP 画像でも JPEG 画像でもありません。").arg(Path(i));
+    case ErrorKind::UnknownPicture:
+      return Tr("「%1」は読める形式の画像ではありません。").arg(Path(i));
     case ErrorKind::DamagedPicture:
       return Tr("「%1」は壊れた %2 画像です（%3）。").arg(Path(i), Format(i.format), DamageText(i));
     case ErrorKind::PictureTooLarge:

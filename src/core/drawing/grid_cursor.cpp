@@ -57,7 +57,7 @@ void GridCursor::SetCurrent(int col, int row) {
 }
 
 std::string SelectionText(const GridSelection& s) {
-  return "L=" + std::to_string(s.Left - 1) + " R=" + std::to_string(s.Right - 1) +
+  return "L=" + std::to_string(s.Left) + " R=" + std::to_string(s.Right) +
          " W=" + std::to_string(s.Right - s.Left + 1);
 }
 

@@ -37,7 +37,8 @@ constexpr int kFirstFrameColumn = 1;
 constexpr int kLastFrameColumn = kFrameCount;
 constexpr int kGridColumnCount = kFrameCount + 1;
 
-std::string SelectionText(const GridSelection& s);  // "L=<Left-1> R=<Right-1> W=<Right-Left+1>"
+// Frames counted from 1, as the grid header and the P= text count them.
+std::string SelectionText(const GridSelection& s);  // "L=<Left> R=<Right> W=<Right-Left+1>"
 std::string PositionText(int column);               // "P=<column>" (-1 outside any cell)
 
 }  // namespace pirukado

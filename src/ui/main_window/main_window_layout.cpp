@@ -1,6 +1,7 @@
 // The main window's menus, command buttons, tool panel, settings and the picture and grid
 // around them. Only building and placing happens here; the command files connect them.
 #include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -8,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -16,6 +18,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "ui/main_window/main_window.h"
 #include "ui/main_window/ui_text.h"
@@ -34,7 +37,8 @@ QPushButton* CommandButton(const char* name, const char* caption, const char* hi
   auto* button = new QPushButton(QString::fromUtf8(caption));
   button->setObjectName(name);
   button->setToolTip(QString::fromUtf8(hint));
-  button->setFocusPolicy(Qt::NoFocus);
+  // Tab reaches every command; a click leaves the focus on the grid.
+  button->setFocusPolicy(Qt::TabFocus);
   return button;
 }
 
@@ -74,6 +78,14 @@ QAction* MenuItem(QMenu* menu, const char* name, const char* caption, bool check
   action->setObjectName(name);
   action->setCheckable(checkable);
   action->setChecked(checked);
+  return action;
+}
+
+// A menu item with its keys, which the menu shows beside it.
+QAction* MenuItem(QMenu* menu, const char* name, const char* caption,
+                  std::initializer_list<QKeySequence> keys) {
+  QAction* action = MenuItem(menu, name, caption);
+  action->setShortcuts(QList<QKeySequence>(keys));
   return action;
 }
 
@@ -148,32 +160,40 @@ void MainWindow::BuildLayout() {
   outer->addWidget(scoreGrid_);
 
   setCentralWidget(central);
+  BuildStatusLine();
 }
 
 void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
   QMenu* file = bar->addMenu(QString::fromUtf8("ファイル(&F)"));
   file->setObjectName("fileMenu");
-  newBackgroundAction_ = MenuItem(file, "newBackgroundAction", "新規作成(&N)");
+  newBackgroundAction_ = MenuItem(file, "newBackgroundAction", "新規作成(&N)", {QKeySequence::New});
   openBackgroundAction_ = MenuItem(file, "openBackgroundAction", "画像を読みこむ(&O)");
   openMaskAction_ = MenuItem(file, "openMaskAction", "マスク画像を読みこむ(&M)");
   openPenPictureAction_ = MenuItem(file, "openPenPictureAction", "アイコン画像を読みこむ(&I)");
   file->addSeparator();
-  saveAnimationAction_ = MenuItem(file, "saveAnimationAction", "画像保存(&S)");
+  saveAnimationAction_ = MenuItem(file, "saveAnimationAction", "画像保存(&S)",
+                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
   metafileToClipboardAction_ =
       MenuItem(file, "metafileToClipboardAction", "メタ形式でクリップボードへ(&T)");
   file->addSeparator();
-  loadScoreAction_ = MenuItem(file, "loadScoreAction", "スコアを読みこむ(&C)");
-  saveScoreAction_ = MenuItem(file, "saveScoreAction", "スコアを保存する(&A)");
+  loadScoreAction_ =
+      MenuItem(file, "loadScoreAction", "スコアを読みこむ(&C)", {QKeySequence::Open});
+  saveScoreAction_ =
+      MenuItem(file, "saveScoreAction", "スコアを保存する(&A)", {QKeySequence::Save});
   file->addSeparator();
   exitAction_ = MenuItem(file, "exitAction", "終了(&X)");
 
   QMenu* edit = bar->addMenu(QString::fromUtf8("編集(&E)"));
   edit->setObjectName("editMenu");
-  copyScoreAction_ = MenuItem(edit, "copyScoreAction", "スコアのコピー(&C)");
-  pasteScoreAction_ = MenuItem(edit, "pasteScoreAction", "スコアの貼りつけ( &P)");
-  cutScoreAction_ = MenuItem(edit, "cutScoreAction", "スコアの切り取り(&T)");
-  deleteScoreAction_ = MenuItem(edit, "deleteScoreAction", "スコアの削除(&D)");
+  copyScoreAction_ = MenuItem(edit, "copyScoreAction", "スコアのコピー(&C)", {QKeySequence::Copy});
+  pasteScoreAction_ =
+      MenuItem(edit, "pasteScoreAction", "スコアの貼りつけ( &P)", {QKeySequence::Paste});
+  cutScoreAction_ = MenuItem(edit, "cutScoreAction", "スコアの切り取り(&T)", {QKeySequence::Cut});
+  deleteScoreAction_ =
+      MenuItem(edit, "deleteScoreAction", "スコアの削除(&D)", {QKeySequence(Qt::Key_Delete)});
+  selectTrackAction_ =
+      MenuItem(edit, "selectTrackAction", "トラック全体を選択(&S)", {QKeySequence::SelectAll});
   edit->addSeparator();
   flipLeftRightAction_ = MenuItem(edit, "flipLeftRightAction", "スコアの左右反転(&W)");
   flipUpDownAction_ = MenuItem(edit, "flipUpDownAction", "スコアの上下反転(&M)");
@@ -185,9 +205,9 @@ void MainWindow::BuildMenus() {
   copyPictureAction_ = MenuItem(edit, "copyPictureAction", "表示中のイメージコピー( &O)");
   pasteBackgroundAction_ =
       MenuItem(edit, "pasteBackgroundAction", "クリップボードからイメージを作成(&I)");
-  pasteMaskAction_ = MenuItem(edit, "pasteMaskAction", "クリップボードからマスク画像を作成(&M)");
+  pasteMaskAction_ = MenuItem(edit, "pasteMaskAction", "クリップボードからマスク画像を作成(&K)");
   edit->addSeparator();
-  traceContoursAction_ = MenuItem(edit, "traceContoursAction", "マスク画像の輪郭抽出(&R)");
+  traceContoursAction_ = MenuItem(edit, "traceContoursAction", "マスク画像の輪郭抽出(&E)");
   greyContoursAction_ = MenuItem(edit, "greyContoursAction", "グレーで輪郭抽出(&G)", true, true);
   undoMaskAction_ = MenuItem(edit, "undoMaskAction", "元に戻す(&U)");
 
@@ -199,10 +219,33 @@ void MainWindow::BuildMenus() {
   laserAction_ = MenuItem(view, "laserAction", "レーザー表示(&L)", true);
   maskViewAction_ = MenuItem(view, "maskViewAction", "マスク表示(&M)", true);
   view->addSeparator();
-  zoomInAction_ = MenuItem(view, "zoomInAction", "拡大(&I)");
-  zoomOutAction_ = MenuItem(view, "zoomOutAction", "縮小(&O)");
+  zoomInAction_ =
+      MenuItem(view, "zoomInAction", "拡大(&I)",
+               {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  zoomOutAction_ =
+      MenuItem(view, "zoomOutAction", "縮小(&O)", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
   view->addSeparator();
-  testPlaybackAction_ = MenuItem(view, "testPlaybackAction", "テスト再生(&T)");
+  testPlaybackAction_ =
+      MenuItem(view, "testPlaybackAction", "テスト再生(&T)", {QKeySequence(Qt::Key_F5)});
+
+  // The tools, each on a number key; the menu and the tool buttons always agree.
+  QMenu* tools = bar->addMenu(QString::fromUtf8("ツール(&T)"));
+  tools->setObjectName("toolMenu");
+  toolActions_ = new QActionGroup(this);
+  toolActions_->setExclusive(true);
+  const char* const toolKeys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "^"};
+  int placed = 0;
+  for (const ModeInfo& mode : ModeTable()) {
+    if (mode.toolButton.empty()) {
+      continue;
+    }
+    QAction* action = tools->addAction(ToQString(mode.toolHint));
+    action->setObjectName(QStringLiteral("toolAction%1").arg(mode.code));
+    action->setCheckable(true);
+    action->setData(int(mode.code));
+    action->setShortcut(QKeySequence(QString::fromLatin1(toolKeys[placed++])));
+    toolActions_->addAction(action);
+  }
 
   QMenu* options = bar->addMenu(QString::fromUtf8("オプション(&O)"));
   options->setObjectName("optionsMenu");
@@ -211,16 +254,19 @@ void MainWindow::BuildMenus() {
       MenuItem(options, "sizeOptimizationAction", "サイズ最適化(&S)", true, true);
   transparentGifAction_ = MenuItem(options, "transparentGifAction", "透過GIF(&T)", true);
   unchangedPixelsAction_ = MenuItem(options, "unchangedPixelsAction", "S最適化(&P)", true);
+  smallestGifAction_ = MenuItem(options, "smallestGifAction", "最小GIF(&M)", true);
   wholeScoreAction_ = MenuItem(options, "wholeScoreAction", "常に全スコア描画(&A)", true);
   options->addSeparator();
   lineToPolygonAction_ = MenuItem(options, "lineToPolygonAction", "連続線をポリゴンにする(&R)");
-  scalePointsAction_ = MenuItem(options, "scalePointsAction", "ポイントの拡大縮小(&P)");
+  scalePointsAction_ = MenuItem(options, "scalePointsAction", "ポイントの拡大縮小(&K)");
   options->addSeparator();
   metafileMenu_ = options->addMenu(QString::fromUtf8("メタファイル"));
   metafileMenu_->setObjectName("metafileMenu");
   metafileFillsAction_ = MenuItem(metafileMenu_, "metafileFillsAction", "塗りつぶしも行う", true);
   metafileBackgroundAction_ =
       MenuItem(metafileMenu_, "metafileBackgroundAction", "背景を塗りつぶす", true);
+  options->addSeparator();
+  resetSettingsAction_ = MenuItem(options, "resetSettingsAction", "設定を初期値に戻す(&I)");
 }
 
 QWidget* MainWindow::BuildCommandButtons() {
@@ -283,7 +329,7 @@ QWidget* MainWindow::BuildToolPanel() {
     button->setIcon(ToolIcon(mode.code));
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(34, 34);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     toolGroup_->addButton(button, mode.code);
     toolButtons_[mode.code] = button;
     tools->addWidget(button, placed / 6, placed % 6);
@@ -306,7 +352,7 @@ QWidget* MainWindow::BuildToolPanel() {
   showMaskButton_->setToolTip(QString::fromUtf8("マスク画像を表示します"));
   for (QToolButton* b : {hideMaskButton_, showMaskButton_}) {
     b->setCheckable(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     maskViewGroup_->addButton(b);
@@ -397,6 +443,12 @@ QWidget* MainWindow::BuildSettingsPanel() {
   grid->addWidget(unchangedPixelsCheck_, row, 0, 1, 2);
   grid->addWidget(unchangedPixelsColorSwatch_, row, 2, Qt::AlignLeft);
   ++row;
+  smallestGifCheck_ = CheckBox("smallestGifCheck", "最小GIF",
+                               "変化のない画素を透明にして最も小さいGIFにします"
+                               "（サイズ最適化だけの時に使えます）",
+                               false);
+  grid->addWidget(smallestGifCheck_, row, 0, 1, 4);
+  ++row;
 
   penViewCheck_ = CheckBox("penViewCheck", "ペン表示", "ペンの絵を表示します", false);
   pointerCrossCheck_ =
@@ -462,7 +514,7 @@ QWidget* MainWindow::BuildStatusPanel() {
   grid->addWidget(pointYBox_, row, 3);
   ++row;
 
-  selectionLabel_ = StaticText("selectionLabel", "L=0 R=0",
+  selectionLabel_ = StaticText("selectionLabel", "L=1 R=1",
                                "スコアの選択開始位置、終了位置、選択幅を表示しています", 140);
   grid->addWidget(selectionLabel_, row, 0, 1, 4);
   ++row;
