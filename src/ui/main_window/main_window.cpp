@@ -27,6 +27,8 @@ namespace pirukado {
 MainWindow::MainWindow(Questions& questions, QWidget* parent)
     : QMainWindow(parent), questions_(questions) {
   BuildLayout();
+  caption_ = windowTitle();
+  setAcceptDrops(true);
 
   ConnectPictureCommands();
   ConnectSaveCommands();
@@ -38,8 +40,14 @@ MainWindow::MainWindow(Questions& questions, QWidget* parent)
   ConnectOptionCommands();
   ConnectDrawingInput();
   ConnectCommand(exitButton_, exitAction_, &MainWindow::Exit);
+  ConnectCommand(nullptr, undoAction_, &MainWindow::Undo);
+  ConnectCommand(nullptr, redoAction_, &MainWindow::Redo);
 
   SetStartDefaults();
+  // The document as the program starts is where the history begins, and counts as saved.
+  history_.Reset(doc_);
+  ShowHistoryState();
+  ShowRecentFiles();
   // Room for the controls and a picture at zoom 3, within the screen's free area.
   QSize size(1240, 840);
   if (const QScreen* screen = this->screen()) {
@@ -127,8 +135,11 @@ void MainWindow::RefreshDisplay() {
   waitBox_->SetValue(doc_.frameWaits[frame]);
 }
 
+// The exit confirmation asks as it always has; only then, and only when there are unsaved
+// changes, comes the question whether to save them.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!questions_.Confirm(this, QString::fromUtf8("終了してもよろしいですか?"))) {
+  if (!questions_.Confirm(this, QString::fromUtf8("終了してもよろしいですか?")) ||
+      !SaveChangesFirst()) {
     event->ignore();
     return;
   }

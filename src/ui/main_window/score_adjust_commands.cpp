@@ -24,7 +24,7 @@ void MainWindow::ConnectScoreAdjustCommands() {
 }
 
 void MainWindow::AdjustInterval() {
-  Run([&] {
+  Change(StepName(adjustIntervalButton_->text()), [&] {
     FocusGrid();
     // A count still being typed is read brought into its box's range.
     pirukado::AdjustInterval(doc_.score, scoreGrid_->Position(),
@@ -35,7 +35,7 @@ void MainWindow::AdjustInterval() {
 }
 
 void MainWindow::SetSelectionColors() {
-  Run([&] {
+  Change(StepName(setColorsButton_->text()), [&] {
     FocusGrid();
     SetColors(doc_.score, scoreGrid_->Position(), drawColorSwatch_->GetColor(),
               backgroundColorSwatch_->GetColor());
@@ -44,7 +44,7 @@ void MainWindow::SetSelectionColors() {
 }
 
 void MainWindow::SetSelectionPenSize() {
-  Run([&] {
+  Change(StepName(setPenSizeButton_->text()), [&] {
     FocusGrid();
     SetPenSize(doc_.score, scoreGrid_->Position(),
                std::uint8_t(penSizeBox_->Clamp(penSizeBox_->Value())));
@@ -53,7 +53,7 @@ void MainWindow::SetSelectionPenSize() {
 }
 
 void MainWindow::SetCurrentCellPoint() {
-  Run([&] {
+  Change(StepName(setPointButton_->text()), [&] {
     FocusGrid();
     const GridPosition position = scoreGrid_->Position();
     if (!IsUsed(doc_.score, position.CurrentTrack(), position.CurrentFrame())) {
@@ -70,7 +70,10 @@ void MainWindow::OnWaitBoxChanged() {
   if (!waitBox_->hasFocus()) {
     return;
   }
-  Run([&] { SetFrameWaits(doc_.frameWaits, scoreGrid_->Position(), waitBox_->Value()); });
+  // Typed digit by digit, the wait is one step.
+  Change(
+      tr("待ち時間"),
+      [&] { SetFrameWaits(doc_.frameWaits, scoreGrid_->Position(), waitBox_->Value()); }, true);
 }
 
 void MainWindow::TakeCellDrawColor() {

@@ -37,7 +37,7 @@ void MainWindow::CopyScore() {
 }
 
 void MainWindow::PasteScore() {
-  Run([&] {
+  Change(StepName(pasteScoreAction_->text()), [&] {
     FocusGrid();
     if (!PasteCells(doc_.score, scoreGrid_->Position(), doc_.clipboard)) {
       return;
@@ -48,7 +48,7 @@ void MainWindow::PasteScore() {
 }
 
 void MainWindow::CutScore() {
-  Run([&] {
+  Change(StepName(cutScoreAction_->text()), [&] {
     FocusGrid();
     CutCells(doc_.score, scoreGrid_->Position(), doc_.clipboard);
     RefreshDisplay();
@@ -57,7 +57,7 @@ void MainWindow::CutScore() {
 }
 
 void MainWindow::DeleteScore() {
-  Run([&] {
+  Change(StepName(deleteScoreAction_->text()), [&] {
     FocusGrid();
     DeleteCells(doc_.score, scoreGrid_->Position());
     RefreshDisplay();
@@ -66,7 +66,7 @@ void MainWindow::DeleteScore() {
 }
 
 void MainWindow::ClearScore() {
-  Run([&] {
+  Change(StepName(clearScoreAction_->text()), [&] {
     if (!questions_.Confirm(this, QString::fromUtf8("スコアを全部削除してもいいですか?"))) {
       FocusGrid();
       return;
@@ -80,7 +80,7 @@ void MainWindow::ClearScore() {
 }
 
 void MainWindow::FlipScoreLeftRight() {
-  Run([&] {
+  Change(StepName(flipLeftRightAction_->text()), [&] {
     FocusGrid();
     TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
                         doc_.BackgroundImage.Height(), GeometricTransform::FlipLeftRight);
@@ -89,7 +89,7 @@ void MainWindow::FlipScoreLeftRight() {
 }
 
 void MainWindow::FlipScoreUpDown() {
-  Run([&] {
+  Change(StepName(flipUpDownAction_->text()), [&] {
     FocusGrid();
     TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
                         doc_.BackgroundImage.Height(), GeometricTransform::FlipUpDown);
@@ -98,7 +98,7 @@ void MainWindow::FlipScoreUpDown() {
 }
 
 void MainWindow::RotateScoreLeft() {
-  Run([&] {
+  Change(StepName(rotateLeftAction_->text()), [&] {
     FocusGrid();
     TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
                         doc_.BackgroundImage.Height(), GeometricTransform::RotateLeft);
@@ -107,7 +107,7 @@ void MainWindow::RotateScoreLeft() {
 }
 
 void MainWindow::RotateScoreRight() {
-  Run([&] {
+  Change(StepName(rotateRightAction_->text()), [&] {
     FocusGrid();
     TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
                         doc_.BackgroundImage.Height(), GeometricTransform::RotateRight);
@@ -116,7 +116,7 @@ void MainWindow::RotateScoreRight() {
 }
 
 void MainWindow::ScalePoints() {
-  Run([&] {
+  Change(StepName(scalePointsAction_->text()), [&] {
     FocusGrid();
     // The dialog keeps its percentage from one use to the next; no colour is preset.
     const std::optional<SizeAndColorValues> answer =
@@ -130,7 +130,7 @@ void MainWindow::ScalePoints() {
 }
 
 void MainWindow::TurnLineIntoPolygon() {
-  Run([&] {
+  Change(StepName(lineToPolygonAction_->text()), [&] {
     FocusGrid();
     const std::optional<GridPosition> next = LineToPolygon(
         doc_.score, scoreGrid_->Position(), drawColorSwatch_->GetColor(),
