@@ -10,7 +10,7 @@ const char* const kBadScoreMessage = "スコアデータが不整です";
 
 namespace {
 
-constexpr char kMagic[10] = {'p', 'i', 'r', 'u', 'k', 'a', 'd', 'o', '1', '1'};
+constexpr char kMagic[kScoreSignatureSize] = {'p', 'i', 'r', 'u', 'k', 'a', 'd', 'o', '1', '1'};
 
 class Writer {
  public:
@@ -72,9 +72,13 @@ std::vector<std::uint8_t> EncodeScoreFile(const Score& score, const FrameWaits& 
   return out;
 }
 
+bool StartsWithScoreSignature(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= sizeof kMagic && std::memcmp(bytes.data(), kMagic, sizeof kMagic) == 0;
+}
+
 ScoreFileContent DecodeScoreFile(const std::vector<std::uint8_t>& bytes) {
   if (bytes.size() < kScoreFileSize) throw BadScoreFile();
-  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) throw BadScoreFile();
+  if (!StartsWithScoreSignature(bytes)) throw BadScoreFile();
   ScoreFileContent c;
   Reader r(bytes, sizeof kMagic);
   for (Track& t : c.score) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@ namespace pirukado {
 // PenColors, BrushColors, PenSizes, Modes, Rects), the frame waits, then the picture's
 // width and height. All integers little-endian.
 constexpr std::size_t kScoreFileSize = 89518;
+constexpr std::size_t kScoreSignatureSize = 10;
 constexpr std::size_t kTrackBlockSize = 17500;
 constexpr std::size_t kWaitsOffset = 87510;
 constexpr std::size_t kSizeOffset = 89510;
@@ -37,6 +39,8 @@ struct ScoreFileContent {
 
 std::vector<std::uint8_t> EncodeScoreFile(const Score& score, const FrameWaits& waits,
                                           std::int32_t width, std::int32_t height);
+// Whether the bytes begin with the 10-byte signature every score file starts with.
+bool StartsWithScoreSignature(std::span<const std::uint8_t> bytes);
 // Throws BadScoreFile; bytes past the fixed size are ignored.
 ScoreFileContent DecodeScoreFile(const std::vector<std::uint8_t>& bytes);
 
