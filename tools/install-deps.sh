@@ -4,10 +4,13 @@
 set -euo pipefail
 packages=(
   cmake g++ ninja-build pkg-config clang-format
+  clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
+  libwebp-dev zlib1g-dev
   libgif-dev libwmf-dev libwmf-bin libemf2svg-dev emf2svg
   fonts-noto-cjk xvfb xauth
+  python3-pil ffmpeg chromium
 )
 missing=()
 for p in "${packages[@]}"; do

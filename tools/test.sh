@@ -16,3 +16,7 @@ bash tools/build.sh build-asan -DCMAKE_BUILD_TYPE=Debug -DPIRUKADO_SANITIZE=ON -
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j"$(nproc)")
+
+# Each fuzz target for a few seconds: a smoke run of the targets and their properties.
+# tools/fuzz.sh without arguments runs them ten minutes each.
+bash tools/fuzz.sh 5

@@ -1,9 +1,12 @@
 #include "cli/cli_common.h"
 
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 
 #include "core/common/error.h"
+#include "core/io/atomic_file.h"
 #include "core/io/score_file.h"
 #include "qt/picture_io.h"
 
@@ -15,6 +18,7 @@ bool Args::Flag(const std::string& name) {
   bool found = false;
   for (std::size_t i = 0; i < args_.size(); ++i) {
     if (!taken_[i] && args_[i] == name) {
+      if (found) throw UsageError(name + " is given more than once");
       taken_[i] = true;
       found = true;
     }
@@ -27,11 +31,20 @@ std::optional<std::string> Args::Value(const std::string& name) {
   for (std::size_t i = 0; i < args_.size(); ++i) {
     if (taken_[i] || args_[i] != name) continue;
     if (i + 1 >= args_.size()) throw UsageError(name + " needs a value");
+    // Which of two values was meant cannot be known; neither is taken silently.
+    if (value) throw UsageError(name + " is given more than once");
     taken_[i] = taken_[i + 1] = true;
     value = args_[i + 1];
     ++i;
   }
   return value;
+}
+
+std::optional<std::string> Args::Value(const std::string& name, const std::string& alias) {
+  std::optional<std::string> value = Value(name);
+  std::optional<std::string> other = Value(alias);
+  if (value && other) throw UsageError(name + " and " + alias + " are the same option; give one");
+  return value ? value : other;
 }
 
 std::string Args::Required(const std::string& name) {
@@ -104,6 +117,26 @@ Point ParsePoint(const std::string& text) {
                ParseInt(text.substr(comma + 1), -kMax, kMax, "Y")};
 }
 
+void ProgressBar::Show(const char* label, int position, int maximum) {
+  const int width = 40;
+  const int filled = maximum > 0 ? position * width / maximum : width;
+  if (label == label_ && filled == filled_) return;
+  label_ = label;
+  filled_ = filled;
+  std::string bar(std::size_t(filled), '#');
+  bar.resize(width, '.');
+  std::fprintf(stderr, "\r%s [%s] %3d/%d", label, bar.c_str(), position, maximum);
+  std::fflush(stderr);
+}
+
+ProgressBar::~ProgressBar() {
+  if (label_ != nullptr) std::fputc('\n', stderr);
+}
+
+bool ShowsProgress(bool quiet) {
+  return !quiet && ::isatty(STDERR_FILENO);
+}
+
 const char* const kPictureOptionsHelp =
     "  --background PICTURE    draw over this BMP/JPEG picture instead of white\n"
     "  --pen-image PICTURE     pen picture (its pixel (0, 0) colour is transparent)\n"
@@ -123,10 +156,21 @@ PictureOptions ReadPictureOptions(Args& args) {
   return o;
 }
 
+void CheckOutputIsNoInput(const std::string& output, const std::string& input,
+                          const PictureOptions& options) {
+  CheckNotSameFile(output, input);
+  if (options.background) CheckNotSameFile(output, *options.background);
+  if (options.penImage) CheckNotSameFile(output, *options.penImage);
+}
+
 Document LoadDocument(const std::string& scorePath, const PictureOptions& options) {
   Document doc;
-  LoadScoreFile(scorePath, doc);
-  if (options.background) doc.BackgroundImage = ReadPictureFile(*options.background);
+  ScoreFileContent content = ReadScoreFile(scorePath);
+  doc.score = content.score;
+  doc.frameWaits = content.frameWaits;
+  // A given background takes the place of the white picture, which is then never made.
+  doc.BackgroundImage = options.background ? ReadPictureFile(*options.background)
+                                           : Image(content.width, content.height, kWhite);
   if (options.penImage) doc.PenImage = ReadPictureFile(*options.penImage);
   doc.view.PenView = options.penView;
   doc.view.LaserView = options.laser;

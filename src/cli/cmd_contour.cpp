@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "cli/cli_common.h"
+#include "core/io/atomic_file.h"
 #include "core/io/bmp.h"
 #include "core/picture/contour.h"
 #include "qt/picture_io.h"
@@ -27,6 +28,7 @@ int RunContour(std::vector<std::string> argv) {
   const std::string input = args.Positionals(1)[0];
   args.Finish();
 
+  CheckNotSameFile(output, input);
   const Image picture = ReadPictureFile(input);
   WriteBmpFile(output, ExtractMaskContours(picture, !white));
   return 0;

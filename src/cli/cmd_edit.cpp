@@ -105,12 +105,8 @@ int RunEdit(std::vector<std::string> rawArgs) {
     track = ParseInt(*trackText, 0, kTrackCount - 1, "--track");
   }
 
-  ScoreFileContent doc;
-  try {
-    doc = DecodeScoreFile(ReadWholeFile(input));
-  } catch (const BadScoreFile& e) {
-    throw Error(input + ": " + e.what());
-  }
+  CheckNotSameFile(output, input);
+  ScoreFileContent doc = ReadScoreFile(input);
 
   // The grid position a user would have made: the selection over the frames and tracks,
   // the current cell at its top-left corner.

@@ -1,5 +1,7 @@
 #include <QBuffer>
 #include <QImageWriter>
+#include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,7 +21,9 @@ const char* const kHelp =
     "Usage: pirukado-cli frames SCORE.pkd -o DIR [--reverse] [options]\n"
     "Writes the picture of every step 0 .. the last used frame as DIR/frame_000.png,\n"
     "frame_001.png, ...: exactly what the GIF's step shows before colour reduction, for\n"
-    "video editors and for comparing with other encoders. DIR is created if missing.\n"
+    "video editors and for comparing with other encoders. DIR appears only when every\n"
+    "frame is written; an existing DIR is replaced only when it holds nothing but\n"
+    "frame_NNN.png files.\n"
     "\n"
     "  --reverse               reverse playback: the drawing comes apart step by step\n"
     "\n"
@@ -30,10 +34,25 @@ std::vector<std::uint8_t> EncodePng(const Image& picture) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
-  if (!writer.write(ToQImage(picture))) {
-    throw Error("Cannot encode a PNG picture: " + writer.errorString().toStdString());
+  // A view of the picture's own pixels, not a copy: a 0x00BBGGRR word is the bytes R, G,
+  // B, X in memory on this machine, which is Qt's RGBX8888.
+  static_assert(std::endian::native == std::endian::little);
+  const QImage view(reinterpret_cast<const uchar*>(picture.Row(0)), picture.Width(),
+                    picture.Height(), qsizetype(picture.Width()) * 4, QImage::Format_RGBX8888);
+  if (!writer.write(view)) {
+    ErrorInfo info;
+    info.kind = ErrorKind::CannotEncodePicture;
+    info.format = FileFormat::Png;
+    info.detail = writer.errorString().toStdString();
+    throw Error(std::move(info));
   }
   return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+}
+
+// The files an earlier run leaves, which a new run may replace.
+bool IsFrameFileName(const std::string& name) {
+  return name.size() >= 13 && name.starts_with("frame_") && name.ends_with(".png") &&
+         std::all_of(name.begin() + 6, name.end() - 4, [](char c) { return c >= '0' && c <= '9'; });
 }
 
 }  // namespace
@@ -48,18 +67,17 @@ int RunFrames(std::vector<std::string> rawArgs) {
   args.Finish();
 
   const Document doc = LoadDocument(input, picture);
-  std::error_code error;
-  std::filesystem::create_directories(output, error);
-  if (error || !std::filesystem::is_directory(output)) {
-    throw Error("Cannot create the folder \"" + output + "\": " + error.message());
-  }
+  // The frames go into a folder beside the output that takes its name only when every
+  // frame is written: a failure or an interrupt leaves no half set behind.
+  TemporaryFolder folder(output);
   StepVisitor visitor;
   visitor.picture = [&](int step, const Image& shown) {
     char name[32];
     std::snprintf(name, sizeof name, "frame_%03d.png", step);
-    WriteFileAtomically((std::filesystem::path(output) / name).string(), EncodePng(shown));
+    WriteFileAtomically((std::filesystem::path(folder.Path()) / name).string(), EncodePng(shown));
   };
   ForEachStep(doc, reverse, visitor);
+  folder.Commit(&IsFrameFileName);
   return 0;
 }
 

@@ -1,6 +1,3 @@
-#include <unistd.h>
-
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -37,30 +34,6 @@ int ColorItemOf(const std::string& text) {
   throw UsageError("--colors must be dither, 256, 128, 64, 32, 16 or 8, not '" + text + "'");
 }
 
-// A one-line bar redrawn in place on the terminal.
-class ProgressBar {
- public:
-  void Show(int pass, int position, int maximum) {
-    const int width = 40;
-    const int filled = maximum > 0 ? position * width / maximum : width;
-    if (pass == pass_ && filled == filled_) return;
-    pass_ = pass;
-    filled_ = filled;
-    std::string bar(std::size_t(filled), '#');
-    bar.resize(width, '.');
-    std::fprintf(stderr, "\r%s [%s] %3d/%d", pass == 1 ? "colours" : "images ", bar.c_str(),
-                 position, maximum);
-    std::fflush(stderr);
-  }
-  ~ProgressBar() {
-    if (pass_ != 0) std::fputc('\n', stderr);
-  }
-
- private:
-  int pass_ = 0;
-  int filled_ = -1;
-};
-
 }  // namespace
 
 int RunGif(std::vector<std::string> rawArgs) {
@@ -80,14 +53,16 @@ int RunGif(std::vector<std::string> rawArgs) {
   const std::string input = args.Positionals(1)[0];
   args.Finish();
 
+  CheckOutputIsNoInput(output, input, picture);
   Document doc = LoadDocument(input, picture);
   doc.view.ReversePlay = reverse;
-  if (quiet || !::isatty(STDERR_FILENO)) {
+  if (!ShowsProgress(quiet)) {
     BuildGif(output, doc, options);
   } else {
     ProgressBar bar;
-    BuildGif(output, doc, options,
-             [&](int pass, int position, int maximum) { bar.Show(pass, position, maximum); });
+    BuildGif(output, doc, options, [&](int pass, int position, int maximum) {
+      bar.Show(pass == 1 ? "colours" : "images ", position, maximum);
+    });
   }
   return 0;
 }

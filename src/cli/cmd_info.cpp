@@ -20,16 +20,16 @@ int RunInfo(std::vector<std::string> argv) {
   const std::string scorePath = args.Positionals(1)[0];
   args.Finish();
 
-  Document doc;
-  LoadScoreFile(scorePath, doc);
-  std::printf("picture: %d x %d\n", doc.BackgroundImage.Width(), doc.BackgroundImage.Height());
+  // The stored size is all that is asked for: no picture is made.
+  const ScoreFileContent content = ReadScoreFile(scorePath);
+  std::printf("picture: %d x %d\n", content.width, content.height);
   for (int t = 0; t < kTrackCount; ++t) {
     int used = 0;
-    for (int f = 0; f < kFrameCount; ++f) used += IsUsed(doc.score, t, f) ? 1 : 0;
+    for (int f = 0; f < kFrameCount; ++f) used += IsUsed(content.score, t, f) ? 1 : 0;
     std::printf("track %d: %d used cells\n", t, used);
   }
-  std::printf("last used frame: %d\n", LastUsedFrame(doc.score));
-  std::printf("last used track: %d\n", LastUsedTrack(doc.score));
+  std::printf("last used frame: %d\n", LastUsedFrame(content.score));
+  std::printf("last used track: %d\n", LastUsedTrack(content.score));
   return 0;
 }
 

@@ -25,8 +25,7 @@ const char* const kMetaHelp =
 int RunMeta(std::vector<std::string> argv) {
   Args args(std::move(argv));
   if (args.PrintHelpIfAsked({kMetaHelp})) return 0;
-  std::optional<std::string> output = args.Value("-o");
-  if (auto longForm = args.Value("--output")) output = longForm;
+  const std::optional<std::string> output = args.Value("-o", "--output");
   if (!output) throw UsageError("-o OUT.emf|OUT.wmf is required");
   MetafileOptions options;
   options.floodFills = args.Flag("--fills");
@@ -35,13 +34,10 @@ int RunMeta(std::vector<std::string> argv) {
   args.Finish();
   if (output->empty()) throw UsageError("the output file name is empty");
 
-  Document doc;
-  try {
-    LoadScoreFile(scorePath, doc);
-  } catch (const BadScoreFile& e) {
-    throw UsageError(scorePath + ": " + e.what());
-  }
-  ExportMetafile(doc, *output, options);
+  CheckOutputIsNoInput(*output, scorePath);
+  // Only the size of the picture is needed: none is made.
+  const ScoreFileContent content = ReadScoreFile(scorePath);
+  ExportMetafile(content.score, content.width, content.height, *output, options);
   return 0;
 }
 

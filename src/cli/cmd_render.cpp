@@ -35,8 +35,10 @@ int RunRender(std::vector<std::string> argv) {
   const std::string scorePath = args.Positionals(1)[0];
   args.Finish();
 
-  const Document doc = LoadDocument(scorePath, options);
-  Image picture = doc.BackgroundImage;
+  CheckOutputIsNoInput(output, scorePath, options);
+  Document doc = LoadDocument(scorePath, options);
+  // The background is drawn on in place: no second picture of its size.
+  Image picture = std::move(doc.BackgroundImage);
   Canvas canvas(picture);
   DrawScore(doc.score, lastTrack, lastFrame, canvas, outline, OverlaysOf(doc));
   WriteBmpFile(output, picture);

@@ -6,6 +6,7 @@
 
 #include "cli/cli_common.h"
 #include "core/common/error.h"
+#include "core/io/atomic_file.h"
 
 namespace {
 
@@ -20,10 +21,22 @@ const Command kCommands[] = {
     {"render", pirukado::cli::RunRender, "draw the score up to a cell into a 24-bit BMP"},
     {"gif", pirukado::cli::RunGif, "build the animated GIF of the whole score"},
     {"frames", pirukado::cli::RunFrames, "write every step of the animation as PNG files"},
+    {"webp", pirukado::cli::RunWebp, "build the animated WebP of the whole score"},
+    {"apng", pirukado::cli::RunApng, "build the animated PNG of the whole score"},
+    {"svg", pirukado::cli::RunSvg, "build an SVG of the whole score that draws itself"},
     {"edit", pirukado::cli::RunEdit, "flip, rotate, scale or re-time a score file"},
     {"meta", pirukado::cli::RunMeta, "export the score as an EMF or WMF metafile"},
     {"contour", pirukado::cli::RunContour, "apply the mask contour filter to a picture"},
 };
+
+// Qt's own warnings (a plug-in's complaint, a palette index out of range) are noise to a
+// user of the tool: the picture reader turns the ones that mean damage into its error,
+// and the rest are dropped. Only a fatal message, after which Qt ends the process, is shown.
+void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fprintf(stderr, "pirukado-cli: %s\n", text.toLocal8Bit().constData());
+  }
+}
 
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
@@ -37,6 +50,8 @@ void PrintUsage(std::FILE* out) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  qInstallMessageHandler(&QuietQtMessages);
+  pirukado::RemoveTemporariesOnInterrupt("pirukado-cli");
   QCoreApplication app(argc, argv);  // picture plug-ins (JPEG) load through it
   if (argc < 2) {
     PrintUsage(stderr);

@@ -11,16 +11,15 @@
 
 namespace pirukado {
 
-// Pictures wider or higher than this are refused before any pixel memory is taken.
-constexpr int kMaxPictureFileSide = 16384;
-
 // Image <-> QImage. QImage comes back as Format_RGB32.
 Image ImageFromQImage(const QImage& image);
 QImage ToQImage(const Image& image);
 
 // Reads a BMP (1, 4, 8, 16, 24, 32 bits, top-down or bottom-up) or JPEG picture, the
-// reader chosen by the file's content, never by its name. Throws Error naming the file
-// when it is neither, is damaged, or is larger than 16384 pixels on a side.
+// reader chosen by the file's content, never by its name. Only what the format needs is
+// read, and the size is checked against the picture limits before any pixel is made.
+// Throws Error naming the file when it is not a regular file, is neither format, is
+// damaged (cut short, runs or scan data ending early), or is too large.
 Image ReadPictureFile(const std::string& path);
 // The same for bytes already in memory; `name` is the file name the messages give.
 Image DecodePicture(std::span<const std::uint8_t> bytes, const std::string& name);
@@ -30,7 +29,7 @@ void WriteJpegFile(const std::string& path, const Image& image, int quality = 90
 std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality = 90);
 
 // The system clipboard's picture, or nothing when it holds none. Needs a QGuiApplication;
-// throws Error for a picture larger than 16384 pixels on a side.
+// throws Error (PictureTooLarge) for a picture over the picture limits.
 std::optional<Image> ReadClipboardPicture();
 // Puts the picture on the system clipboard. Needs a QGuiApplication.
 void WriteClipboardPicture(const Image& image);

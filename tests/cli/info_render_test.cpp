@@ -112,7 +112,7 @@ TEST(CliInfo, BadArgumentsAndFiles) {
                     {"no score", {"info"}, "expected 1 file argument"},
                     {"unknown option", {"info", score, "--all"}, "unknown argument '--all'"},
                     {"missing file", {"info", dir.File("none.pkd")}, "none.pkd"},
-                    {"short file", {"info", shortFile}, kBadScoreMessage},
+                    {"short file", {"info", shortFile}, "is not a pirukado score file"},
                 },
                 "");
 }

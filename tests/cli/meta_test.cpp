@@ -104,7 +104,7 @@ TEST_F(CliMetaTest, BadInputGivesOneLineStatusTwoAndNoFile) {
       {Path("score.pkd") + " -o " + Path("x.emf") + " --frobnicate", "--frobnicate"},
       {Path("score.pkd") + " -o " + Path("x.emf") + " --background-fill red", "#RRGGBB"},
       {Path("missing.pkd") + " -o " + Path("x.emf"), "missing.pkd"},
-      {Path("bad.pkd") + " -o " + Path("x.emf"), "スコアデータが不整です"},
+      {Path("bad.pkd") + " -o " + Path("x.emf"), "is not a pirukado score file"},
       {Path("score.pkd") + " -o " + Path("no/such/dir/x.emf"), "x.emf"},
   };
   for (const Case& c : cases) {

@@ -1,6 +1,7 @@
 #include "qt/picture_io.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -306,36 +307,129 @@ struct BadFile {
   const char* what;
   Bytes bytes;
   const char* message;  // a part of the expected message
+  ErrorKind kind;
+  PictureDamage damage = PictureDamage::None;
 };
+
+// A BMP of run-length pixels (compression 1: RLE8, 2: RLE4) over a grey palette of 16.
+Bytes MakeRunLengthBmp(int width, int height, int bits, const Bytes& runs) {
+  Bytes out = {'B', 'M'};
+  const std::uint32_t offBits = 14 + 40 + 16 * 4;
+  Put32(out, offBits + std::uint32_t(runs.size()));
+  Put32(out, 0);
+  Put32(out, offBits);
+  Put32(out, 40);
+  Put32(out, std::uint32_t(width));
+  Put32(out, std::uint32_t(height));
+  Put16(out, 1);
+  Put16(out, std::uint32_t(bits));
+  Put32(out, bits == 8 ? 1 : 2);
+  Put32(out, std::uint32_t(runs.size()));
+  Put32(out, 2835);
+  Put32(out, 2835);
+  Put32(out, 16);
+  Put32(out, 0);
+  for (int i = 0; i < 16; ++i) {
+    const auto v = std::uint8_t(i * 17);
+    out.insert(out.end(), {v, v, v, 0});
+  }
+  out.insert(out.end(), runs.begin(), runs.end());
+  return out;
+}
+
+// The scan data cut in half, then the end marker: complete in structure, but the decoder
+// runs out of data and would fill the lower rows with grey.
+Bytes WithScanDataCut(const Bytes& jpeg) {
+  for (std::size_t i = 2; i + 4 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+      const std::size_t data = i + 2 + (std::size_t(jpeg[i + 2]) << 8 | jpeg[i + 3]);
+      std::size_t cut = data + (jpeg.size() - 2 - data) / 2;
+      if (jpeg[cut - 1] == 0xFF) --cut;  // never split a stuffed byte
+      Bytes out(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(cut));
+      out.insert(out.end(), {0xFF, 0xD9});
+      return out;
+    }
+  }
+  ADD_FAILURE() << "no SOS marker";
+  return jpeg;
+}
+
+// A picture of noise, so that its JPEG holds plenty of scan data.
+Image NoisePicture(int width, int height) {
+  Image picture(width, height);
+  std::uint32_t state = 12345;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      state = state * 1103515245u + 12345u;
+      picture.SetPixel(x, y, state >> 8 & 0xFFFFFF);
+    }
+  }
+  return picture;
+}
 
 TEST(ReadPictureFile, RefusesEachKindOfBadFileWithItsOwnMessage) {
   const Bytes bmp = EncodeBmp24(Image(40, 30, RGB(10, 20, 30)));
   const Bytes jpeg = EncodeJpeg(PictureFromRows({"RGBWKYCM", "KYCMRGBW"}));
+  const Bytes noisyJpeg = EncodeJpeg(NoisePicture(64, 64));
   Bytes hugeBmp = EncodeBmp24(Image(2, 2));
   Set32(hugeBmp, 18, 20000);  // width
   Bytes hugeTopDownBmp = EncodeBmp24(Image(2, 2));
   Set32(hugeTopDownBmp, 22, std::uint32_t(-20000));
+  // Each side within 16384, the whole over 8192 x 8192: refused from the header, before
+  // any pixel is made (the file holds none of them).
+  Bytes overBudgetBmp = EncodeBmp24(Image(2, 2));
+  Set32(overBudgetBmp, 18, 8193);
+  Set32(overBudgetBmp, 22, 8192);
   Bytes oddBits = EncodeBmp24(Image(2, 2));
   oddBits[28] = 7;
   const Bytes text = {'h', 'e', 'l', 'l', 'o', ',', ' ', 'w', 'o', 'r', 'l', 'd', '\n'};
+  // 4 x 3 pictures: two full rows, then the data stops in the third.
+  const Bytes rle8 = MakeRunLengthBmp(4, 3, 8, {4, 1, 0, 0, 4, 2, 0, 0, 2, 3});
+  const Bytes rle4 = MakeRunLengthBmp(4, 3, 4, {4, 0x12, 0, 0, 0, 4, 0x34, 0x56, 0, 0, 2, 0x77});
+  const Bytes rle8Literal = MakeRunLengthBmp(8, 1, 8, {0, 8, 1, 2, 3});  // 8 promised, 3 given
 
   const std::vector<BadFile> cases = {
-      {"text file", text, "is neither a BMP nor a JPEG picture"},
-      {"empty file", {}, "is neither a BMP nor a JPEG picture"},
-      {"PNG file", {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, "is neither a BMP nor a JPEG"},
+      {"text file", text, "is neither a BMP nor a JPEG picture", ErrorKind::NotAPicture},
+      {"empty file", {}, "is neither a BMP nor a JPEG picture", ErrorKind::NotAPicture},
+      {"PNG file",
+       {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'},
+       "is neither a BMP nor a JPEG",
+       ErrorKind::NotAPicture},
       {"BMP cut in its pixels", Bytes(bmp.begin(), bmp.begin() + 54 + 1000),
-       "is a damaged BMP picture: the file is cut short"},
+       "is a damaged BMP picture: the file is cut short", ErrorKind::DamagedPicture,
+       PictureDamage::CutShort},
       {"BMP cut in its header", Bytes(bmp.begin(), bmp.begin() + 10),
-       "is a damaged BMP picture: the file is cut short"},
-      {"BMP of 7 bits per pixel", oddBits, "is a damaged BMP picture"},
+       "is a damaged BMP picture: the file is cut short", ErrorKind::DamagedPicture,
+       PictureDamage::CutShort},
+      {"BMP of 7 bits per pixel", oddBits, "is a damaged BMP picture", ErrorKind::DamagedPicture,
+       PictureDamage::BadBitsPerPixel},
+      {"RLE8 BMP whose runs stop in the last row", rle8, "compressed pixel runs end before",
+       ErrorKind::DamagedPicture, PictureDamage::RunsEndEarly},
+      {"RLE4 BMP whose runs stop in the last row", rle4, "compressed pixel runs end before",
+       ErrorKind::DamagedPicture, PictureDamage::RunsEndEarly},
+      {"RLE8 BMP cut inside literal pixels", rle8Literal, "compressed pixel runs end before",
+       ErrorKind::DamagedPicture, PictureDamage::RunsEndEarly},
       {"JPEG cut in its image data", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 2 / 3),
-       "is a damaged JPEG picture: the file is cut short"},
-      {"JPEG with a bogus Huffman table", WithBogusHuffmanTable(jpeg), "is a damaged JPEG picture"},
+       "is a damaged JPEG picture: the file is cut short", ErrorKind::DamagedPicture,
+       PictureDamage::CutShort},
+      {"JPEG with scan data cut short before its end marker", WithScanDataCut(noisyJpeg),
+       "is a damaged JPEG picture: its image data is cut short", ErrorKind::DamagedPicture,
+       PictureDamage::ScanDataCutShort},
+      {"JPEG with a bogus Huffman table", WithBogusHuffmanTable(jpeg), "is a damaged JPEG picture",
+       ErrorKind::DamagedPicture, PictureDamage::DecoderFailed},
       {"JPEG cut after its start", Bytes(jpeg.begin(), jpeg.begin() + 5),
-       "is a damaged JPEG picture"},
-      {"BMP wider than 16384", hugeBmp, "is 20000 x 2 pixels; pictures may be at most 16384"},
-      {"top-down BMP higher than 16384", hugeTopDownBmp, "is 2 x 20000 pixels"},
-      {"JPEG higher than 16384", WithJpegSize(jpeg, 100, 30000), "is 100 x 30000 pixels"},
+       "is a damaged JPEG picture", ErrorKind::DamagedPicture, PictureDamage::CutShort},
+      {"BMP wider than 16384", hugeBmp, "is 20000 x 2 pixels; pictures may be at most 16384",
+       ErrorKind::PictureTooLarge},
+      {"top-down BMP higher than 16384", hugeTopDownBmp, "is 2 x 20000 pixels",
+       ErrorKind::PictureTooLarge},
+      {"BMP over 67108864 pixels in all", overBudgetBmp, "is 8193 x 8192 pixels",
+       ErrorKind::PictureTooLarge},
+      {"JPEG higher than 16384", WithJpegSize(jpeg, 100, 30000), "is 100 x 30000 pixels",
+       ErrorKind::PictureTooLarge},
+      {"JPEG over 67108864 pixels in all", WithJpegSize(jpeg, 16384, 4097),
+       "is 16384 x 4097 pixels; pictures may be at most 16384 pixels on a side and 67108864",
+       ErrorKind::PictureTooLarge},
   };
   TempDir dir;
   const std::string path = dir.File("bad.bmp");
@@ -347,9 +441,44 @@ TEST(ReadPictureFile, RefusesEachKindOfBadFileWithItsOwnMessage) {
       ADD_FAILURE() << "read without error";
     } catch (const Error& e) {
       const std::string message = e.what();
+      EXPECT_EQ(e.Kind(), c.kind) << message;
+      EXPECT_EQ(e.Info().damage, c.damage) << message;
+      EXPECT_EQ(e.Info().path, path);
       EXPECT_NE(message.find("\"" + path + "\""), std::string::npos) << message;
       EXPECT_NE(message.find(c.message), std::string::npos) << message;
       EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+}
+
+// The same runs, ended properly, are a good picture: the check refuses only what ends early.
+TEST(ReadPictureFile, ReadsRunLengthPicturesEndedByLineOrPictureEnd) {
+  const Bytes rows = {4, 1, 0, 0, 4, 2, 0, 0, 4, 3, 0, 0};
+  Bytes ended = rows;
+  ended.insert(ended.end(), {0, 1});
+  const Bytes early = {4, 1, 0, 0, 0, 1};  // end of picture after one row: the rest blank
+  TempDir dir;
+  const std::string path = dir.File("runs.bmp");
+  for (const Bytes& runs : {rows, ended, early}) {
+    WriteBytes(path, MakeRunLengthBmp(4, 3, 8, runs));
+    const Image picture = ReadPictureFile(path);
+    EXPECT_EQ(picture.Pixel(0, 2), RGB(17, 17, 17));  // bottom-up: the first row is the last
+  }
+}
+
+// A pipe or a device is refused at once, before a byte is read: neither an endless
+// /dev/zero nor a FIFO without a writer can hold the program.
+TEST(ReadPictureFile, RefusesPipesAndDevicesAtOnce) {
+  TempDir dir;
+  const std::string fifo = dir.File("pipe.bmp");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+    try {
+      ReadPictureFile(path);
+      ADD_FAILURE() << "read without error: " << path;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Kind(), ErrorKind::NotRegularFile) << e.what();
+      EXPECT_EQ(e.Info().path, path);
     }
   }
 }

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <cerrno>
 
 #include "support/ui_test_support.h"
 #include "ui/widgets/color_shape.h"
@@ -348,7 +349,7 @@ TEST_F(PenPictureTest, NoPenPictureLeavesItAbsent) {
 // A question that fails is reported through the same interface and the window carries on.
 struct FailingColourQuestions : ScriptedQuestions {
   std::optional<Color> ChooseColor(QWidget*, std::optional<Color>) override {
-    throw Error("色を選べません");
+    throw Error::File(ErrorKind::CannotOpen, "colours.txt", EACCES);
   }
 };
 
@@ -358,7 +359,8 @@ TEST(MainWindowFailureTest, FailureInAHandlerIsShownAndTheProgramCarriesOn) {
   window.show();
   QTest::mouseClick(window.findChild<ColorShape*>("drawColorSwatch"), Qt::LeftButton);
   ASSERT_EQ(questions.errors.size(), 1);
-  EXPECT_EQ(questions.errors[0], QString::fromUtf8("色を選べません"));
+  EXPECT_EQ(questions.errors[0],
+            QString::fromUtf8("「colours.txt」を開けません: アクセスが許可されていません。"));
   EXPECT_EQ(window.findChild<ColorShape*>("drawColorSwatch")->GetColor(), kBlack);
 }
 

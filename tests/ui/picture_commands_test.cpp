@@ -357,6 +357,12 @@ TEST_F(CommandsTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
   notes.write("just some words\n");
   notes.close();
 
+  // Worded in the interface's language, naming the file.
+  const QMap<QString, QString> expected = {
+      {truncated, QString::fromUtf8("「%1」は壊れた BMP 画像です（ファイルが途中で切れています）。")
+                      .arg(truncated)},
+      {text, QString::fromUtf8("「%1」は BMP 画像でも JPEG 画像でもありません。").arg(text)},
+  };
   const Image before = doc().BackgroundImage;
   for (const char* command : {"openBackgroundButton", "openMaskButton", "openPenPictureButton"}) {
     for (const QString& path : {truncated, text}) {
@@ -364,8 +370,7 @@ TEST_F(CommandsTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
       questions.openFiles.push_back(path);
       Click(command);
       ASSERT_EQ(questions.errors.size(), 1) << command;
-      EXPECT_TRUE(questions.errors[0].contains(QFileInfo(path).fileName()))
-          << questions.errors[0].toStdString();
+      EXPECT_EQ(questions.errors[0], expected[path]) << questions.errors[0].toStdString();
       EXPECT_EQ(doc().BackgroundImage, before);
       EXPECT_FALSE(doc().MaskImage.has_value());
       EXPECT_FALSE(doc().PenImage.has_value());

@@ -96,6 +96,15 @@ struct HistoryTest : ::testing::Test, NoRecentFiles, WindowFixture {
       Key(Qt::Key_Y, Qt::ControlModifier);
     }
   }
+  // A cleared score keeps its points but uses no cell.
+  bool NoCellUsed() {
+    for (const Track& track : doc().score) {
+      for (const auto used : track.Used) {
+        if (used != 0) return false;
+      }
+    }
+    return true;
+  }
   QString UndoText() { return Item("undoAction")->text(); }
   QString RedoText() { return Item("redoAction")->text(); }
 
@@ -176,14 +185,23 @@ TEST_F(HistoryTest, EveryChangeIsOneStepThatUndoAndRedoTakeBackAndForth) {
   auto none = [] {};
   const std::vector<Step> steps = {
       {"連続線の描画", [&] { Tool("penToolButton"); },
-       [&] { Drag({40, 40}, {100, 60}, 6); }},
+       [&] {
+         Drag({40, 40}, {100, 60}, 6);
+       }},
       {"四角形の描画", [&] { Tool("rectangleToolButton"); },
-       [&] { Drag({60, 90}, {120, 140}); }},
+       [&] {
+         Drag({60, 90}, {120, 140});
+       }},
       {"塗りつぶし", [&] { Tool("fillToolButton"); },
        [&] { QTest::mouseClick(view(), Qt::RightButton, {}, QPoint(150, 150)); }},
       {"ベジェ曲線の描画", [&] { Tool("bezierToolButton"); },
-       [&] { Drag({30, 180}, {180, 30}, 3); }},
-      {"点の描画", [&] { Tool("dotToolButton"); }, [&] { Drag({170, 170}, {190, 170}, 2); }},
+       [&] {
+         Drag({30, 180}, {180, 30}, 3);
+       }},
+      {"点の描画", [&] { Tool("dotToolButton"); },
+       [&] {
+         Drag({170, 170}, {190, 170}, 2);
+       }},
       {"連続線をポリゴンにする",
        [&] {
          const QString copy = Path("first.pkd");
@@ -200,7 +218,8 @@ TEST_F(HistoryTest, EveryChangeIsOneStepThatUndoAndRedoTakeBackAndForth) {
        },
        [&] { Click("pasteScoreButton"); }},
       {"スコアの切り取り", [&] { DragCells(41, 1, 42, 1); }, [&] { Click("cutScoreButton"); }},
-      {"スコアの削除", [&] { DragCells(43, 1, 44, 1); }, [&] { Item("deleteScoreAction")->trigger(); }},
+      {"スコアの削除", [&] { DragCells(43, 1, 44, 1); },
+       [&] { Item("deleteScoreAction")->trigger(); }},
       {"スコアの左右反転", [&] { DragCells(1, 0, 20, 0); },
        [&] { Item("flipLeftRightAction")->trigger(); }},
       {"スコアの上下反転", none, [&] { Item("flipUpDownAction")->trigger(); }},
@@ -281,6 +300,9 @@ TEST_F(HistoryTest, EveryChangeIsOneStepThatUndoAndRedoTakeBackAndForth) {
        [&] { Click("loadScoreButton"); }},
   };
 
+  // What each step began from and came to; a step's setting up may change the view in
+  // between, so the state before a step is not always the one after the last.
+  std::vector<State> befores;
   std::vector<State> states = {Now()};
   for (std::size_t i = 0; i < steps.size(); ++i) {
     const Step& step = steps[i];
@@ -289,6 +311,7 @@ TEST_F(HistoryTest, EveryChangeIsOneStepThatUndoAndRedoTakeBackAndForth) {
     step.prepare();
     ASSERT_EQ(UndoText(), lastStep) << name << ": the setting up took a step";
     const State before = Now();
+    befores.push_back(before);
     step.act();
     EXPECT_EQ(UndoText(), QString::fromUtf8("取り消し: ") + QString::fromUtf8(step.name));
     EXPECT_TRUE(Item("undoAction")->isEnabled()) << name;
@@ -309,7 +332,7 @@ TEST_F(HistoryTest, EveryChangeIsOneStepThatUndoAndRedoTakeBackAndForth) {
   // All the way back to the start and forward again, as one long session.
   for (std::size_t i = steps.size(); i > 0; --i) {
     Undo();
-    ExpectSame(Now(), states[i - 1], std::string("back before ") + steps[i - 1].name);
+    ExpectSame(Now(), befores[i - 1], std::string("back before ") + steps[i - 1].name);
   }
   EXPECT_FALSE(Item("undoAction")->isEnabled());
   EXPECT_EQ(UndoText(), QString::fromUtf8("取り消し"));
@@ -419,8 +442,8 @@ TEST_F(HistoryTest, SaveFirstIsAskedOnlyWhenThereAreUnsavedChanges) {
     questions.saveChoices = {c.choice};
     questions.saveFiles.clear();
     if (c.choice == SaveChoice::Save) {
-      questions.saveFiles.push_back(
-          c.saveAs ? std::optional(SaveFileAnswer{*c.saveAs, 0}) : std::nullopt);
+      questions.saveFiles.push_back(c.saveAs ? std::optional(SaveFileAnswer{*c.saveAs, 0})
+                                             : std::nullopt);
     }
     const std::size_t dialogs = questions.sizeAndColorUses.size() + questions.openRequests.size();
     Click(c.command);
@@ -475,8 +498,7 @@ TEST_F(HistoryTest, TheFileMenuListsTheLastTenScoresAndPictures) {
     expected << (i < 9 ? QStringLiteral("&%1 ") : QStringLiteral("1&0 ")).arg(i + 1) + scores[i];
   }
   EXPECT_EQ(MenuTexts("recentScoresMenu"), expected);
-  EXPECT_EQ(MenuTexts("recentPicturesMenu"),
-            (QStringList{"&1 second.bmp", "&2 first.bmp"}));
+  EXPECT_EQ(MenuTexts("recentPicturesMenu"), (QStringList{"&1 second.bmp", "&2 first.bmp"}));
 
   // The lists outlive the window.
   ScriptedQuestions otherQuestions;
@@ -537,7 +559,7 @@ TEST_F(HistoryTest, FilesFromTheCommandLineAndDropsOpenAsTheirMenuCommands) {
   Click("clearScoreButton");
   window->OpenFiles({Path("named like a picture.jpg"), picture, Path("missing.bmp")});
   EXPECT_EQ(questions.saveChangesAsked.size(), 1);  // the cleared score was not saved
-  EXPECT_EQ(doc().score, Score{});  // ... and the question is cancelled by the script
+  EXPECT_TRUE(NoCellUsed());  // ... and the question is cancelled by the script
 
   questions.saveChoices = {SaveChoice::Discard};
   window->OpenFiles({Path("named like a picture.jpg"), picture, Path("missing.bmp")});
@@ -564,7 +586,7 @@ TEST_F(HistoryTest, FilesFromTheCommandLineAndDropsOpenAsTheirMenuCommands) {
   questions.saveChoices = {SaveChoice::Cancel};
   drop(Path("drawing.pkd"));
   EXPECT_EQ(questions.saveChangesAsked.size(), 3);
-  EXPECT_EQ(doc().score, Score{});
+  EXPECT_TRUE(NoCellUsed());
   questions.saveChoices = {SaveChoice::Discard};
   drop(Path("drawing.pkd"));
   EXPECT_EQ(doc().score, drawn);

@@ -20,14 +20,14 @@ bool ValidColumn(int col) {
 void CheckGridPosition(const GridPosition& pos) {
   const GridSelection& s = pos.selection;
   if (!ValidRow(pos.Row) || !ValidColumn(pos.Col)) {
-    throw Error("The current cell (row " + std::to_string(pos.Row) + ", column " +
-                std::to_string(pos.Col) + ") lies outside the score.");
+    throw Error::Internal("The current cell (row " + std::to_string(pos.Row) + ", column " +
+                          std::to_string(pos.Col) + ") lies outside the score.");
   }
   if (!ValidRow(s.Top) || !ValidRow(s.Bottom) || !ValidColumn(s.Left) || !ValidColumn(s.Right) ||
       s.Left > s.Right || s.Top > s.Bottom) {
-    throw Error("The selection (columns " + std::to_string(s.Left) + ".." +
-                std::to_string(s.Right) + ", rows " + std::to_string(s.Top) + ".." +
-                std::to_string(s.Bottom) + ") lies outside the score.");
+    throw Error::Internal("The selection (columns " + std::to_string(s.Left) + ".." +
+                          std::to_string(s.Right) + ", rows " + std::to_string(s.Top) + ".." +
+                          std::to_string(s.Bottom) + ") lies outside the score.");
   }
 }
 

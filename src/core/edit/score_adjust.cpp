@@ -21,8 +21,7 @@ int IntervalSampleOffset(int width, int count, int sample) {
 bool AdjustInterval(Score& score, const GridPosition& pos, int count) {
   CheckGridPosition(pos);
   if (count < 1 || count > kLastFrame) {
-    throw Error("The interval count must be from 1 to " + std::to_string(kLastFrame) + ", not " +
-                std::to_string(count) + ".");
+    throw Error::OutOfRange(Quantity::IntervalCount, count, 1, kLastFrame);
   }
   Track& track = score[pos.CurrentTrack()];
   const int first = pos.FirstSelectedFrame();
@@ -79,7 +78,7 @@ bool SetPoint(Score& score, const GridPosition& pos, Point point) {
 bool ExchangeTracks(Score& score, int fromIndex, int toIndex) {
   for (int index : {fromIndex, toIndex}) {
     if (index < 0 || index >= kTrackCount) {
-      throw Error("There is no track " + std::to_string(index) + " to exchange.");
+      throw Error::OutOfRange(Quantity::Track, index, 0, kTrackCount - 1);
     }
   }
   if (fromIndex == toIndex) return false;

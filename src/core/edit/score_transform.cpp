@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/common/error.h"
+#include "core/common/picture_limits.h"
 #include "core/edit/grid_range.h"
 #include "core/io/score_file.h"
 
@@ -159,15 +160,18 @@ Image StretchImage(const Image& source, int width, int height) {
 
 PictureSize ScaledPictureSize(int width, int height, int percent) {
   if (percent < 1) {
-    throw Error("The scale must be at least 1 percent, not " + std::to_string(percent) + ".");
+    throw Error::OutOfRange(Quantity::ScalePercent, percent, 1,
+                            std::numeric_limits<std::int64_t>::max());
   }
   const double factor = ScaleFactorOf(percent);
   const PictureSize size{ScaledLength(width, factor), ScaledLength(height, factor)};
-  if (size.width > kMaxPictureSide || size.height > kMaxPictureSide) {
-    throw Error("Scaling by " + std::to_string(percent) + " percent would make the picture " +
-                std::to_string(size.width) + " x " + std::to_string(size.height) +
-                " pixels; a score file holds at most " + std::to_string(kMaxPictureSide) +
-                " pixels a side.");
+  if (!PictureSizeAllowed(std::max(size.width, 1), std::max(size.height, 1))) {
+    ErrorInfo info;
+    info.kind = ErrorKind::ScaledPictureTooLarge;
+    info.value = percent;
+    info.width = size.width;
+    info.height = size.height;
+    throw Error(std::move(info));
   }
   return size;
 }

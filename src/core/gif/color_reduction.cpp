@@ -122,7 +122,7 @@ void ColorHistogram::AddColor(Color c, std::uint64_t pixels) {
 
 Palette ColorHistogram::BuildPalette(int depth) const {
   if (depth < 0 || depth > 8) {
-    throw Error("palette depth must be 0 to 8, not " + std::to_string(depth));
+    throw Error::Internal("palette depth must be 0 to 8, not " + std::to_string(depth));
   }
   // Mean colour of each occupied bin, the low-bit means truncated; ascending bin order.
   std::vector<BoxEntry> entries;

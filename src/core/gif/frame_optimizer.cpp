@@ -12,9 +12,9 @@ namespace {
 
 void CheckSameSize(const Image& a, const Image& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) {
-    throw Error("GIF frames must all have one size: " + std::to_string(a.Width()) + " x " +
-                std::to_string(a.Height()) + " differs from " + std::to_string(b.Width()) + " x " +
-                std::to_string(b.Height()));
+    throw Error::Internal("GIF frames must all have one size: " + std::to_string(a.Width()) +
+                          " x " + std::to_string(a.Height()) + " differs from " +
+                          std::to_string(b.Width()) + " x " + std::to_string(b.Height()));
   }
 }
 
@@ -50,7 +50,7 @@ GifFrameWriter::GifFrameWriter(ByteSink& out, const FrameOptions& options, const
 void GifFrameWriter::AddFirstFrame(const Image& frame, int delay) {
   const int w = frame.Width();
   const int h = frame.Height();
-  if (w <= 0 || h <= 0) throw Error("a GIF picture needs at least one pixel");
+  if (w <= 0 || h <= 0) throw Error::Internal("a GIF picture needs at least one pixel");
   IndexedImage mapped;
   const IndexedImage* reduced;
   if (palette_) {
@@ -182,7 +182,7 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay) {
 }
 
 void GifFrameWriter::Finish() {
-  if (!started_) throw Error("a GIF needs at least one frame");
+  if (!started_) throw Error::Internal("a GIF needs at least one frame");
   WriteGifTrailer(out_);
 }
 

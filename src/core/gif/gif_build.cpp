@@ -51,7 +51,7 @@ Palette CountColors(const Document& doc, const GifOptions& options, int depth,
 
 int PaletteDepthOfItem(int colorItem) {
   if (colorItem < -1 || colorItem > 6) {
-    throw Error("the colour setting must be -1 to 6, not " + std::to_string(colorItem));
+    throw Error::OutOfRange(Quantity::ColorSetting, colorItem, -1, 6);
   }
   return colorItem <= 0 ? 0 : 9 - colorItem;
 }
@@ -60,11 +60,9 @@ ByteSink BuildGifBytes(const Document& doc, const GifOptions& options,
                        const GifProgress& progress) {
   const Image& bg = doc.BackgroundImage;
   if (bg.Width() > kMaxGifSide || bg.Height() > kMaxGifSide) {
-    throw Error("The picture is " + std::to_string(bg.Width()) + " x " +
-                std::to_string(bg.Height()) +
-                " pixels; a GIF picture can be at most 65535 pixels wide and high.");
+    throw Error::TooLargeFor(FileFormat::Gif, bg.Width(), bg.Height());
   }
-  if (bg.Empty()) throw Error("The picture has no pixel; there is nothing to write as a GIF.");
+  if (bg.Empty()) throw Error::EmptyPicture(FileFormat::Gif);
   const int depth = PaletteDepthOfItem(options.ColorItem);
   const int lastFrame = LastUsedFrame(doc.score);
 

@@ -15,7 +15,7 @@ void Put16(ByteSink& out, std::int32_t value) {
 
 void CheckBits(int gifColorBits) {
   if (gifColorBits < 3 || gifColorBits > 8) {
-    throw Error("GIF colour bits must be 3 to 8, not " + std::to_string(gifColorBits));
+    throw Error::Internal("GIF colour bits must be 3 to 8, not " + std::to_string(gifColorBits));
   }
 }
 

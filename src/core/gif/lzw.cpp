@@ -20,16 +20,18 @@ LzwEncoder::LzwEncoder() : table_(std::size_t(kMaxCodes) * 256, 0), slotOf_(kMax
 void LzwEncoder::Encode(ByteSink& out, int gifColorBits, const std::uint8_t* pixels,
                         std::ptrdiff_t stride, int width, int height) {
   if (gifColorBits < 3 || gifColorBits > 8) {
-    throw Error("GIF colour bits must be 3 to 8, not " + std::to_string(gifColorBits));
+    throw Error::Internal("GIF colour bits must be 3 to 8, not " + std::to_string(gifColorBits));
   }
-  if (width <= 0 || height <= 0) throw Error("LZW: the rectangle to encode holds no pixel");
+  if (width <= 0 || height <= 0)
+    throw Error::Internal("LZW: the rectangle to encode holds no pixel");
   unsigned seen = 0;
   for (int y = 0; y < height; ++y) {
     const std::uint8_t* row = pixels + y * stride;
     for (int x = 0; x < width; ++x) seen |= row[x];
   }
   if (seen >> gifColorBits) {
-    throw Error("LZW: a pixel value does not fit in " + std::to_string(gifColorBits) + " bits");
+    throw Error::Internal("LZW: a pixel value does not fit in " + std::to_string(gifColorBits) +
+                          " bits");
   }
 
   const unsigned shift = unsigned(gifColorBits);
@@ -129,10 +131,10 @@ void EncodeLzw(const IndexedImage& picture, int gifColorBits, ByteSink& out, int
                int right, int bottom, LzwEncoder* encoder) {
   if (left < 0 || top < 0 || right >= picture.Width() || bottom >= picture.Height() ||
       left > right || top > bottom) {
-    throw Error("LZW: rectangle (" + std::to_string(left) + ", " + std::to_string(top) + ") - (" +
-                std::to_string(right) + ", " + std::to_string(bottom) +
-                ") does not lie inside the " + std::to_string(picture.Width()) + " x " +
-                std::to_string(picture.Height()) + " picture");
+    throw Error::Internal("LZW: rectangle (" + std::to_string(left) + ", " + std::to_string(top) +
+                          ") - (" + std::to_string(right) + ", " + std::to_string(bottom) +
+                          ") does not lie inside the " + std::to_string(picture.Width()) + " x " +
+                          std::to_string(picture.Height()) + " picture");
   }
   std::optional<LzwEncoder> local;
   LzwEncoder& enc = encoder ? *encoder : local.emplace();

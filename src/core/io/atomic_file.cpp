@@ -1,14 +1,18 @@
 #include "core/io/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <random>
 
 #include "core/common/error.h"
 
@@ -16,63 +20,411 @@ namespace pirukado {
 
 namespace {
 
-std::string Reason(int err) {
-  return std::strerror(err);
+namespace fs = std::filesystem;
+
+// Temporaries of writes in progress, kept where a signal handler can reach them without
+// allocating: fixed slots of plain characters, published through an atomic flag.
+struct TemporarySlot {
+  std::atomic<int> state{0};  // 0 free, 1 being filled, 2 a file, 3 a folder
+  char temporary[4096];
+  char target[4096];
+};
+std::array<TemporarySlot, 8> gSlots;
+const char* gProgramName = nullptr;
+
+bool Copy(char (&to)[4096], const std::string& from) {
+  if (from.size() >= sizeof to) return false;
+  std::memcpy(to, from.c_str(), from.size() + 1);
+  return true;
+}
+
+// Puts a temporary in a free slot; -1 when none is free or the names are too long, in
+// which case an interrupt leaves this one temporary behind.
+int Register(const std::string& temporary, const std::string& target, bool folder) {
+  for (std::size_t i = 0; i < gSlots.size(); ++i) {
+    TemporarySlot& slot = gSlots[i];
+    int expected = 0;
+    if (!slot.state.compare_exchange_strong(expected, 1)) continue;
+    if (!Copy(slot.temporary, temporary) || !Copy(slot.target, target)) {
+      slot.state.store(0);
+      return -1;
+    }
+    slot.state.store(folder ? 3 : 2);
+    return int(i);
+  }
+  return -1;
+}
+
+void Unregister(int slot) {
+  if (slot >= 0) gSlots[std::size_t(slot)].state.store(0);
+}
+
+// Holds a temporary file in a slot for as long as it exists.
+class TemporaryGuard {
+ public:
+  TemporaryGuard(const std::string& temporary, const std::string& target)
+      : slot_(Register(temporary, target, false)) {}
+  ~TemporaryGuard() { Unregister(slot_); }
+  TemporaryGuard(const TemporaryGuard&) = delete;
+  TemporaryGuard& operator=(const TemporaryGuard&) = delete;
+
+ private:
+  int slot_;
+};
+
+void Say(const char* text) {
+  const std::size_t n = std::strlen(text);
+  [[maybe_unused]] ssize_t ignored = ::write(STDERR_FILENO, text, n);
+}
+
+// Only async-signal-safe calls: no allocation, no stdio, no directory streams.
+void RemoveFolderFromHandler(const char* folder) {
+  const int dir = ::open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    alignas(8) char buffer[4096];
+    // Removing entries while reading may make the listing skip some: read it again from
+    // the start until a pass removes nothing.
+    for (bool removed = true; removed;) {
+      removed = false;
+      ::lseek(dir, 0, SEEK_SET);
+      while (true) {
+        const long n = ::syscall(SYS_getdents64, dir, buffer, sizeof buffer);
+        if (n <= 0) break;
+        for (long at = 0; at < n;) {
+          // struct linux_dirent64: inode (8), offset (8), record length (2), type (1), name.
+          unsigned short length = 0;
+          std::memcpy(&length, buffer + at + 16, sizeof length);
+          const char* name = buffer + at + 19;
+          if (std::strcmp(name, ".") != 0 && std::strcmp(name, "..") != 0 &&
+              ::unlinkat(dir, name, 0) == 0) {
+            removed = true;
+          }
+          at += length;
+        }
+      }
+    }
+    ::close(dir);
+  }
+  ::rmdir(folder);
+}
+
+extern "C" void OnInterrupt(int signal) {
+  bool named = false;
+  for (TemporarySlot& slot : gSlots) {
+    const int state = slot.state.load();
+    if (state != 2 && state != 3) continue;
+    if (state == 2) {
+      ::unlink(slot.temporary);
+    } else {
+      RemoveFolderFromHandler(slot.temporary);
+    }
+    if (gProgramName != nullptr) {
+      Say(gProgramName);
+      Say(": interrupted; \"");
+      Say(slot.target);
+      Say("\" was not written.\n");
+    }
+    named = true;
+  }
+  if (!named && gProgramName != nullptr) {
+    Say(gProgramName);
+    Say(": interrupted; nothing was written.\n");
+  }
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// The file a write to `path` lands in: symbolic links are followed, also to a file that
+// does not exist yet.
+std::string FinalTarget(const std::string& path) {
+  fs::path current = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    std::array<char, 4096> link{};
+    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size() - 1);
+    if (n < 0) break;
+    const fs::path to(std::string(link.data(), std::size_t(n)));
+    current = to.is_absolute() ? to : current.parent_path() / to;
+  }
+  return current.string();
+}
+
+std::string FolderOf(const std::string& path) {
+  const fs::path parent = fs::path(path).parent_path();
+  return parent.empty() ? std::string(".") : parent.string();
+}
+
+std::string RandomSuffix() {
+  static std::mt19937_64 random{std::random_device{}() ^ std::uint64_t(::getpid())};
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::string out(6, 'x');
+  for (char& c : out) c = kLetters[random() % (sizeof kLetters - 1)];
+  return out;
+}
+
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += std::size_t(n);
+  }
+  return true;
+}
+
+[[noreturn]] void CannotWrite(const std::string& path, int err) {
+  throw Error::File(ErrorKind::CannotWrite, path, err);
+}
+
+// The unnamed-file road. Returns false, having changed nothing, where the file system or
+// the system offers no unnamed files or no way to name one.
+bool WriteThroughUnnamedFile(const std::string& path, const std::string& target, mode_t mode,
+                             std::span<const std::uint8_t> bytes) {
+  const int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+    CannotWrite(path, errno);
+  }
+  auto fail = [&](int err) {
+    ::close(fd);
+    CannotWrite(path, err);
+  };
+  if (::fchmod(fd, mode) != 0) fail(errno);
+  if (!WriteAll(fd, bytes)) fail(errno);
+  if (::fsync(fd) != 0) fail(errno);
+  // A name in the same folder first, then one rename over the target: linkat cannot replace.
+  const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    const std::string temporary = target + "." + RandomSuffix();
+    TemporaryGuard guard(temporary, path);
+    if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+      if (errno == EEXIST) continue;
+      const int err = errno;
+      ::close(fd);
+      if (err == ENOENT || err == EPERM || err == EXDEV || err == EOPNOTSUPP) return false;
+      CannotWrite(path, err);
+    }
+    ::close(fd);
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+      const int err = errno;
+      ::unlink(temporary.c_str());
+      CannotWrite(path, err);
+    }
+    return true;
+  }
+  fail(EEXIST);
+  return false;
+}
+
+void WriteThroughNamedTemporary(const std::string& path, const std::string& target, mode_t mode,
+                                std::span<const std::uint8_t> bytes) {
+  std::string temporary = target + ".XXXXXX";
+  std::vector<char> name(temporary.begin(), temporary.end());
+  name.push_back('\0');
+  // The guard is in place before the file exists, so that no signal finds it unregistered.
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) CannotWrite(path, errno);
+  temporary.assign(name.data());
+  TemporaryGuard guard(temporary, path);
+  auto fail = [&](int err) {
+    ::close(fd);
+    ::unlink(temporary.c_str());
+    CannotWrite(path, err);
+  };
+  if (::fchmod(fd, mode) != 0) fail(errno);
+  if (!WriteAll(fd, bytes)) fail(errno);
+  if (::fsync(fd) != 0) fail(errno);
+  if (::close(fd) != 0) {
+    const int err = errno;
+    ::unlink(temporary.c_str());
+    CannotWrite(path, err);
+  }
+  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+    const int err = errno;
+    ::unlink(temporary.c_str());
+    CannotWrite(path, err);
+  }
 }
 
 }  // namespace
 
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (path.empty()) throw Error("No file name was given.");
-  std::string tmp = path + ".XXXXXX";
-  std::vector<char> tmpl(tmp.begin(), tmp.end());
-  tmpl.push_back('\0');
-  int fd = ::mkstemp(tmpl.data());
-  if (fd < 0) {
-    throw Error("Cannot create \"" + path + "\": " + Reason(errno));
+  if (path.empty()) throw Error::File(ErrorKind::NoFileName, path);
+  const std::string target = FinalTarget(path);
+  mode_t mode = 0;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) throw Error::File(ErrorKind::IsFolder, path);
+    if (!S_ISREG(st.st_mode)) throw Error::File(ErrorKind::NotRegularFile, path);
+    mode = st.st_mode & 07777;
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
   }
-  tmp.assign(tmpl.data());
-  auto fail = [&](const std::string& what, int err) {
-    ::close(fd);
-    ::unlink(tmp.c_str());
-    throw Error(what + " \"" + path + "\": " + Reason(err));
-  };
-  // mkstemp creates the file 0600; give it the usual permissions a new file gets.
-  mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::fchmod(fd, 0666 & ~mask);
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      fail("Cannot write", errno);
-    }
-    done += std::size_t(n);
-  }
-  if (::fsync(fd) != 0) fail("Cannot write", errno);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    throw Error("Cannot write \"" + path + "\": " + Reason(err));
-  }
-  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(tmp.c_str());
-    throw Error("Cannot replace \"" + path + "\": " + Reason(err));
+  if (!WriteThroughUnnamedFile(path, target, mode, bytes)) {
+    WriteThroughNamedTemporary(path, target, mode, bytes);
   }
 }
 
-std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
-    throw Error("\"" + path + "\" is a folder, not a file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw Error("Cannot open \"" + path + "\": " + Reason(errno));
-  std::vector<std::uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                 std::istreambuf_iterator<char>());
-  if (in.bad()) throw Error("Cannot read \"" + path + "\"");
+InputFile::InputFile(const std::string& path) : path_(path) {
+  if (path.empty()) throw Error::File(ErrorKind::NoFileName, path);
+  // Not blocking in open: a FIFO without a writer would otherwise hold us before the check.
+  fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd_ < 0) throw Error::File(ErrorKind::CannotOpen, path, errno);
+  struct stat st {};
+  int refused = 0;
+  ErrorKind kind = ErrorKind::CannotOpen;
+  if (::fstat(fd_, &st) != 0) {
+    refused = errno;
+  } else if (S_ISDIR(st.st_mode)) {
+    kind = ErrorKind::IsFolder;
+  } else if (!S_ISREG(st.st_mode)) {
+    kind = ErrorKind::NotRegularFile;
+  }
+  if (refused != 0 || kind != ErrorKind::CannotOpen) {
+    ::close(fd_);
+    throw Error::File(kind, path, refused);
+  }
+  size_ = std::uint64_t(st.st_size);
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+}
+
+InputFile::~InputFile() {
+  ::close(fd_);
+}
+
+bool InputFile::ReadMore(std::vector<std::uint8_t>& data, std::size_t n) {
+  const std::size_t start = data.size();
+  data.resize(start + n);
+  while (true) {
+    const ssize_t got = ::read(fd_, data.data() + start, n);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      data.resize(start);
+      throw Error::File(ErrorKind::CannotRead, path_, err);
+    }
+    data.resize(start + std::size_t(got));
+    return got > 0;
+  }
+}
+
+void InputFile::ReadUpTo(std::vector<std::uint8_t>& data, std::size_t size) {
+  // One allocation of what the file holds, not a doubling series.
+  data.reserve(std::max(data.size(), std::size_t(std::min<std::uint64_t>(size, size_))));
+  while (data.size() < size) {
+    const std::size_t step = std::min<std::size_t>(size - data.size(), std::size_t(1) << 24);
+    if (!ReadMore(data, step)) return;
+  }
+}
+
+std::vector<std::uint8_t> ReadFileStart(const std::string& path, std::size_t limit) {
+  InputFile file(path);
+  std::vector<std::uint8_t> data;
+  file.ReadUpTo(data, limit);
   return data;
+}
+
+std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
+  return ReadFileStart(path, std::numeric_limits<std::size_t>::max());
+}
+
+void CheckNotSameFile(const std::string& output, const std::string& input) {
+  struct stat a {};
+  struct stat b {};
+  if (::stat(output.c_str(), &a) != 0 || ::stat(input.c_str(), &b) != 0) return;
+  if (a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
+    ErrorInfo info;
+    info.kind = ErrorKind::SameFileAsInput;
+    info.path = output;
+    info.detail = input;
+    throw Error(std::move(info));
+  }
+}
+
+namespace {
+
+void RemoveFolderAndFiles(const std::string& folder) {
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+    fs::remove(entry.path(), ignored);
+  }
+  fs::remove(folder, ignored);
+}
+
+}  // namespace
+
+TemporaryFolder::TemporaryFolder(const std::string& path) : path_(path) {
+  if (path.empty()) throw Error::File(ErrorKind::NoFileName, path);
+  // "out/" names the folder out: the temporary goes beside it, not into it.
+  fs::path named(path);
+  while (!named.has_filename() && named.has_parent_path() && named != named.parent_path()) {
+    named = named.parent_path();
+  }
+  target_ = FinalTarget(named.string());
+  const fs::path target(target_);
+  const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+  const std::string name =
+      (parent / ("." + target.filename().string() + ".partial-XXXXXX")).string();
+  std::vector<char> buffer(name.begin(), name.end());
+  buffer.push_back('\0');
+  if (::mkdtemp(buffer.data()) == nullptr) {
+    throw Error::File(ErrorKind::CannotCreateFolder, path, errno);
+  }
+  temporary_.assign(buffer.data());
+  slot_ = Register(temporary_, path_, true);
+}
+
+TemporaryFolder::~TemporaryFolder() {
+  if (!committed_) RemoveFolderAndFiles(temporary_);
+  Unregister(slot_);
+}
+
+void TemporaryFolder::Commit(bool (*replaceable)(const std::string& fileName)) {
+  auto fail = [&](int err) { throw Error::File(ErrorKind::CannotCreateFolder, path_, err); };
+  struct stat st {};
+  if (::lstat(target_.c_str(), &st) != 0) {
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
+    committed_ = true;
+    return;
+  }
+  if (!S_ISDIR(st.st_mode)) fail(EEXIST);
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(target_, error)) {
+    if (!entry.is_regular_file() || !replaceable(entry.path().filename().string())) {
+      fail(ENOTEMPTY);
+    }
+  }
+  if (error) fail(error.value());
+  // The two folders change places in one step; the old output, now under the temporary
+  // name, then goes. Where the file system cannot exchange, the old folder is moved aside.
+  if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+    return;  // the destructor removes the old output under the temporary name
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) fail(errno);
+  const std::string aside = temporary_ + ".old";
+  if (::rename(target_.c_str(), aside.c_str()) != 0) fail(errno);
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+    const int err = errno;
+    ::rename(aside.c_str(), target_.c_str());
+    fail(err);
+  }
+  committed_ = true;
+  RemoveFolderAndFiles(aside);
+}
+
+void RemoveTemporariesOnInterrupt(const char* programName) {
+  gProgramName = programName;
+  struct sigaction action {};
+  action.sa_handler = OnInterrupt;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
 }
 
 }  // namespace pirukado

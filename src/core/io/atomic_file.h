@@ -1,20 +1,87 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace pirukado {
 
-// Writes the bytes as the whole content of the file at path: they go to a temporary file
-// beside it, every write is checked, the data is flushed to disk, and only then is the
-// temporary renamed over the target. On failure the target is untouched (an existing file
-// keeps its old content, a new one does not appear), the temporary is removed, and Error is
-// thrown with the reason.
+// Writes the bytes as the whole content of the file at path. Where the file system allows,
+// the data goes into an unnamed file in the target's folder that gets a name only when it
+// is complete and on disk, so that even a killed process leaves nothing behind; elsewhere
+// a named temporary beside the target is used. Either way the target is replaced in one
+// rename: an existing file keeps its old content on failure and its permission bits on
+// success, a symbolic link is followed and the file it points to is written, and a failed
+// write leaves no temporary. Throws Error (NoFileName, IsFolder, NotRegularFile,
+// CannotWrite) naming the file.
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
-// Reads a whole file; throws Error naming the file when it cannot be opened or read.
+// A regular file opened for reading, for readers that take only what their format needs.
+// A folder, a pipe or a device is refused (Error IsFolder / NotRegularFile) before
+// anything is read, so that neither /dev/zero nor a FIFO can hold the program.
+class InputFile {
+ public:
+  // Throws NoFileName, CannotOpen, IsFolder or NotRegularFile naming path.
+  explicit InputFile(const std::string& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  // Appends up to n more bytes to data; false when nothing was left. Throws CannotRead.
+  bool ReadMore(std::vector<std::uint8_t>& data, std::size_t n);
+  // Reads on until data holds `size` bytes or the file ends.
+  void ReadUpTo(std::vector<std::uint8_t>& data, std::size_t size);
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+};
+
+// Reads at most `limit` bytes from the start of a regular file. A folder, a pipe or a
+// device is refused (Error IsFolder / NotRegularFile) before anything is read, so that
+// neither /dev/zero nor a FIFO can hold the program; other failures throw CannotOpen or
+// CannotRead naming the file.
+std::vector<std::uint8_t> ReadFileStart(const std::string& path, std::size_t limit);
+// The same for the whole file.
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
+
+// Throws Error (SameFileAsInput) when output names the same file as input (the same device
+// and inode, however the names are spelt or linked). A missing file matches nothing.
+void CheckNotSameFile(const std::string& output, const std::string& input);
+
+// A folder of output that must appear whole, such as the frames of an animation: it is
+// filled under a temporary name beside its final one (".NAME.partial-XXXXXX") and takes
+// the final name only in Commit. Until then a failure, SIGINT or SIGTERM removes it.
+class TemporaryFolder {
+ public:
+  // Throws CannotCreateFolder naming path.
+  explicit TemporaryFolder(const std::string& path);
+  ~TemporaryFolder();
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  // Where the files go until Commit.
+  const std::string& Path() const { return temporary_; }
+  // Gives the folder its final name. An existing folder there is replaced only when it
+  // holds nothing but files that `replaceable` accepts (earlier output of the same kind);
+  // anything else is refused with CannotCreateFolder rather than lost.
+  void Commit(bool (*replaceable)(const std::string& fileName));
+
+ private:
+  std::string path_;
+  std::string target_;
+  std::string temporary_;
+  int slot_ = -1;
+  bool committed_ = false;
+};
+
+// Installs SIGINT and SIGTERM handlers that remove the temporaries of writes in progress,
+// print "<program>: interrupted; <the output> was not written." to stderr and end the
+// process by the same signal. For programs without a window system of their own.
+void RemoveTemporariesOnInterrupt(const char* programName);
 
 }  // namespace pirukado

@@ -20,7 +20,7 @@ void PutU32(std::uint8_t* p, std::uint32_t v) {
 }  // namespace
 
 std::vector<std::uint8_t> EncodeBmp24(const Image& image) {
-  if (image.Empty()) throw Error("An empty picture cannot be written as a BMP file");
+  if (image.Empty()) throw Error::EmptyPicture(FileFormat::Bmp);
   // Layout from the Windows BMP documentation: a 14-byte file header, a 40-byte info
   // header, then the pixel rows from the bottom up, each B, G, R and padded to 4 bytes.
   constexpr std::uint32_t kHeaderSize = 14 + 40;
@@ -29,7 +29,7 @@ std::vector<std::uint8_t> EncodeBmp24(const Image& image) {
   const std::size_t stride = (std::size_t(width) * 3 + 3) & ~std::size_t(3);
   const std::size_t pixelBytes = stride * std::size_t(height);
   if (pixelBytes > 0xFFFFFFFFu - kHeaderSize) {
-    throw Error("The picture is too large for a BMP file");
+    throw Error::TooLargeFor(FileFormat::Bmp, width, height);
   }
   std::vector<std::uint8_t> out(kHeaderSize + pixelBytes, 0);
   std::uint8_t* h = out.data();

@@ -6,7 +6,26 @@
 
 namespace pirukado {
 
-const char* const kBadScoreMessage = "スコアデータが不整です";
+namespace {
+
+ErrorInfo BadScoreInfo(const std::string& path, ScoreDamage damage, std::size_t size,
+                       std::int64_t width, std::int64_t height) {
+  ErrorInfo info;
+  info.kind = ErrorKind::BadScoreFile;
+  info.path = path;
+  info.scoreDamage = damage;
+  info.value = std::int64_t(size);
+  info.low = std::int64_t(kScoreFileSize);
+  info.width = width;
+  info.height = height;
+  return info;
+}
+
+}  // namespace
+
+BadScoreFile::BadScoreFile(const std::string& path, ScoreDamage damage, std::size_t size,
+                           std::int64_t width, std::int64_t height)
+    : Error(BadScoreInfo(path, damage, size, width, height)) {}
 
 namespace {
 
@@ -76,9 +95,13 @@ bool StartsWithScoreSignature(std::span<const std::uint8_t> bytes) {
   return bytes.size() >= sizeof kMagic && std::memcmp(bytes.data(), kMagic, sizeof kMagic) == 0;
 }
 
-ScoreFileContent DecodeScoreFile(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.size() < kScoreFileSize) throw BadScoreFile();
-  if (!StartsWithScoreSignature(bytes)) throw BadScoreFile();
+ScoreFileContent DecodeScoreFile(const std::vector<std::uint8_t>& bytes, const std::string& path) {
+  if (bytes.size() < kScoreFileSize) {
+    throw BadScoreFile(path, ScoreDamage::TooShort, bytes.size());
+  }
+  if (!StartsWithScoreSignature(bytes)) {
+    throw BadScoreFile(path, ScoreDamage::WrongMagic);
+  }
   ScoreFileContent c;
   Reader r(bytes, sizeof kMagic);
   for (Track& t : c.score) {
@@ -104,9 +127,16 @@ ScoreFileContent DecodeScoreFile(const std::vector<std::uint8_t>& bytes) {
   // A stored size no picture can have is refused like any other damage, before anything
   // of the document changes.
   if (c.width < 1 || c.height < 1 || c.width > kMaxPictureSide || c.height > kMaxPictureSide) {
-    throw BadScoreFile();
+    throw BadScoreFile(path, ScoreDamage::BadPictureSize, bytes.size(), c.width, c.height);
   }
+  // A size a score may hold but the picture budget refuses: the white picture the score
+  // stands for is never made.
+  CheckPictureSize(PictureSource::ScoreFile, path, c.width, c.height);
   return c;
+}
+
+ScoreFileContent ReadScoreFile(const std::string& path) {
+  return DecodeScoreFile(ReadFileStart(path, kScoreFileSize), path);
 }
 
 void SaveScoreFile(const std::string& path, const Document& doc) {
@@ -116,7 +146,7 @@ void SaveScoreFile(const std::string& path, const Document& doc) {
 }
 
 void LoadScoreFile(const std::string& path, Document& doc) {
-  ScoreFileContent c = DecodeScoreFile(ReadWholeFile(path));
+  ScoreFileContent c = ReadScoreFile(path);
   Image picture(c.width, c.height, kWhite);
   doc.score = c.score;
   doc.frameWaits = c.frameWaits;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/common/error.h"
+#include "core/common/picture_limits.h"
 #include "core/score/document.h"
 
 namespace pirukado {
@@ -19,15 +20,13 @@ constexpr std::size_t kScoreSignatureSize = 10;
 constexpr std::size_t kTrackBlockSize = 17500;
 constexpr std::size_t kWaitsOffset = 87510;
 constexpr std::size_t kSizeOffset = 89510;
-constexpr int kMaxPictureSide = 16384;
-
-// The message for a file that is not a score file, shown as it stands.
-extern const char* const kBadScoreMessage;  // "スコアデータが不整です"
 
 // A score file that is too short, has the wrong magic or an impossible picture size.
 class BadScoreFile : public Error {
  public:
-  BadScoreFile() : Error(kBadScoreMessage) {}
+  // size: the bytes the file holds; width, height: the size it stores.
+  BadScoreFile(const std::string& path, ScoreDamage damage, std::size_t size = 0,
+               std::int64_t width = 0, std::int64_t height = 0);
 };
 
 struct ScoreFileContent {
@@ -41,8 +40,12 @@ std::vector<std::uint8_t> EncodeScoreFile(const Score& score, const FrameWaits& 
                                           std::int32_t width, std::int32_t height);
 // Whether the bytes begin with the 10-byte signature every score file starts with.
 bool StartsWithScoreSignature(std::span<const std::uint8_t> bytes);
-// Throws BadScoreFile; bytes past the fixed size are ignored.
-ScoreFileContent DecodeScoreFile(const std::vector<std::uint8_t>& bytes);
+// Throws BadScoreFile, or Error (PictureTooLarge) for a stored size over the picture
+// budget; bytes past the fixed size are ignored. `path` is the name the errors give.
+ScoreFileContent DecodeScoreFile(const std::vector<std::uint8_t>& bytes,
+                                 const std::string& path = {});
+// Reads the fixed length of a score file (never more) and decodes it. No pixel is made.
+ScoreFileContent ReadScoreFile(const std::string& path);
 
 // Writes the document's score, waits and picture size, whole or not at all.
 void SaveScoreFile(const std::string& path, const Document& doc);

@@ -113,7 +113,8 @@ class ObjectSelection {
 
 // Both formats need at least one pixel to describe.
 inline void CheckMetaPictureSize(std::int32_t width, std::int32_t height) {
-  if (width <= 0 || height <= 0) throw Error("A metafile needs a picture size of at least 1 x 1.");
+  if (width <= 0 || height <= 0)
+    throw Error::Internal("A metafile needs a picture size of at least 1 x 1.");
 }
 
 }  // namespace pirukado

@@ -18,8 +18,7 @@ bool IsBezierCount(std::size_t n) {
 
 MetafileCanvas::MetafileCanvas(int width, int height) {
   if (width <= 0 || height <= 0) {
-    throw Error("A metafile needs a picture size of at least 1 x 1, not " + std::to_string(width) +
-                " x " + std::to_string(height) + ".");
+    throw Error::EmptyPicture(FileFormat::Emf);
   }
   picture_.width = width;
   picture_.height = height;

@@ -39,15 +39,49 @@ std::string PointList(const std::vector<Point>& points) {
 }
 
 std::string BezierPath(const std::vector<Point>& points) {
-  std::string d = "M" + std::to_string(points[0].x) + "," + std::to_string(points[0].y);
+  std::string d = "M";
+  d += std::to_string(points[0].x) + "," + std::to_string(points[0].y);
   for (std::size_t i = 1; i < points.size(); ++i) {
-    d +=
-        (i % 3 == 1 ? " C" : " ") + std::to_string(points[i].x) + "," + std::to_string(points[i].y);
+    d += i % 3 == 1 ? " C" : " ";
+    d += std::to_string(points[i].x) + "," + std::to_string(points[i].y);
   }
   return d;
 }
 
 }  // namespace
+
+std::string SvgElement(const MetaOp& op, std::string_view extra) {
+  // Boxes cover [Left, Right) x [Top, Bottom), in either corner order as GDI takes them:
+  // the outline runs through the outer pixels.
+  const double left = std::min(op.box.Left, op.box.Right);
+  const double top = std::min(op.box.Top, op.box.Bottom);
+  const double bw = std::max(0.0, std::abs(double(op.box.Right) - op.box.Left) - 1);
+  const double bh = std::max(0.0, std::abs(double(op.box.Bottom) - op.box.Top) - 1);
+  const std::string end = std::string(extra) + "/>\n";
+  switch (op.kind) {
+    case MetaOpKind::Rectangle:
+      return "<rect x=\"" + Num(left) + "\" y=\"" + Num(top) + "\" width=\"" + Num(bw) +
+             "\" height=\"" + Num(bh) + "\"" + Fill(op) + Stroke(op) + end;
+    case MetaOpKind::RoundRect:
+      return "<rect x=\"" + Num(left) + "\" y=\"" + Num(top) + "\" width=\"" + Num(bw) +
+             "\" height=\"" + Num(bh) + "\" rx=\"" + Num(op.cornerWidth / 2.0) + "\" ry=\"" +
+             Num(op.cornerHeight / 2.0) + "\"" + Fill(op) + Stroke(op) + end;
+    case MetaOpKind::Ellipse:
+      return "<ellipse cx=\"" + Num(left + bw / 2) + "\" cy=\"" + Num(top + bh / 2) + "\" rx=\"" +
+             Num(bw / 2) + "\" ry=\"" + Num(bh / 2) + "\"" + Fill(op) + Stroke(op) + end;
+    case MetaOpKind::Polyline:
+      return "<polyline points=\"" + PointList(op.points) + "\" fill=\"none\"" + Stroke(op) + end;
+    case MetaOpKind::Polygon:
+      return "<polygon points=\"" + PointList(op.points) + "\"" + Fill(op) + Stroke(op) + end;
+    case MetaOpKind::PolyBezier:
+      return "<path d=\"" + BezierPath(op.points) + "\" fill=\"none\"" + Stroke(op) + end;
+    case MetaOpKind::BezierRegion:
+      return "<path d=\"" + BezierPath(op.points) + " Z\"" + Fill(op) + " stroke=\"none\"" + end;
+    case MetaOpKind::FloodFill:
+      break;
+  }
+  return {};
+}
 
 std::string RenderSvg(const MetaPicture& picture) {
   const std::string w = std::to_string(picture.width), h = std::to_string(picture.height);
@@ -55,48 +89,8 @@ std::string RenderSvg(const MetaPicture& picture) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
       "width=\"" +
       w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h + "\">\n";
-  // Device coordinates name pixels; shifting by half a pixel puts a 1-unit line on the
-  // pixels a raster canvas would draw.
-  s += "<g transform=\"translate(0.5 0.5)\" stroke-linecap=\"round\" stroke-linejoin=\"round\" "
-       "fill-rule=\"evenodd\">\n";
-  for (const MetaOp& op : picture.ops) {
-    // Boxes cover [Left, Right) x [Top, Bottom), in either corner order as GDI takes them:
-    // the outline runs through the outer pixels.
-    const double left = std::min(op.box.Left, op.box.Right);
-    const double top = std::min(op.box.Top, op.box.Bottom);
-    const double bw = std::max(0.0, std::abs(double(op.box.Right) - op.box.Left) - 1);
-    const double bh = std::max(0.0, std::abs(double(op.box.Bottom) - op.box.Top) - 1);
-    switch (op.kind) {
-      case MetaOpKind::Rectangle:
-        s += "<rect x=\"" + Num(left) + "\" y=\"" + Num(top) + "\" width=\"" + Num(bw) +
-             "\" height=\"" + Num(bh) + "\"" + Fill(op) + Stroke(op) + "/>\n";
-        break;
-      case MetaOpKind::RoundRect:
-        s += "<rect x=\"" + Num(left) + "\" y=\"" + Num(top) + "\" width=\"" + Num(bw) +
-             "\" height=\"" + Num(bh) + "\" rx=\"" + Num(op.cornerWidth / 2.0) + "\" ry=\"" +
-             Num(op.cornerHeight / 2.0) + "\"" + Fill(op) + Stroke(op) + "/>\n";
-        break;
-      case MetaOpKind::Ellipse:
-        s += "<ellipse cx=\"" + Num(left + bw / 2) + "\" cy=\"" + Num(top + bh / 2) + "\" rx=\"" +
-             Num(bw / 2) + "\" ry=\"" + Num(bh / 2) + "\"" + Fill(op) + Stroke(op) + "/>\n";
-        break;
-      case MetaOpKind::Polyline:
-        s +=
-            "<polyline points=\"" + PointList(op.points) + "\" fill=\"none\"" + Stroke(op) + "/>\n";
-        break;
-      case MetaOpKind::Polygon:
-        s += "<polygon points=\"" + PointList(op.points) + "\"" + Fill(op) + Stroke(op) + "/>\n";
-        break;
-      case MetaOpKind::PolyBezier:
-        s += "<path d=\"" + BezierPath(op.points) + "\" fill=\"none\"" + Stroke(op) + "/>\n";
-        break;
-      case MetaOpKind::BezierRegion:
-        s += "<path d=\"" + BezierPath(op.points) + " Z\"" + Fill(op) + " stroke=\"none\"/>\n";
-        break;
-      case MetaOpKind::FloodFill:
-        break;
-    }
-  }
+  s += kSvgGroupStart;
+  for (const MetaOp& op : picture.ops) s += SvgElement(op);
   s += "</g>\n</svg>\n";
   return s;
 }

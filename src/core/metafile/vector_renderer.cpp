@@ -42,10 +42,14 @@ class VectorDrawer {
   std::int32_t Fit(std::int64_t v) const {
     if (v < std::numeric_limits<std::int32_t>::min() ||
         v > std::numeric_limits<std::int32_t>::max()) {
-      throw Error(
-          "A point of the score lies too far outside the picture to be written as a "
-          "metafile at scale " +
-          std::to_string(s_) + ".");
+      ErrorInfo info;
+      info.kind = ErrorKind::MetafileValueOutOfRange;
+      info.format = FileFormat::Emf;
+      info.quantity = Quantity::Coordinate;
+      info.value = v;
+      info.low = std::numeric_limits<std::int32_t>::min();
+      info.high = std::numeric_limits<std::int32_t>::max();
+      throw Error(std::move(info));
     }
     return std::int32_t(v);
   }
@@ -267,7 +271,12 @@ void DrawScoreVector(const Score& score, MetafileCanvas& canvas, bool floodFills
 }
 
 MetaPicture BuildMetafilePicture(const Document& doc, int scale, const MetafileOptions& options) {
-  const int width = doc.BackgroundImage.Width(), height = doc.BackgroundImage.Height();
+  return BuildMetafilePicture(doc.score, doc.BackgroundImage.Width(), doc.BackgroundImage.Height(),
+                              scale, options);
+}
+
+MetaPicture BuildMetafilePicture(const Score& score, int width, int height, int scale,
+                                 const MetafileOptions& options) {
   MetafileCanvas canvas(width * scale, height * scale);
   if (options.backgroundFill) {
     canvas.SetPenColor(*options.backgroundFill);
@@ -277,17 +286,24 @@ MetaPicture BuildMetafilePicture(const Document& doc, int scale, const MetafileO
   // The raster copy is made at the first flood fill only: most scores have none.
   std::optional<RasterSurface> raster;
   const SurfaceColorAt surfaceAt = [&](int track, int frame, Point p) {
-    if (!raster) raster.emplace(doc.score, width, height, options.backgroundFill.value_or(kWhite));
+    if (!raster) raster.emplace(score, width, height, options.backgroundFill.value_or(kWhite));
     return raster->At(track, frame, p);
   };
-  DrawScoreVector(doc.score, canvas, options.floodFills, scale, surfaceAt);
+  DrawScoreVector(score, canvas, options.floodFills, scale, surfaceAt);
   return canvas.TakePicture();
 }
 
 void ExportMetafile(const Document& doc, const std::string& fileName,
                     const MetafileOptions& options) {
-  if (fileName.empty()) throw Error("No file name was given.");
-  const MetaPicture picture = BuildMetafilePicture(doc, MetafileScale(fileName), options);
+  ExportMetafile(doc.score, doc.BackgroundImage.Width(), doc.BackgroundImage.Height(), fileName,
+                 options);
+}
+
+void ExportMetafile(const Score& score, int width, int height, const std::string& fileName,
+                    const MetafileOptions& options) {
+  if (fileName.empty()) throw Error::File(ErrorKind::NoFileName, "");
+  const MetaPicture picture =
+      BuildMetafilePicture(score, width, height, MetafileScale(fileName), options);
   const std::vector<std::uint8_t> bytes = MetafileFormatOf(fileName) == MetafileFormat::PlaceableWmf
                                               ? EncodePlaceableWmf(picture)
                                               : EncodeEmf(picture);

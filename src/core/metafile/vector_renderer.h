@@ -54,11 +54,16 @@ struct MetafileOptions {
 // surface colour from a raster rendering of the same cells over a page of the background
 // fill colour (white without it), since a metafile has no pixels of its own to read.
 MetaPicture BuildMetafilePicture(const Document& doc, int scale, const MetafileOptions& options);
+// The same for a score and a picture size alone, so that no picture needs to be made.
+MetaPicture BuildMetafilePicture(const Score& score, int width, int height, int scale,
+                                 const MetafileOptions& options);
 
 // Writes the score as a metafile to the file, whole or not at all: scale and format by the
 // name as above. Throws Error (nothing written) on an empty name, a picture that does not fit
 // the format, or a failed write.
 void ExportMetafile(const Document& doc, const std::string& fileName,
+                    const MetafileOptions& options);
+void ExportMetafile(const Score& score, int width, int height, const std::string& fileName,
                     const MetafileOptions& options);
 
 // What the clipboard copy carries: the enhanced metafile at scale 1 and the same drawing as

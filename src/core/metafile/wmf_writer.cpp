@@ -49,10 +49,14 @@ constexpr std::uint16_t kFloodFillSurface = 1;
 std::int32_t Fit(std::int64_t v) {
   if (v < std::numeric_limits<std::int16_t>::min() ||
       v > std::numeric_limits<std::int16_t>::max()) {
-    throw Error("The picture does not fit a Windows metafile (.wmf): the value " +
-                std::to_string(v) +
-                " lies outside its 16-bit range of -32768 to 32767. Save it as an enhanced "
-                "metafile (.emf) instead.");
+    ErrorInfo info;
+    info.kind = ErrorKind::MetafileValueOutOfRange;
+    info.format = FileFormat::Wmf;
+    info.quantity = Quantity::Coordinate;
+    info.value = v;
+    info.low = std::numeric_limits<std::int16_t>::min();
+    info.high = std::numeric_limits<std::int16_t>::max();
+    throw Error(std::move(info));
   }
   return std::int32_t(v);
 }
@@ -155,8 +159,13 @@ class WmfEncoder {
 
   void Poly(std::uint16_t function, const std::vector<Point>& points) {
     if (points.size() > 0xFFFF) {
-      throw Error("The picture does not fit a Windows metafile (.wmf): a line has " +
-                  std::to_string(points.size()) + " points, more than 65535.");
+      ErrorInfo info;
+      info.kind = ErrorKind::MetafileValueOutOfRange;
+      info.format = FileFormat::Wmf;
+      info.quantity = Quantity::PointCount;
+      info.value = std::int64_t(points.size());
+      info.high = 0xFFFF;
+      throw Error(std::move(info));
     }
     std::vector<std::int32_t> xy;
     xy.reserve(points.size() * 2);

@@ -10,15 +10,15 @@ namespace {
 
 void CheckSize(int width, int height, const char* who) {
   if (width < 0 || height < 0) {
-    throw Error(std::string(who) + ": invalid picture size " + std::to_string(width) + " x " +
-                std::to_string(height));
+    throw Error::Internal(std::string(who) + ": invalid picture size " + std::to_string(width) +
+                          " x " + std::to_string(height));
   }
 }
 
 [[noreturn]] void PixelOutOfRange(const char* who, int x, int y, int w, int h) {
-  throw Error(std::string(who) + ": pixel position (" + std::to_string(x) + ", " +
-              std::to_string(y) + ") is out of range for a " + std::to_string(w) + " x " +
-              std::to_string(h) + " picture");
+  throw Error::Internal(std::string(who) + ": pixel position (" + std::to_string(x) + ", " +
+                        std::to_string(y) + ") is out of range for a " + std::to_string(w) + " x " +
+                        std::to_string(h) + " picture");
 }
 
 }  // namespace
@@ -71,19 +71,19 @@ void IndexedImage::SetIndex(int x, int y, std::uint8_t v) {
 
 Color IndexedImage::PaletteColor(int i) const {
   if (i < 0 || i > 255)
-    throw Error("IndexedImage: palette index " + std::to_string(i) + " is out of range");
+    throw Error::Internal("IndexedImage: palette index " + std::to_string(i) + " is out of range");
   return palette_[std::size_t(i)];
 }
 
 void IndexedImage::SetPaletteColor(int i, Color c) {
   if (i < 0 || i > 255)
-    throw Error("IndexedImage: palette index " + std::to_string(i) + " is out of range");
+    throw Error::Internal("IndexedImage: palette index " + std::to_string(i) + " is out of range");
   palette_[std::size_t(i)] = c;
 }
 
 void IndexedImage::SetPaletteSize(int n) {
   if (n < 1 || n > 256)
-    throw Error("IndexedImage: palette size " + std::to_string(n) + " is out of range");
+    throw Error::Internal("IndexedImage: palette size " + std::to_string(n) + " is out of range");
   paletteSize_ = n;
 }
 

@@ -103,8 +103,7 @@ bool DocumentHistory::Record(const std::string& name, const Document& doc, unsig
   // A new step after some undos discards the steps that were undone.
   while (CanRedo()) DropNewest();
 
-  const bool replace = merge && mergeable_ && position_ > 0 &&
-                       states_[position_].name == name &&
+  const bool replace = merge && mergeable_ && position_ > 0 && states_[position_].name == name &&
                        states_[position_].places.ended == places.began &&
                        (savedGone_ || saved_ != position_);
   StepPlaces kept = places;

@@ -93,7 +93,7 @@ class DocumentHistory {
 
  private:
   struct State {
-    std::string name;  // the step that led to this state; empty for the first
+    std::string name;   // the step that led to this state; empty for the first
     StepPlaces places;  // where that step began and ended
     std::shared_ptr<const Score> score;
     std::shared_ptr<const FrameWaits> waits;

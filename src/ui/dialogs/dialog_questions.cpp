@@ -61,7 +61,8 @@ bool DialogQuestions::Confirm(QWidget* parent, const QString& text) {
 SaveChoice DialogQuestions::AskSaveChanges(QWidget* parent, const QString& text) {
   QMessageBox box(QMessageBox::Warning, Title(), text,
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
-  box.button(QMessageBox::Save)->setText(QCoreApplication::translate("DialogQuestions", "保存する"));
+  box.button(QMessageBox::Save)
+      ->setText(QCoreApplication::translate("DialogQuestions", "保存する"));
   box.button(QMessageBox::Discard)
       ->setText(QCoreApplication::translate("DialogQuestions", "保存しない"));
   box.button(QMessageBox::Cancel)

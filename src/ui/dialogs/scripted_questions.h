@@ -19,9 +19,9 @@ class ScriptedQuestions : public Questions {
   std::deque<std::optional<SizeAndColorValues>> sizeAndColorAnswers;
   Color swatch = kWhite;
 
-  QStringList messages;       // ShowMessage texts
-  QStringList errors;         // ShowError texts
-  QStringList confirmsAsked;  // Confirm texts
+  QStringList messages;          // ShowMessage texts
+  QStringList errors;            // ShowError texts
+  QStringList confirmsAsked;     // Confirm texts
   QStringList saveChangesAsked;  // AskSaveChanges texts
   std::vector<std::optional<Color>> colorPresets;
   std::vector<SaveFileRequest> saveRequests;

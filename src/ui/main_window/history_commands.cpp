@@ -1,12 +1,17 @@
 // Undo and redo: every change to the document is recorded as one step named after its
 // command, and the window title tells whether there are changes not yet saved.
 #include <QAction>
+#include <QEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <utility>
 
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/score_grid_widget.h"
+#include "ui/widgets/spin_edit.h"
 
 namespace pirukado {
 
@@ -16,7 +21,40 @@ namespace {
 // the pen picture are never saved, so they leave nothing unsaved.
 constexpr unsigned kSavedParts = kScorePart | kWaitsPart | kBackgroundPart;
 
+// The keys of undo and redo reach the window's items even from a number box, where the
+// box would otherwise take them back only inside its own text: a value typed there is a
+// step of the document like any other.
+class DocumentUndoKeys : public QObject {
+ public:
+  DocumentUndoKeys(QObject* parent, QList<QAction*> items)
+      : QObject(parent), items_(std::move(items)) {}
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() != QEvent::ShortcutOverride) {
+      return false;
+    }
+    const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+    for (const QAction* item : items_) {
+      if (item->shortcuts().contains(pressed)) {
+        event->ignore();
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  QList<QAction*> items_;
+};
+
 }  // namespace
+
+void MainWindow::LetNumberBoxesPassUndoKeys() {
+  auto* keys = new DocumentUndoKeys(this, {undoAction_, redoAction_});
+  for (SpinEdit* box : findChildren<SpinEdit*>()) {
+    box->installEventFilter(keys);
+  }
+}
 
 StepPlace MainWindow::CurrentPlace() const {
   return StepPlace{scoreGrid_->Position(), showMaskButton_->isChecked()};
@@ -92,13 +130,11 @@ void MainWindow::ShowHistoryState() {
   const bool canUndo = history_.CanUndo();
   const bool canRedo = history_.CanRedo();
   undoAction_->setEnabled(canUndo);
-  undoAction_->setText(canUndo
-                           ? tr("取り消し: %1").arg(QString::fromStdString(history_.UndoName()))
-                           : tr("取り消し"));
+  undoAction_->setText(canUndo ? tr("取り消し: %1").arg(QString::fromStdString(history_.UndoName()))
+                               : tr("取り消し"));
   redoAction_->setEnabled(canRedo);
-  redoAction_->setText(canRedo
-                           ? tr("やり直し: %1").arg(QString::fromStdString(history_.RedoName()))
-                           : tr("やり直し"));
+  redoAction_->setText(canRedo ? tr("やり直し: %1").arg(QString::fromStdString(history_.RedoName()))
+                               : tr("やり直し"));
   setWindowTitle(tr("%1%2 — %3").arg(DocumentName(), IsModified() ? "*" : "", caption_));
 }
 

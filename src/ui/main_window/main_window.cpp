@@ -16,6 +16,7 @@
 #include "core/render/still.h"
 #include "qt/picture_io.h"
 #include "ui/dialogs/questions.h"
+#include "ui/error_text.h"
 #include "ui/main_window/ui_text.h"
 #include "ui/widgets/color_shape.h"
 #include "ui/widgets/picture_view_widget.h"
@@ -42,6 +43,7 @@ MainWindow::MainWindow(Questions& questions, QWidget* parent)
   ConnectCommand(exitButton_, exitAction_, &MainWindow::Exit);
   ConnectCommand(nullptr, undoAction_, &MainWindow::Undo);
   ConnectCommand(nullptr, redoAction_, &MainWindow::Redo);
+  LetNumberBoxesPassUndoKeys();
 
   SetStartDefaults();
   // The document as the program starts is where the history begins, and counts as saved.
@@ -93,8 +95,8 @@ void MainWindow::SetStartDefaults() {
   RefreshDisplay();
 }
 
-void MainWindow::ShowFailure(const char* message) {
-  questions_.ShowError(this, QString::fromUtf8(message));
+void MainWindow::ShowFailure(const std::exception& failure) {
+  questions_.ShowError(this, ErrorText(failure));
 }
 
 void MainWindow::ShowSelection() {

@@ -143,16 +143,16 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  // Runs a handler body; a failure's message is shown and the program carries on.
+  // Runs a handler body; a failure is worded, shown, and the program carries on.
   template <typename F>
   void Run(F&& body) {
     try {
       std::forward<F>(body)();
     } catch (const std::exception& e) {
-      ShowFailure(e.what());
+      ShowFailure(e);
     }
   }
-  void ShowFailure(const char* message);
+  void ShowFailure(const std::exception& failure);
 
   // Every change to the document runs through here: the body runs as Run runs it, and
   // whatever it changed, even when it fails halfway, becomes one undoable step named after
@@ -177,6 +177,8 @@ class MainWindow : public QMainWindow {
     });
   }
   void RecordStep(const StepPlace& began, const QString& name, bool merge);
+  // Ctrl+Z and its kin in a number box undo the document's steps (history_commands.cpp).
+  void LetNumberBoxesPassUndoKeys();
   // A stroke whose mouse button is still down is recorded as far as it has come, so that
   // another change never takes it into its own step.
   void SettleStroke();

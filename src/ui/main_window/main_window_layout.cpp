@@ -182,8 +182,8 @@ void MainWindow::BuildMenus() {
   undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
   redoAction_ = edit->addAction(tr("やり直し"));
   redoAction_->setObjectName("redoAction");
-  redoAction_->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
-                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  redoAction_->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   edit->addSeparator();
   copyScoreAction_ = MenuItem(edit, "copyScoreAction", "スコアのコピー(&C)");
   pasteScoreAction_ = MenuItem(edit, "pasteScoreAction", "スコアの貼りつけ( &P)");

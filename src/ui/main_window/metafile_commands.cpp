@@ -29,7 +29,7 @@ MetafileOptions MainWindow::CurrentMetafileOptions() const {
 void MainWindow::ExportMetafileToClipboard() {
   Run([&] {
     if (qGuiApp == nullptr) {
-      throw Error("The clipboard needs the program's window system");
+      throw Error::File(ErrorKind::NoClipboard, "");
     }
     const MetafileClipboardData data = ExportMetafileForClipboard(doc_, CurrentMetafileOptions());
     const QByteArray emf(reinterpret_cast<const char*>(data.emf.data()),

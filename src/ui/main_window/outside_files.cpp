@@ -10,20 +10,18 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QUrl>
+#include <cstddef>
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "core/io/file_kind.h"
 #include "ui/dialogs/questions.h"
 #include "ui/main_window/main_window.h"
 
 namespace pirukado {
 
 namespace {
-
-// Every score file begins with these 10 bytes, whatever its name.
-bool IsScoreFile(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) && file.read(10) == QByteArrayLiteral("pirukado11");
-}
 
 QStringList LocalFiles(const QMimeData* data) {
   QStringList paths;
@@ -50,8 +48,8 @@ void FillRecentMenu(QMenu* menu, const QStringList& files, const QString& namePr
     const QString& path = files[i];
     QString shown = QFileInfo(path).fileName();
     shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    QAction* item = menu->addAction(
-        i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(shown) : QStringLiteral("1&0 %1").arg(shown));
+    QAction* item = menu->addAction(i < 9 ? QStringLiteral("&%1 %2").arg(i + 1).arg(shown)
+                                          : QStringLiteral("1&0 %1").arg(shown));
     item->setObjectName(namePrefix + QString::number(i + 1));
     item->setToolTip(QDir::toNativeSeparators(path));
     item->setStatusTip(QDir::toNativeSeparators(path));
@@ -87,7 +85,8 @@ bool MainWindow::FileIsThere(const QString& path, RecentFiles* list) {
     list->Remove(path);
     ShowRecentFiles();
     questions_.ShowMessage(
-        this, tr("ファイルが見つかりません:\n%1\n\n最近使ったファイルの一覧から外しました。").arg(shown));
+        this,
+        tr("ファイルが見つかりません:\n%1\n\n最近使ったファイルの一覧から外しました。").arg(shown));
   } else {
     questions_.ShowMessage(this, tr("ファイルが見つかりません:\n%1").arg(shown));
   }
@@ -105,14 +104,22 @@ void MainWindow::OpenScoreFromOutside(const QString& path) {
 }
 
 void MainWindow::OpenFiles(const QStringList& paths) {
+  QStringList there;
   for (const QString& path : paths) {
-    if (!FileIsThere(path, nullptr)) {
-      continue;
+    if (FileIsThere(path, nullptr)) {
+      there << path;
     }
-    if (IsScoreFile(path)) {
-      OpenScoreFromOutside(path);
+  }
+  std::vector<std::string> names;
+  for (const QString& path : there) {
+    names.push_back(QFile::encodeName(path).toStdString());
+  }
+  const std::vector<FileToOpen> files = FilesToOpen(names);
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (files[i].kind == FileKind::Score) {
+      OpenScoreFromOutside(there[qsizetype(i)]);
     } else {
-      OpenBackgroundFromOutside(path);
+      OpenBackgroundFromOutside(there[qsizetype(i)]);
     }
   }
 }
@@ -131,7 +138,8 @@ void MainWindow::dropEvent(QDropEvent* event) {
     return;
   }
   event->acceptProposedAction();
-  QMetaObject::invokeMethod(this, [this, paths] { OpenFiles(paths); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, paths] { OpenFiles(paths); }, Qt::QueuedConnection);
 }
 
 }  // namespace pirukado

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "core/common/picture_limits.h"
 #include "core/picture/contour.h"
 #include "qt/picture_io.h"
 #include "ui/dialogs/questions.h"
@@ -114,6 +115,7 @@ void MainWindow::NewBackground() {
       return;
     }
     const Color fill = answer->swatch.value_or(questions_.SizeAndColorSwatch());
+    CheckPictureSize(PictureSource::NewPicture, "", answer->x, answer->y);
     StorePicture(Image(answer->x, answer->y, fill), PictureTarget::ToBackground);
   });
 }
@@ -144,8 +146,7 @@ void MainWindow::OpenMaskPicture() {
 
 void MainWindow::PasteMaskFromClipboard() {
   FocusGrid();
-  Change(StepName(pasteMaskAction_->text()),
-         [&] { PasteClipboardPicture(PictureTarget::ToMask); });
+  Change(StepName(pasteMaskAction_->text()), [&] { PasteClipboardPicture(PictureTarget::ToMask); });
 }
 
 void MainWindow::OpenPenPicture() {

@@ -141,7 +141,7 @@ void MainWindow::SaveAnimation() {
           ExportMetafile(doc_, fileName, CurrentMetafileOptions());
           break;
         default:
-          throw Error("保存するファイルの種類が選ばれていません");
+          throw Error::Internal("no file type was chosen");
       }
     }
     questions_.ShowMessage(this, QString::fromUtf8("ファイルを出力しました"));
@@ -166,7 +166,7 @@ void MainWindow::ExportStill(int target, const QString& fileName) {
       WriteJpegFile(FileNameOf(fileName), picture, kJpegQuality);
       break;
     default:
-      throw Error("Unknown target of the still picture: " + std::to_string(target));
+      throw Error::Internal("unknown target of the still picture: " + std::to_string(target));
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/io/score_file.h"
 #include "ui/dialogs/questions.h"
+#include "ui/error_text.h"
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/score_grid_widget.h"
 
@@ -69,13 +70,14 @@ bool MainWindow::SaveChangesFirst() {
   if (!IsModified()) {
     return true;
   }
-  switch (questions_.AskSaveChanges(this, tr("「%1」への変更を保存しますか?").arg(DocumentName()))) {
+  switch (
+      questions_.AskSaveChanges(this, tr("「%1」への変更を保存しますか?").arg(DocumentName()))) {
     case SaveChoice::Save:
       // A save that is cancelled or fails keeps the changes, so the action waits too.
       try {
         return SaveScoreToChosenFile();
       } catch (const std::exception& e) {
-        ShowFailure(e.what());
+        ShowFailure(e);
         return false;
       }
     case SaveChoice::Discard:
@@ -112,9 +114,9 @@ void MainWindow::LoadScoreFromFile(const QString& path) {
   Change(StepName(loadScoreAction_->text()), [&] {
     try {
       LoadScoreFile(FileSystemName(path), doc_);
-    } catch (const BadScoreFile& bad) {
+    } catch (const BadScoreFile&) {
       // Not a score file: a plain message, and everything stays as it was.
-      questions_.ShowMessage(this, QString::fromUtf8(bad.what()));
+      questions_.ShowMessage(this, BadScoreFileText());
       return;
     }
     loaded = true;

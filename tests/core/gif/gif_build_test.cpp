@@ -332,7 +332,7 @@ TEST_F(BuildGifFile, FailuresLeaveAnExistingFileAsItWas) {
   // The build gives up half way.
   const std::string path = Existing("a.gif");
   auto stop = [](int pass, int position, int) {
-    if (pass == 2 && position == 5) throw Error("stopped");
+    if (pass == 2 && position == 5) throw Error::Internal("stopped");
   };
   EXPECT_THROW(BuildGif(path, doc, GifOptions{}, stop), Error);
   EXPECT_EQ(Content(path), "old content");
@@ -351,7 +351,9 @@ TEST_F(BuildGifFile, RefusesPicturesAGifCannotHoldAndBadColourItems) {
     BuildGif(path, doc, GifOptions{});
     ADD_FAILURE() << "a 65536 pixel wide picture was accepted";
   } catch (const Error& e) {
-    EXPECT_NE(std::string(e.what()).find("65535"), std::string::npos) << e.what();
+    EXPECT_EQ(e.Kind(), ErrorKind::TooLargeForFormat);
+    EXPECT_EQ(e.Info().format, FileFormat::Gif);
+    EXPECT_EQ(e.Info().width, 65536);
   }
   doc.BackgroundImage = Image(1, 65536, kWhite);
   EXPECT_THROW(BuildGif(path, doc, GifOptions{}), Error);

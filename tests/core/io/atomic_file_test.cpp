@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/types.h>
 
+#include <unistd.h>
+
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "core/common/error.h"
 
@@ -85,6 +90,184 @@ TEST_F(AtomicFile, ReadingAMissingFileNamesIt) {
     FAIL();
   } catch (const Error& e) {
     EXPECT_NE(std::string(e.what()).find("nope.pkd"), std::string::npos);
+  }
+}
+
+std::size_t EntriesIn(const fs::path& dir) {
+  return std::size_t(std::distance(fs::directory_iterator(dir), fs::directory_iterator()));
+}
+
+// Writing to a symbolic link writes the file it points to, also one that does not exist
+// yet, and leaves the link a link.
+TEST_F(AtomicFile, SymbolicLinkIsFollowedAndKept) {
+  const fs::path real = dir_ / "real.bin";
+  const fs::path link = dir_ / "link.bin";
+  WriteFileAtomically(real.string(), std::vector<std::uint8_t>{1});
+  fs::create_symlink("real.bin", link);
+  WriteFileAtomically(link.string(), std::vector<std::uint8_t>{2, 3});
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadWholeFile(real.string()), (std::vector<std::uint8_t>{2, 3}));
+
+  const fs::path dangling = dir_ / "dangling.bin";
+  fs::create_symlink(dir_ / "later.bin", dangling);
+  WriteFileAtomically(dangling.string(), std::vector<std::uint8_t>{4});
+  EXPECT_TRUE(fs::is_symlink(dangling));
+  EXPECT_EQ(ReadWholeFile((dir_ / "later.bin").string()), (std::vector<std::uint8_t>{4}));
+  EXPECT_EQ(EntriesIn(dir_), 4u);
+}
+
+TEST_F(AtomicFile, ReplacedFileKeepsItsPermissionBits) {
+  const std::string path = (dir_ / "private.bin").string();
+  for (const mode_t mode : {mode_t(0600), mode_t(0640), mode_t(0755)}) {
+    WriteFileAtomically(path, std::vector<std::uint8_t>{1});
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+    WriteFileAtomically(path, std::vector<std::uint8_t>{2});
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, mode);
+  }
+  // A new file gets what the umask leaves of 0666.
+  const mode_t mask = ::umask(022);
+  const std::string fresh = (dir_ / "fresh.bin").string();
+  WriteFileAtomically(fresh, std::vector<std::uint8_t>{1});
+  ::umask(mask);
+  struct stat st {};
+  ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0644u);
+}
+
+// Every kind of refusal names the file and carries the system's reason as a number.
+TEST_F(AtomicFile, RefusalsCarryTheirKindPathAndErrno) {
+  const std::string fifo = (dir_ / "pipe").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string missingFolder = (dir_ / "none" / "a.bin").string();
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    ErrorKind kind;
+    std::string path;
+    int errnum;
+  } cases[] = {
+      {"read a missing file", [&] { ReadWholeFile(missingFolder); }, ErrorKind::CannotOpen,
+       missingFolder, ENOENT},
+      {"read a folder", [&] { ReadWholeFile(dir_.string()); }, ErrorKind::IsFolder, dir_.string(),
+       0},
+      {"read a FIFO", [&] { ReadWholeFile(fifo); }, ErrorKind::NotRegularFile, fifo, 0},
+      {"read a device", [&] { ReadFileStart("/dev/zero", 1 << 20); }, ErrorKind::NotRegularFile,
+       "/dev/zero", 0},
+      {"write into a missing folder",
+       [&] { WriteFileAtomically(missingFolder, std::vector<std::uint8_t>{1}); },
+       ErrorKind::CannotWrite, missingFolder, ENOENT},
+      {"write over a FIFO", [&] { WriteFileAtomically(fifo, std::vector<std::uint8_t>{1}); },
+       ErrorKind::NotRegularFile, fifo, 0},
+      {"write with no name", [&] { WriteFileAtomically("", std::vector<std::uint8_t>{1}); },
+       ErrorKind::NoFileName, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.run();
+      ADD_FAILURE() << "no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Kind(), c.kind) << e.what();
+      EXPECT_EQ(e.Info().path, c.path);
+      EXPECT_EQ(e.Info().errnum, c.errnum);
+      if (!c.path.empty()) {
+        EXPECT_NE(std::string(e.what()).find(c.path), std::string::npos);
+      }
+    }
+  }
+  EXPECT_EQ(std::string(Error::File(ErrorKind::CannotWrite, "out.gif", ENOSPC).what()),
+            "Cannot write \"out.gif\": no space left on device.");
+}
+
+TEST_F(AtomicFile, ReadFileStartReadsNoMoreThanAsked) {
+  const std::string path = (dir_ / "a.bin").string();
+  WriteFileAtomically(path, std::vector<std::uint8_t>(1000, 7));
+  EXPECT_EQ(ReadFileStart(path, 10).size(), 10u);
+  EXPECT_EQ(ReadFileStart(path, 5000).size(), 1000u);
+}
+
+TEST_F(AtomicFile, SameFileIsFoundThroughLinksAndOtherSpellings) {
+  const fs::path a = dir_ / "a.pkd";
+  WriteFileAtomically(a.string(), std::vector<std::uint8_t>{1});
+  fs::create_symlink(a, dir_ / "soft.pkd");
+  fs::create_hard_link(a, dir_ / "hard.pkd");
+  for (const fs::path& other : {dir_ / "soft.pkd", dir_ / "hard.pkd", dir_ / "." / "a.pkd"}) {
+    try {
+      CheckNotSameFile(other.string(), a.string());
+      ADD_FAILURE() << other;
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Kind(), ErrorKind::SameFileAsInput);
+      EXPECT_EQ(e.Info().path, other.string());
+      EXPECT_EQ(e.Info().detail, a.string());
+    }
+  }
+  EXPECT_NO_THROW(CheckNotSameFile((dir_ / "new.gif").string(), a.string()));
+  WriteFileAtomically((dir_ / "b.pkd").string(), std::vector<std::uint8_t>{1});
+  EXPECT_NO_THROW(CheckNotSameFile((dir_ / "b.pkd").string(), a.string()));
+}
+
+TEST_F(AtomicFile, TemporaryFolderAppearsOnlyWhenCommitted) {
+  const fs::path out = dir_ / "frames";
+  auto isFrame = [](const std::string& name) { return name.starts_with("frame_"); };
+  {
+    TemporaryFolder folder(out.string());
+    WriteFileAtomically((fs::path(folder.Path()) / "frame_000.png").string(),
+                        std::vector<std::uint8_t>{1});
+    EXPECT_FALSE(fs::exists(out));
+    // Left without Commit, as when a frame fails: nothing remains.
+  }
+  EXPECT_EQ(EntriesIn(dir_), 0u);
+  {
+    TemporaryFolder folder(out.string());
+    WriteFileAtomically((fs::path(folder.Path()) / "frame_000.png").string(),
+                        std::vector<std::uint8_t>{1});
+    folder.Commit(+isFrame);
+  }
+  EXPECT_EQ(ReadWholeFile((out / "frame_000.png").string()), std::vector<std::uint8_t>{1});
+  {
+    // An earlier set is replaced whole: no stale frame of a longer run remains.
+    std::ofstream(out / "frame_001.png") << "old";
+    TemporaryFolder folder(out.string());
+    WriteFileAtomically((fs::path(folder.Path()) / "frame_000.png").string(),
+                        std::vector<std::uint8_t>{2});
+    folder.Commit(+isFrame);
+  }
+  EXPECT_EQ(ReadWholeFile((out / "frame_000.png").string()), std::vector<std::uint8_t>{2});
+  EXPECT_FALSE(fs::exists(out / "frame_001.png"));
+  EXPECT_EQ(EntriesIn(dir_), 1u);
+  {
+    // A folder holding anything else is never replaced.
+    std::ofstream(out / "notes.txt") << "mine";
+    TemporaryFolder folder(out.string());
+    try {
+      folder.Commit(+isFrame);
+      ADD_FAILURE() << "replaced a folder with other files";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Kind(), ErrorKind::CannotCreateFolder);
+      EXPECT_EQ(e.Info().errnum, ENOTEMPTY);
+    }
+  }
+  EXPECT_TRUE(fs::exists(out / "notes.txt"));
+  EXPECT_EQ(EntriesIn(dir_), 1u);
+}
+
+// SIGTERM and SIGINT while temporaries exist remove them, say which output was not
+// written, and end the process by the same signal.
+TEST_F(AtomicFile, InterruptRemovesTemporariesAndSaysSo) {
+  const fs::path out = dir_ / "frames";
+  for (const int signal : {SIGTERM, SIGINT}) {
+    EXPECT_EXIT(
+        {
+          RemoveTemporariesOnInterrupt("tool");
+          TemporaryFolder folder(out.string());
+          WriteFileAtomically((fs::path(folder.Path()) / "frame_000.png").string(),
+                              std::vector<std::uint8_t>{1});
+          std::raise(signal);
+        },
+        ::testing::KilledBySignal(signal), "tool: interrupted; \".*frames\" was not written");
+    EXPECT_EQ(EntriesIn(dir_), 0u);
   }
 }
 

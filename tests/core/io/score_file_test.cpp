@@ -1,5 +1,6 @@
 #include "core/io/score_file.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -92,27 +93,54 @@ TEST(ScoreFileCodec, RefusesBadFiles) {
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
+    ScoreDamage damage;
   };
   std::vector<Case> cases;
-  cases.push_back({"one byte short", {good.begin(), good.end() - 1}});
-  cases.push_back({"empty", {}});
+  cases.push_back({"one byte short", {good.begin(), good.end() - 1}, ScoreDamage::TooShort});
+  cases.push_back({"empty", {}, ScoreDamage::TooShort});
   auto upper = good;
   for (int i = 0; i < 8; ++i) upper[i] = std::uint8_t(std::toupper(upper[i]));
-  cases.push_back({"magic in upper case", upper});
+  cases.push_back({"magic in upper case", upper, ScoreDamage::WrongMagic});
   auto wrongDigit = good;
   wrongDigit[9] = '2';
-  cases.push_back({"other version", wrongDigit});
+  cases.push_back({"other version", wrongDigit, ScoreDamage::WrongMagic});
   for (auto [w, h] : {std::pair{0, 200}, {200, 0}, {-5, 10}, {16385, 10}, {10, 16385}}) {
-    cases.push_back({"impossible size", EncodeScoreFile(doc.score, doc.frameWaits, w, h)});
+    cases.push_back({"impossible size", EncodeScoreFile(doc.score, doc.frameWaits, w, h),
+                     ScoreDamage::BadPictureSize});
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     try {
-      DecodeScoreFile(c.bytes);
+      DecodeScoreFile(c.bytes, "in.pkd");
       FAIL();
     } catch (const BadScoreFile& e) {
-      EXPECT_STREQ(e.what(), "スコアデータが不整です");
+      EXPECT_EQ(e.Kind(), ErrorKind::BadScoreFile);
+      EXPECT_EQ(e.Info().scoreDamage, c.damage);
+      EXPECT_EQ(e.Info().path, "in.pkd");
+      EXPECT_THAT(e.what(), ::testing::StartsWith("\"in.pkd\" is not a pirukado score file: "));
     }
+  }
+}
+
+// A size each side allows but the picture budget does not is refused before the white
+// picture is made, naming the score and the size.
+TEST(ScoreFileCodec, RefusesSizesOverThePictureBudget) {
+  Document doc;
+  for (auto [w, h] : {std::pair{16384, 16384}, {16384, 4097}, {8193, 8192}}) {
+    const auto bytes = EncodeScoreFile(doc.score, doc.frameWaits, w, h);
+    try {
+      DecodeScoreFile(bytes, "big.pkd");
+      ADD_FAILURE() << w << " x " << h << " was accepted";
+    } catch (const Error& e) {
+      EXPECT_EQ(e.Kind(), ErrorKind::PictureTooLarge);
+      EXPECT_EQ(e.Info().source, PictureSource::ScoreFile);
+      EXPECT_EQ(e.Info().width, w);
+      EXPECT_EQ(e.Info().height, h);
+      EXPECT_THAT(e.what(), ::testing::HasSubstr("67108864"));
+    }
+  }
+  for (auto [w, h] : {std::pair{8192, 8192}, {16384, 4096}}) {
+    EXPECT_NO_THROW(DecodeScoreFile(EncodeScoreFile(doc.score, doc.frameWaits, w, h)));
   }
 }
 

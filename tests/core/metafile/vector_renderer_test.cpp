@@ -350,7 +350,11 @@ TEST(BuildMetafilePicture, RefusesCoordinatesBeyondThirtyTwoBitsAfterScaling) {
     BuildMetafilePicture(doc, 10, {});
     ADD_FAILURE() << "no error";
   } catch (const Error& e) {
-    EXPECT_THAT(e.what(), HasSubstr("scale 10"));
+    // The first point past the range: 300000000 drawn ten times as large.
+    EXPECT_EQ(e.Kind(), ErrorKind::MetafileValueOutOfRange);
+    EXPECT_EQ(e.Info().format, FileFormat::Emf);
+    EXPECT_EQ(e.Info().value, 3000000000);
+    EXPECT_THAT(e.what(), HasSubstr("32-bit"));
   }
 }
 

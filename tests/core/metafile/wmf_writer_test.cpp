@@ -204,6 +204,8 @@ TEST(WmfWriter, RefusesWhatDoesNotFitSixteenBits) {
       EncodePlaceableWmf(c.make());
       ADD_FAILURE() << c.what << " was written";
     } catch (const Error& e) {
+      EXPECT_EQ(e.Kind(), ErrorKind::MetafileValueOutOfRange) << c.what;
+      EXPECT_EQ(e.Info().format, FileFormat::Wmf) << c.what;
       EXPECT_THAT(e.what(), HasSubstr("16-bit")) << c.what;
       EXPECT_THAT(e.what(), HasSubstr(".emf")) << c.what;
     }

@@ -166,15 +166,25 @@ TEST(DocumentHistory, MergedStepsOfOneNameAreOneStep) {
     history.Record("wait", doc, kWaitsPart, true);
   }
   EXPECT_EQ(history.StepCount(), 1u);
-  history.Undo(doc);
-  EXPECT_EQ(doc.frameWaits[3], 0);
-  history.Redo(doc);
-  EXPECT_EQ(doc.frameWaits[3], 120);
 
   // Typed back to where it was: the step goes away.
   doc.frameWaits[3] = 0;
   history.Record("wait", doc, kWaitsPart, true);
   EXPECT_EQ(history.StepCount(), 0u);
+
+  doc.frameWaits[3] = 120;
+  history.Record("wait", doc, kWaitsPart, true);
+  history.Undo(doc);
+  EXPECT_EQ(doc.frameWaits[3], 0);
+  history.Redo(doc);
+  EXPECT_EQ(doc.frameWaits[3], 120);
+
+  // After an undo or a redo the same command is a step of its own.
+  doc.frameWaits[3] = 7;
+  history.Record("wait", doc, kWaitsPart, true);
+  EXPECT_EQ(history.StepCount(), 2u);
+  history.Undo(doc);
+  EXPECT_EQ(doc.frameWaits[3], 120);
 }
 
 StepPlace At(int col, bool maskShown = false) {

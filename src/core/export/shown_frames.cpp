@@ -1,0 +1,54 @@
+#include "core/export/shown_frames.h"
+
+#include <algorithm>
+
+#include "core/gif/frame_optimizer.h"
+#include "core/gif/step_pictures.h"
+
+namespace pirukado {
+
+void ForEachShownFrame(const Document& doc, const std::function<void(const ShownFrame&)>& visit,
+                       const ExportProgress& progress) {
+  const int lastFrame = LastUsedFrame(doc.score);
+  const int w = doc.BackgroundImage.Width(), h = doc.BackgroundImage.Height();
+  Image previous;
+  bool first = true;
+  if (progress) progress(0, lastFrame);
+  StepVisitor visitor;
+  visitor.picture = [&](int step, const Image& picture) {
+    ShownFrame frame;
+    frame.step = step;
+    frame.picture = &picture;
+    frame.delay = GifDelayOf(doc.frameWaits[std::size_t(step)]);
+    if (first) {
+      frame.changed = {0, 0, w - 1, h - 1};
+    } else {
+      // The GIF build's own test: a frame with no changed pixel is not written.
+      frame.changed = FindChangedRect(picture, previous);
+      frame.previous = &previous;
+    }
+    const bool shown =
+        frame.changed.Right >= frame.changed.Left && frame.changed.Bottom >= frame.changed.Top;
+    if (shown) {
+      visit(frame);
+      if (first) {
+        previous = picture;
+        first = false;
+      } else {
+        // Outside the changed rectangle the two pictures are equal already.
+        const Rect& r = frame.changed;
+        const std::size_t count = std::size_t(r.Right - r.Left + 1);
+        for (int y = r.Top; y <= r.Bottom; ++y) {
+          std::copy_n(picture.Row(y) + r.Left, count, previous.Row(y) + r.Left);
+        }
+      }
+    }
+    if (progress) progress(step, lastFrame);
+  };
+  visitor.working = [&] {
+    if (progress) progress(0, lastFrame);
+  };
+  ForEachStep(doc, doc.view.ReversePlay, visitor);
+}
+
+}  // namespace pirukado

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "core/picture/image.h"
+#include "core/score/document.h"
+
+namespace pirukado {
+
+// Progress of an export: position runs 0 .. maximum (= LastUsedFrame), once. It is called
+// after every step, so a window can also repaint from it. It may throw to abandon the export.
+using ExportProgress = std::function<void(int position, int maximum)>;
+
+// The delay a GIF image holds for a wait, in hundredths of a second: its low 16 bits.
+inline int GifDelayOf(std::int32_t wait) {
+  return int(std::uint16_t(std::uint32_t(wait) & 0xFFFF));
+}
+
+// One frame of the animation as the GIF shows it.
+struct ShownFrame {
+  int step = 0;                     // the step whose picture this is
+  const Image* picture = nullptr;   // the drawing with that step's overlays
+  Rect changed;                     // inclusive bounds of the pixels that differ from the
+                                    // previous shown frame; the whole picture for the first
+  int delay = 0;                    // hundredths of a second, as the GIF holds it
+  const Image* previous = nullptr;  // the previous shown frame; none for the first
+};
+
+// Visits the frames the GIF of the document holds, in order: the steps of the animation
+// (forward or reversed by the document's view, with its overlays), where a step whose picture
+// is the same as the one before is left out with its wait, just as the GIF build drops it.
+// So an export that shows each frame for its delay plays exactly as the GIF does.
+void ForEachShownFrame(const Document& doc, const std::function<void(const ShownFrame&)>& visit,
+                       const ExportProgress& progress = {});
+
+}  // namespace pirukado

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+
+#include "core/common/error.h"
+
+namespace pirukado {
+
+// The interface's sentence for a failure, in the interface's language: the kind and data
+// that the core gives are worded here, never the core's English. Every text goes through
+// the translation context "ErrorText".
+QString ErrorText(const Error& error);
+// The same for any exception that reaches a command's boundary.
+QString ErrorText(const std::exception& failure);
+// The system's reason for an errno value, in the interface's language.
+QString SystemReasonText(int errnum);
+// The program's fixed message for a file that is not a score file.
+QString BadScoreFileText();
+
+}  // namespace pirukado

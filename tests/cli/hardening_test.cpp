@@ -1,0 +1,210 @@
+// The batch tool under misuse: repeated options, an output that is its own input, pipes
+// and devices given as input, Qt's warnings, a frames folder that must appear whole, and
+// an interrupt while a GIF is built.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "core/io/bmp.h"
+#include "core/io/score_file.h"
+#include "support/cli_run.h"
+
+namespace pirukado {
+namespace {
+
+using testing::CliResult;
+using testing::RunCli;
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+std::string WriteScore(const TempDir& dir, int width, int height,
+                       const std::string& name = "score.pkd") {
+  Score score{};
+  for (int f = 0; f < 40; ++f) {
+    Track& t = score[0];
+    t.Used[std::size_t(f)] = 1;
+    t.Modes[std::size_t(f)] = ModeCode(DrawMode::Pen);
+    t.Points[std::size_t(f)] = Point{f * 7 % width, f * 5 % height};
+    t.PenColors[std::size_t(f)] = RGB(std::uint8_t(f * 6), 0, 0);
+    t.PenSizes[std::size_t(f)] = 3;
+  }
+  const std::string path = dir.File(name);
+  WriteFileAtomically(path, EncodeScoreFile(score, FrameWaits{}, width, height));
+  return path;
+}
+
+std::vector<std::string> Entries(const TempDir& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir.Path())) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void ExpectOneLineRefusal(const CliResult& r, const std::string& message) {
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+  ASSERT_FALSE(r.err.empty());
+  EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+}
+
+TEST(CliHardening, RepeatedOrConflictingOptionsAreRefused) {
+  TempDir dir;
+  const std::string score = WriteScore(dir, 40, 30);
+  const std::string a = dir.File("a.out");
+  const std::string b = dir.File("b.out");
+  const std::vector<std::pair<std::vector<std::string>, const char*>> cases = {
+      {{"gif", score, "-o", a, "-o", b}, "-o is given more than once"},
+      {{"gif", score, "-o", a, "--colors", "8", "--colors", "16"}, "--colors is given more"},
+      {{"gif", score, "-o", a, "--reverse", "--reverse"}, "--reverse is given more than once"},
+      {{"meta", score, "-o", a, "--output", b}, "-o and --output are the same option"},
+      {{"render", score, "-o", a, "--frame", "3", "--frame", "4"}, "--frame is given more"},
+      {{"edit", score, "-o", a, "--flip-lr", "--flip-lr"}, "--flip-lr is given more than once"},
+      {{"contour", score, "-o", a, "--white", "--white"}, "--white is given more than once"},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(args[0] + " " + message);
+    ExpectOneLineRefusal(RunCli(dir, args), message);
+  }
+  EXPECT_EQ(Entries(dir), std::vector<std::string>{"score.pkd"});
+}
+
+// An output that is an input, by its own name, through a link or as a picture option, is
+// refused and the input keeps every byte.
+TEST(CliHardening, OutputThatIsAnInputIsRefused) {
+  TempDir dir;
+  const std::string score = WriteScore(dir, 40, 30);
+  const std::string picture = dir.File("picture.bmp");
+  WriteBmpFile(picture, Image(40, 30, kWhite));
+  fs::create_symlink(score, dir.File("link.pkd"));
+  const auto scoreBytes = ReadWholeFile(score);
+  const auto pictureBytes = ReadWholeFile(picture);
+  const std::vector<std::vector<std::string>> cases = {
+      {"render", score, "-o", score},
+      {"render", score, "-o", picture, "--background", picture},
+      {"gif", score, "-o", dir.File("link.pkd")},
+      {"gif", score, "-o", picture, "--pen-image", picture},
+      {"meta", score, "-o", score},
+      {"contour", picture, "-o", picture},
+      {"edit", score, "-o", score, "--flip-lr"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0] + " -o " + args[3]);
+    ExpectOneLineRefusal(RunCli(dir, args), "Will not write \"" + args[3] + "\"");
+  }
+  EXPECT_EQ(ReadWholeFile(score), scoreBytes);
+  EXPECT_EQ(ReadWholeFile(picture), pictureBytes);
+}
+
+TEST(CliHardening, PipesAndDevicesAreRefusedAtOnce) {
+  TempDir dir;
+  const std::string fifo = dir.File("pipe.pkd");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string score = WriteScore(dir, 40, 30);
+  const std::vector<std::vector<std::string>> cases = {
+      {"info", "/dev/zero"},
+      {"info", fifo},
+      {"contour", "/dev/zero", "-o", dir.File("x.bmp")},
+      {"render", score, "-o", dir.File("x.bmp"), "--background", fifo},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    ExpectOneLineRefusal(RunCli(dir, args), "it is not a regular file");
+  }
+}
+
+// A 1-bit BMP that declares 16 palette entries reads fine, and Qt's complaint about the
+// entries past its two colours never reaches the terminal.
+TEST(CliHardening, QtWarningsStayOffTheTerminal) {
+  TempDir dir;
+  std::vector<std::uint8_t> bmp = {'B', 'M'};
+  auto put32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) bmp.push_back(std::uint8_t(v >> (8 * i)));
+  };
+  auto put16 = [&](std::uint32_t v) {
+    bmp.push_back(std::uint8_t(v));
+    bmp.push_back(std::uint8_t(v >> 8));
+  };
+  const std::uint32_t offBits = 14 + 40 + 16 * 4;
+  put32(offBits + 8 * 4);
+  put32(0);
+  put32(offBits);
+  put32(40);
+  put32(8);
+  put32(8);
+  put16(1);
+  put16(1);
+  put32(0);
+  put32(8 * 4);
+  put32(2835);
+  put32(2835);
+  put32(16);  // colours used: more than one bit can index
+  put32(0);
+  for (int i = 0; i < 16; ++i) put32(i % 2 == 0 ? 0 : 0xFFFFFF);
+  for (int row = 0; row < 8; ++row) put32(row % 2 == 0 ? 0xAA : 0x55);
+  const std::string path = dir.File("onebit.bmp");
+  WriteFileAtomically(path, bmp);
+  const CliResult r = RunCli(dir, {"contour", path, "-o", dir.File("out.bmp")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(CliHardening, FramesFolderAppearsWholeAndReplacesOnlyEarlierFrames) {
+  TempDir dir;
+  const std::string score = WriteScore(dir, 40, 30);
+  const std::string out = dir.File("frames");
+  ASSERT_EQ(RunCli(dir, {"frames", score, "-o", out}).status, 0);
+  std::ofstream(dir.File("frames/frame_999.png")) << "stale";
+  const CliResult again = RunCli(dir, {"frames", score, "-o", out});
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_FALSE(fs::exists(dir.File("frames/frame_999.png")));
+  EXPECT_TRUE(fs::exists(dir.File("frames/frame_039.png")));
+
+  // A folder named with a trailing slash is the same folder.
+  const CliResult slash = RunCli(dir, {"frames", score, "-o", out + "/"});
+  EXPECT_EQ(slash.status, 0) << slash.err;
+  EXPECT_TRUE(fs::exists(dir.File("frames/frame_039.png")));
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"frames", "score.pkd"}));
+
+  std::ofstream(dir.File("frames/mine.txt")) << "keep";
+  ExpectOneLineRefusal(RunCli(dir, {"frames", score, "-o", out}), "frames");
+  EXPECT_TRUE(fs::exists(dir.File("frames/mine.txt")));
+  EXPECT_TRUE(fs::exists(dir.File("frames/frame_000.png")));
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"frames", "score.pkd"}));
+
+  // A background that cannot be read stops the run before any frame: no folder appears.
+  const std::string fresh = dir.File("fresh");
+  ExpectOneLineRefusal(
+      RunCli(dir, {"frames", score, "-o", fresh, "--background", dir.File("none.bmp")}),
+      "none.bmp");
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"frames", "score.pkd"}));
+}
+
+// SIGTERM or SIGINT in the middle of a build: a clear message, death by the signal, and
+// nothing left beside the output.
+TEST(CliHardening, InterruptedGifLeavesNothingBehind) {
+  TempDir dir;
+  const std::string score = WriteScore(dir, 3000, 2000);
+  for (const char* signal : {"TERM", "INT"}) {
+    SCOPED_TRACE(signal);
+    const std::string err = dir.File("err.txt");
+    const std::string command =
+        testing::ShellQuoted(PIRUKADO_CLI) + " gif " + testing::ShellQuoted(score) + " -o " +
+        testing::ShellQuoted(dir.File("out.gif")) + " --quiet 2>" + testing::ShellQuoted(err) +
+        " & pid=$!; sleep 0.5; kill -" + signal + " $pid; wait $pid; exit $?";
+    const int raw = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(raw));
+    EXPECT_EQ(WEXITSTATUS(raw), 128 + (std::string(signal) == "TERM" ? SIGTERM : SIGINT));
+    EXPECT_NE(testing::SlurpText(err).find("pirukado-cli: interrupted"), std::string::npos)
+        << testing::SlurpText(err);
+    fs::remove(err);
+    EXPECT_EQ(Entries(dir), std::vector<std::string>{"score.pkd"});
+  }
+}
+
+}  // namespace
+}  // namespace pirukado
