@@ -8,8 +8,8 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setStyle(QStyleFactory::create("Fusion"));
-  QApplication::setApplicationDisplayName(QString::fromUtf8("ピルカド絵描きうた"));
-  // The settings (the recent files) are kept under these names.
+  // The settings (the recent files) are kept under these names. No display name is set:
+  // the platform would add it after the window title, which already ends with the caption.
   QApplication::setOrganizationName(QStringLiteral("pirukado"));
   QApplication::setApplicationName(QStringLiteral("pirukado"));
   pirukado::DialogQuestions questions;

@@ -25,8 +25,9 @@ QString FilterText(const std::vector<FileType>& types) {
   return parts.join(";;");
 }
 
+// The program's name heads every box it asks with.
 QString Title() {
-  return QApplication::applicationDisplayName();
+  return QString::fromUtf8("ピルカド絵描きうた");
 }
 
 }  // namespace
