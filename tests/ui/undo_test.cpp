@@ -261,6 +261,13 @@ TEST_F(HistoryTest, EveryChangeIsOneStepThatUndoAndRedoTakeBackAndForth) {
          DragCells(1, 2, 3, 2);
        },
        [&] { QTest::mouseClick(view(), Qt::LeftButton, {}, QPoint(130, 30)); }},
+      {"ポイントの拡大縮小",
+       [&] {
+         SizeAndColorValues scale;
+         scale.percent = 150;
+         questions.sizeAndColorAnswers = {scale};
+       },
+       [&] { Item("scalePointsAction")->trigger(); }},
       {"新規作成",
        [&] {
          SizeAndColorValues size;
