@@ -1,6 +1,9 @@
 #include <QApplication>
+#include <QFile>
 #include <QSettings>
+#include <QStringList>
 #include <QStyleFactory>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -37,11 +40,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication::setStyle(QStyleFactory::create("Fusion"));
-  QApplication::setApplicationDisplayName(QString::fromUtf8("ピルカド絵描きうた"));
+  // The settings (the recent files) are kept under these names. No display name is set:
+  // the platform would add it after the window title, which already ends with the caption.
+  QApplication::setOrganizationName(QStringLiteral("pirukado"));
+  QApplication::setApplicationName(QStringLiteral("pirukado"));
   pirukado::DialogQuestions questions;
   pirukado::MainWindow window(questions);
   window.RememberSettingsIn(
       std::make_unique<QSettings>(QStringLiteral("pirukado"), QStringLiteral("pirukado")));
   window.show();
+  // Files named on the command line open once the window is up, as the menu commands
+  // would open them.
+  QStringList files;
+  for (const std::string& file : line.files) {
+    files << QFile::decodeName(QByteArray::fromStdString(file));
+  }
+  if (!files.isEmpty()) {
+    QTimer::singleShot(0, &window, [&window, files] { window.OpenFiles(files); });
+  }
   return app.exec();
 }

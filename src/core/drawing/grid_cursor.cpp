@@ -56,6 +56,12 @@ void GridCursor::SetCurrent(int col, int row) {
   Click(col, row);
 }
 
+void GridCursor::SetPosition(const GridPosition& position) {
+  const GridSelection& s = position.selection;
+  Click(position.Col, position.Row);
+  DragTo(position.Col == s.Left ? s.Right : s.Left, position.Row == s.Top ? s.Bottom : s.Top);
+}
+
 std::string SelectionText(const GridSelection& s) {
   return "L=" + std::to_string(s.Left) + " R=" + std::to_string(s.Right) +
          " W=" + std::to_string(s.Right - s.Left + 1);

@@ -4,6 +4,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <memory>
 
@@ -24,8 +25,9 @@ QString FilterText(const std::vector<FileType>& types) {
   return parts.join(";;");
 }
 
+// The program's name heads every box it asks with.
 QString Title() {
-  return QApplication::applicationDisplayName();
+  return QString::fromUtf8("ピルカド絵描きうた");
 }
 
 }  // namespace
@@ -55,6 +57,27 @@ void DialogQuestions::ShowError(QWidget* parent, const QString& text) {
 bool DialogQuestions::Confirm(QWidget* parent, const QString& text) {
   return QMessageBox::question(parent, Title(), text, QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::No) == QMessageBox::Yes;
+}
+
+SaveChoice DialogQuestions::AskSaveChanges(QWidget* parent, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, Title(), text,
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  box.button(QMessageBox::Save)
+      ->setText(QCoreApplication::translate("DialogQuestions", "保存する"));
+  box.button(QMessageBox::Discard)
+      ->setText(QCoreApplication::translate("DialogQuestions", "保存しない"));
+  box.button(QMessageBox::Cancel)
+      ->setText(QCoreApplication::translate("DialogQuestions", "キャンセル"));
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveChoice::Save;
+    case QMessageBox::Discard:
+      return SaveChoice::Discard;
+    default:
+      return SaveChoice::Cancel;
+  }
 }
 
 std::optional<SaveFileAnswer> DialogQuestions::AskSaveFile(QWidget* parent,

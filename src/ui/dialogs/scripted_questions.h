@@ -13,14 +13,16 @@ class ScriptedQuestions : public Questions {
  public:
   std::deque<std::optional<Color>> colors;
   std::deque<bool> confirmations;
+  std::deque<SaveChoice> saveChoices;
   std::deque<std::optional<SaveFileAnswer>> saveFiles;
   std::deque<std::optional<QString>> openFiles;
   std::deque<std::optional<SizeAndColorValues>> sizeAndColorAnswers;
   Color swatch = kWhite;
 
-  QStringList messages;       // ShowMessage texts
-  QStringList errors;         // ShowError texts
-  QStringList confirmsAsked;  // Confirm texts
+  QStringList messages;          // ShowMessage texts
+  QStringList errors;            // ShowError texts
+  QStringList confirmsAsked;     // Confirm texts
+  QStringList saveChangesAsked;  // AskSaveChanges texts
   std::vector<std::optional<Color>> colorPresets;
   std::vector<SaveFileRequest> saveRequests;
   std::vector<OpenFileRequest> openRequests;
@@ -39,6 +41,15 @@ class ScriptedQuestions : public Questions {
     }
     const bool answer = confirmations.front();
     confirmations.pop_front();
+    return answer;
+  }
+  SaveChoice AskSaveChanges(QWidget*, const QString& text) override {
+    saveChangesAsked << text;
+    if (saveChoices.empty()) {
+      return SaveChoice::Cancel;
+    }
+    const SaveChoice answer = saveChoices.front();
+    saveChoices.pop_front();
     return answer;
   }
   std::optional<SaveFileAnswer> AskSaveFile(QWidget*, const SaveFileRequest& request) override {
