@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QStringList>
 #include <memory>
@@ -30,6 +32,23 @@ QString Title() {
 
 }  // namespace
 
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons) {
+  auto box = std::make_unique<QMessageBox>(icon, Title(), text, buttons, parent);
+  // A short text would make the box narrower than its title, and the window manager cuts
+  // the title off: an empty row as wide as the title, its buttons and a margin keeps it
+  // whole.
+  const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                             .horizontalAdvance(box->windowTitle()) +
+                         160;
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  return box;
+}
+
 std::optional<Color> DialogQuestions::ChooseColor(QWidget* parent, std::optional<Color> preset) {
   if (preset) {
     lastColor_ = *preset;
@@ -45,16 +64,20 @@ std::optional<Color> DialogQuestions::ChooseColor(QWidget* parent, std::optional
 }
 
 void DialogQuestions::ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, Title(), text, QMessageBox::Ok);
+  MakeMessageBox(parent, QMessageBox::Information, text, QMessageBox::Ok)->exec();
 }
 
-void DialogQuestions::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, Title(), text, QMessageBox::Ok);
+void DialogQuestions::ShowError(QWidget* parent, const QString& text, FailureWeight weight) {
+  const QMessageBox::Icon icon =
+      weight == FailureWeight::Refused ? QMessageBox::Warning : QMessageBox::Critical;
+  MakeMessageBox(parent, icon, text, QMessageBox::Ok)->exec();
 }
 
 bool DialogQuestions::Confirm(QWidget* parent, const QString& text) {
-  return QMessageBox::question(parent, Title(), text, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
+  auto box =
+      MakeMessageBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
+  box->setDefaultButton(QMessageBox::No);
+  return box->exec() == QMessageBox::Yes;
 }
 
 std::optional<SaveFileAnswer> DialogQuestions::AskSaveFile(QWidget* parent,

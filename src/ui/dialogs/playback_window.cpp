@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kPanelHeight = 49;
 
-QPushButton* PanelButton(QWidget* parent, const char* name, const char* caption) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+QPushButton* PanelButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   button->setFixedWidth(64);
   return button;
@@ -32,7 +32,7 @@ QPushButton* PanelButton(QWidget* parent, const char* name, const char* caption)
 
 PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
   setObjectName("playbackWindow");
-  setWindowTitle(QString::fromUtf8("テスト表示"));
+  setWindowTitle(tr("テスト表示"));
   setModal(true);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
@@ -50,9 +50,9 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   auto* row = new QHBoxLayout;
   row->setContentsMargins(4, 3, 4, 3);
   row->setSpacing(6);
-  startButton_ = PanelButton(controlPanel_, "startButton", "開始");
-  stopButton_ = PanelButton(controlPanel_, "stopButton", "停止");
-  closeButton_ = PanelButton(controlPanel_, "closeButton", "閉じる");
+  startButton_ = PanelButton(controlPanel_, "startButton", tr("開始"));
+  stopButton_ = PanelButton(controlPanel_, "stopButton", tr("停止"));
+  closeButton_ = PanelButton(controlPanel_, "closeButton", tr("閉じる"));
   positionLabel_ = new QLabel(QStringLiteral("0"), controlPanel_);
   positionLabel_->setObjectName("positionLabel");
   positionLabel_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);

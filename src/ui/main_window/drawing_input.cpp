@@ -102,7 +102,7 @@ void MainWindow::CarryOut(const ToolOutcome& outcome) {
     scoreGrid_->RepaintGrid();
   }
   if (outcome.found) {
-    questions_.ShowMessage(this, QString::fromUtf8("発見しました"));
+    questions_.ShowMessage(this, tr("発見しました"));
   }
   if (outcome.refresh) {
     RefreshDisplay();

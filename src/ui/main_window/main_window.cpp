@@ -18,6 +18,7 @@
 #include "ui/dialogs/questions.h"
 #include "ui/error_text.h"
 #include "ui/main_window/ui_text.h"
+#include "ui/mode_text.h"
 #include "ui/widgets/color_shape.h"
 #include "ui/widgets/picture_view_widget.h"
 #include "ui/widgets/score_grid_widget.h"
@@ -87,7 +88,7 @@ void MainWindow::SetStartDefaults() {
 }
 
 void MainWindow::ShowFailure(const std::exception& failure) {
-  questions_.ShowError(this, ErrorText(failure));
+  questions_.ShowError(this, ErrorText(failure), WeightOf(failure));
 }
 
 void MainWindow::ShowSelection() {
@@ -112,8 +113,8 @@ void MainWindow::RefreshDisplay() {
     const Cell cell = GetCell(doc_.score[track], frame);
     pointXBox_->SetValue(cell.point.x);
     pointYBox_->SetValue(cell.point.y);
-    if (const auto name = ModeShownName(cell.mode)) {
-      modeLabel_->setText(ToQString(*name));
+    if (ModeShownName(cell.mode)) {
+      modeLabel_->setText(ModeNameText(cell.mode));
     }
     const bool fill = cell.mode == ModeCode(DrawMode::Fill);
     cellDrawColorSwatch_->SetColor(fill ? cell.brushColor : cell.penColor);
@@ -122,14 +123,14 @@ void MainWindow::RefreshDisplay() {
       display.cross = cell.point;
     }
   } else {
-    modeLabel_->setText(QStringLiteral("None"));
+    modeLabel_->setText(NoModeText());
   }
   pictureView_->SetDisplay(std::move(display));
   waitBox_->SetValue(doc_.frameWaits[frame]);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!questions_.Confirm(this, QString::fromUtf8("終了してもよろしいですか?"))) {
+  if (!questions_.Confirm(this, tr("終了してもよろしいですか?"))) {
     event->ignore();
     return;
   }

@@ -11,6 +11,7 @@
 #include "core/gif/gif_build.h"
 #include "core/metafile/vector_renderer.h"
 #include "core/score/document.h"
+#include "ui/language.h"
 
 class QAbstractButton;
 class QAction;
@@ -48,6 +49,9 @@ class MainWindow : public QMainWindow {
 
   // Redraws the picture and the labels of the current cell.
   void RefreshDisplay();
+
+  // Checks the language the interface speaks in the language menu.
+  void SetInterfaceLanguage(Language language);
 
   // The file dialogs keep their folder and file name from one use to the next.
   struct FileDialogMemory {
@@ -121,6 +125,8 @@ class MainWindow : public QMainWindow {
   void ChooseDrawColor();
   void ChooseBackgroundColor();
   void ChooseUnchangedPixelsColor();
+  // The interface's language, kept for the next start (option_commands.cpp).
+  void SwitchLanguage(Language language);
   // Asks to close the window (main_window.cpp).
   void Exit();
 
@@ -317,6 +323,10 @@ class MainWindow : public QMainWindow {
   QMenu* metafileMenu_ = nullptr;
   QAction* metafileFillsAction_ = nullptr;
   QAction* metafileBackgroundAction_ = nullptr;
+  QMenu* languageMenu_ = nullptr;
+  QAction* japaneseAction_ = nullptr;
+  QAction* englishAction_ = nullptr;
+  Language interfaceLanguage_ = Language::Japanese;
 
   // A loaded score's name goes to the score save dialog, so that the next save proposes it.
   FileDialogMemory pictureSaveDialog_;

@@ -76,7 +76,7 @@ void MainWindow::StorePicture(Image picture, PictureTarget target) {
 // cannot be read throws before anything is stored.
 void MainWindow::LoadPictureFile(PictureTarget target) {
   OpenFileRequest request;
-  request.types = {FileType{QString::fromUtf8("すべてのﾌｧｲﾙ"), QStringLiteral("*.bmp;*.jpg")}};
+  request.types = {FileType{tr("すべてのﾌｧｲﾙ"), QStringLiteral("*.bmp;*.jpg")}};
   const std::optional<QString> path = questions_.AskOpenFile(this, request);
   if (!path) {
     return;

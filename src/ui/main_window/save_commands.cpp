@@ -41,10 +41,10 @@ constexpr int kJpegQuality = 90;
 SaveFileRequest SaveRequest(const MainWindow::FileDialogMemory& memory) {
   SaveFileRequest request;
   request.types = {
-      {QString::fromUtf8("アニメGIF"), QStringLiteral("*.gif")},
+      {MainWindow::tr("アニメGIF"), QStringLiteral("*.gif")},
       {QStringLiteral("BMP"), QStringLiteral("*.bmp")},
       {QStringLiteral("JPEG"), QStringLiteral("*.jpg")},
-      {QString::fromUtf8("メタファイル"), QStringLiteral("*.emf;*.wmf")},
+      {MainWindow::tr("メタファイル"), QStringLiteral("*.emf;*.wmf")},
   };
   request.preselectedType = kGifType;
   request.defaultSuffix = QStringLiteral("gif");
@@ -144,7 +144,7 @@ void MainWindow::SaveAnimation() {
           throw Error::Internal("no file type was chosen");
       }
     }
-    questions_.ShowMessage(this, QString::fromUtf8("ファイルを出力しました"));
+    questions_.ShowMessage(this, tr("ファイルを出力しました"));
   });
 }
 

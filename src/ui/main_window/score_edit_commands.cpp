@@ -67,7 +67,7 @@ void MainWindow::DeleteScore() {
 
 void MainWindow::ClearScore() {
   Run([&] {
-    if (!questions_.Confirm(this, QString::fromUtf8("スコアを全部削除してもいいですか?"))) {
+    if (!questions_.Confirm(this, tr("スコアを全部削除してもいいですか?"))) {
       FocusGrid();
       return;
     }
