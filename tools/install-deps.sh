@@ -11,7 +11,7 @@ packages=(
   libwebp-dev zlib1g-dev
   libgif-dev libwmf-dev libwmf-bin libemf2svg-dev emf2svg
   fonts-noto-cjk xvfb xauth
-  python3-pil ffmpeg chromium
+  python3 python3-pil ffmpeg chromium
 )
 missing=()
 for p in "${packages[@]}"; do
