@@ -26,15 +26,21 @@ import html, re, sys
 bad = 0
 for path in sys.argv[1:]:
     text = open(path, encoding="utf-8").read()
-    for m in re.finditer(r"<source>(.*?)</source>\s*<translation([^>]*)>(.*?)</translation>",
+    read = 0
+    for m in re.finditer(r"<source>([^<]*)</source>\s*<translation([^>]*)>([^<]*)</translation>",
                          text, re.S):
-        source, attributes, translation = html.unescape(m.group(1)), m.group(2), html.unescape(m.group(3))
+        read += 1
+        source, attributes, translation = (html.unescape(m.group(1)), m.group(2),
+                                           html.unescape(m.group(3)))
         if "unfinished" in attributes or not translation:
             print(f"{path}: not translated: {source}")
             bad += 1
         elif sorted(re.findall(r"%\d", source)) != sorted(re.findall(r"%\d", translation)):
             print(f"{path}: the translation's %1, %2, ... differ from the source's: {source}")
             bad += 1
+    if read != text.count("<message"):
+        print(f"{path}: an entry of a form this check does not read (a comment, plural forms)")
+        bad += 1
 sys.exit(1 if bad else 0)
 PY
 

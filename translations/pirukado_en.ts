@@ -992,6 +992,14 @@
         <source>ピルカドスコア</source>
         <translation>Pirukado score</translation>
     </message>
+    <message>
+        <source>P=%1</source>
+        <translation>P=%1</translation>
+    </message>
+    <message>
+        <source>L=%1 R=%2 W=%3</source>
+        <translation>L=%1 R=%2 W=%3</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

@@ -992,6 +992,14 @@
         <source>ピルカドスコア</source>
         <translation>ピルカドスコア</translation>
     </message>
+    <message>
+        <source>P=%1</source>
+        <translation>位置=%1</translation>
+    </message>
+    <message>
+        <source>L=%1 R=%2 W=%3</source>
+        <translation>開始=%1 終了=%2 幅=%3</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

@@ -14,12 +14,16 @@ const char* const kLanguageKey = "interface/language";
 const char* const kProgramTranslator = "pirukadoTranslator";
 const char* const kQtTranslator = "qtTranslator";
 
-// Replaces the translator of this name, so that installing twice leaves one of each.
-bool Install(QCoreApplication& app, const char* name, const QString& file, const QString& folder) {
+void Remove(QCoreApplication& app, const char* name) {
   if (auto* old = app.findChild<QTranslator*>(name, Qt::FindDirectChildrenOnly)) {
     QCoreApplication::removeTranslator(old);
     delete old;
   }
+}
+
+// Replaces the translator of this name, so that installing twice leaves one of each.
+bool Install(QCoreApplication& app, const char* name, const QString& file, const QString& folder) {
+  Remove(app, name);
   auto* translator = new QTranslator(&app);
   translator->setObjectName(name);
   if (!translator->load(file, folder) || !QCoreApplication::installTranslator(translator)) {
@@ -67,8 +71,14 @@ InstalledTranslations InstallTranslations(QCoreApplication& app, Language langua
   InstalledTranslations found;
   found.program = Install(app, kProgramTranslator, QStringLiteral("pirukado_") + code,
                           QStringLiteral(":/translations"));
-  found.qt = Install(app, kQtTranslator, QStringLiteral("qtbase_") + code,
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  // Qt's own texts are English: only the other language needs its translations.
+  if (language == Language::English) {
+    Remove(app, kQtTranslator);
+    found.qt = true;
+  } else {
+    found.qt = Install(app, kQtTranslator, QStringLiteral("qtbase_") + code,
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+  }
   // Numbers and dates in Qt's dialogs follow the interface too, keeping the system's
   // conventions when it already speaks that language.
   if (LanguageForLocale(QLocale::system()) == language) {

@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QTranslator>
 #include <cerrno>
 
 #include "core/common/error.h"
@@ -41,17 +42,17 @@ const QRegularExpression kJapanese(
 
 // A Latin word in a Japanese text, leaving out the menus' "(&F)" keys.
 QStringList LatinWords(QString text) {
-  text.remove(QRegularExpression(QStringLiteral("\\(\\s*&\\w\\)")));
+  text.remove(QRegularExpression(QStringLiteral("\\(\\s*&?\\w\\)")));
   QStringList words;
   auto it = QRegularExpression(QStringLiteral("[A-Za-z]+")).globalMatch(text);
   while (it.hasNext()) words << it.next().captured();
   return words;
 }
 
-// The format names and coordinate letters that every language writes the same, and the
-// program's own "S最適化"; the selection and position texts are the grid's coordinates.
-const QStringList kLatinInJapanese = {"GIF", "BMP", "JPEG", "WebP", "Windows", "X",
-                                      "Y",   "S",   "L",    "R",    "W",       "P"};
+// The format names and coordinate letters that every language writes the same, the
+// program's own "ver 1.53" and "S最適化", and the "OK" of Qt's Japanese buttons.
+const QStringList kLatinInJapanese = {"GIF", "BMP", "JPEG", "WebP", "Windows",
+                                      "X",   "Y",   "ver",  "S",    "OK"};
 
 // Every text the window shows or hints at: its title, menus, buttons, labels, boxes,
 // lists and tooltips.
@@ -132,6 +133,8 @@ TEST_F(LanguageTest, InstallsOurAndQtsTranslations) {
     EXPECT_TRUE(found.program);
     EXPECT_TRUE(found.qt);
   }
+  EXPECT_EQ(qApp->findChildren<QTranslator*>().size(), 1);
+  InstallTranslations(*qApp, Language::Japanese);
   EXPECT_EQ(qApp->findChildren<QTranslator*>().size(), 2);
 }
 

@@ -56,9 +56,14 @@ void GridCursor::SetCurrent(int col, int row) {
   Click(col, row);
 }
 
+SelectionFigures FiguresOf(const GridSelection& s) {
+  return {s.Left - 1, s.Right - 1, s.Right - s.Left + 1};
+}
+
 std::string SelectionText(const GridSelection& s) {
-  return "L=" + std::to_string(s.Left - 1) + " R=" + std::to_string(s.Right - 1) +
-         " W=" + std::to_string(s.Right - s.Left + 1);
+  const SelectionFigures f = FiguresOf(s);
+  return "L=" + std::to_string(f.first) + " R=" + std::to_string(f.last) +
+         " W=" + std::to_string(f.width);
 }
 
 std::string PositionText(int column) {

@@ -37,7 +37,14 @@ constexpr int kFirstFrameColumn = 1;
 constexpr int kLastFrameColumn = kFrameCount;
 constexpr int kGridColumnCount = kFrameCount + 1;
 
-std::string SelectionText(const GridSelection& s);  // "L=<Left-1> R=<Right-1> W=<Right-Left+1>"
+// What the selection text shows: the first and last selected frame and how many frames.
+struct SelectionFigures {
+  int first = 0;
+  int last = 0;
+  int width = 1;
+};
+SelectionFigures FiguresOf(const GridSelection& s);
+std::string SelectionText(const GridSelection& s);  // "L=<first> R=<last> W=<width>"
 std::string PositionText(int column);               // "P=<column>" (-1 outside any cell)
 
 }  // namespace pirukado

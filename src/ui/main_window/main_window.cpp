@@ -17,7 +17,6 @@
 #include "qt/picture_io.h"
 #include "ui/dialogs/questions.h"
 #include "ui/error_text.h"
-#include "ui/main_window/ui_text.h"
 #include "ui/mode_text.h"
 #include "ui/widgets/color_shape.h"
 #include "ui/widgets/picture_view_widget.h"
@@ -92,7 +91,8 @@ void MainWindow::ShowFailure(const std::exception& failure) {
 }
 
 void MainWindow::ShowSelection() {
-  selectionLabel_->setText(ToQString(SelectionText(scoreGrid_->Position().selection)));
+  const SelectionFigures f = FiguresOf(scoreGrid_->Position().selection);
+  selectionLabel_->setText(tr("L=%1 R=%2 W=%3").arg(f.first).arg(f.last).arg(f.width));
 }
 
 void MainWindow::RefreshDisplay() {

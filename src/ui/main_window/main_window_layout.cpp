@@ -480,12 +480,12 @@ QWidget* MainWindow::BuildStatusPanel() {
   grid->addWidget(pointYBox_, row, 3);
   ++row;
 
-  selectionLabel_ = StaticText("selectionLabel", QStringLiteral("L=0 R=0"),
+  selectionLabel_ = StaticText("selectionLabel", tr("L=%1 R=%2 W=%3").arg(0).arg(0).arg(1),
                                tr("スコアの選択開始位置、終了位置、選択幅を表示しています"), 140);
   grid->addWidget(selectionLabel_, row, 0, 1, 4);
   ++row;
   gridMouseLabel_ =
-      StaticText("gridMouseLabel", QStringLiteral("P=0"), tr("マウスのあるスコアの位置です"), 140);
+      StaticText("gridMouseLabel", tr("P=%1").arg(0), tr("マウスのあるスコアの位置です"), 140);
   grid->addWidget(gridMouseLabel_, row, 0, 1, 4);
   ++row;
 
