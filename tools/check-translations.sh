@@ -27,7 +27,8 @@ bad = 0
 for path in sys.argv[1:]:
     text = open(path, encoding="utf-8").read()
     read = 0
-    for m in re.finditer(r"<source>([^<]*)</source>\s*<translation([^>]*)>([^<]*)</translation>",
+    for m in re.finditer(r"<source>([^<]*)</source>(?:\s*<comment>[^<]*</comment>)?"
+                         r"\s*<translation([^>]*)>([^<]*)</translation>",
                          text, re.S):
         read += 1
         source, attributes, translation = (html.unescape(m.group(1)), m.group(2),
@@ -39,7 +40,7 @@ for path in sys.argv[1:]:
             print(f"{path}: the translation's %1, %2, ... differ from the source's: {source}")
             bad += 1
     if read != text.count("<message"):
-        print(f"{path}: an entry of a form this check does not read (a comment, plural forms)")
+        print(f"{path}: an entry of a form this check does not read (plural forms, notes)")
         bad += 1
 sys.exit(1 if bad else 0)
 PY

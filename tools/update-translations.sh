@@ -30,7 +30,8 @@ def own(m):
         return m.group(0)
     return m.group(0).replace('<translation type="unfinished"></translation>',
                               "<translation>%s</translation>" % source)
-text = re.sub(r'<source>([^<]*)</source>\s*<translation type="unfinished"></translation>', own,
+text = re.sub(r'<source>([^<]*)</source>(?:\s*<comment>[^<]*</comment>)?\s*'
+              r'<translation type="unfinished"></translation>', own,
               text, flags=re.S)
 open(path, "w", encoding="utf-8").write(text)
 PY

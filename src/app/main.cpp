@@ -33,8 +33,8 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  const pirukado::Language language =
-      pirukado::ChooseLanguage(fromCommandLine, pirukado::StoredLanguage(), QLocale::system());
+  const pirukado::Language language = pirukado::ChooseLanguage(
+      fromCommandLine, pirukado::StoredLanguage(), pirukado::LanguageForLocale(QLocale::system()));
   const pirukado::InstalledTranslations found = pirukado::InstallTranslations(app, language);
   if (!found.qt) {
     std::fprintf(stderr,

@@ -50,10 +50,10 @@ QString LanguageCode(Language language) {
 }
 
 Language ChooseLanguage(std::optional<Language> fromCommandLine, std::optional<Language> stored,
-                        const QLocale& system) {
+                        Language system) {
   if (fromCommandLine) return *fromCommandLine;
   if (stored) return *stored;
-  return LanguageForLocale(system);
+  return system;
 }
 
 std::optional<Language> StoredLanguage() {

@@ -19,7 +19,7 @@ std::optional<Language> ParseLanguage(const QString& code);
 QString LanguageCode(Language language);
 // --lang wins over the choice made in the menu, which wins over the locale.
 Language ChooseLanguage(std::optional<Language> fromCommandLine, std::optional<Language> stored,
-                        const QLocale& system);
+                        Language system);
 
 // The choice made in the menu, kept between runs in the user's settings.
 std::optional<Language> StoredLanguage();

@@ -1,6 +1,7 @@
 // The interface in each of its languages: chosen from the command line, the stored choice
 // or the locale; every menu, button, label and hint of the main window in that language
 // alone; Qt's own dialogs and our message boxes speaking it too.
+#include <QAbstractFileIconProvider>
 #include <QAction>
 #include <QCheckBox>
 #include <QColorDialog>
@@ -98,26 +99,24 @@ struct LanguageTest : ::testing::Test {
 };
 
 TEST_F(LanguageTest, CommandLineThenStoredChoiceThenLocale) {
-  const QLocale japan(QLocale::Japanese, QLocale::Japan);
-  const QLocale germany(QLocale::German, QLocale::Germany);
-  const QLocale us(QLocale::English, QLocale::UnitedStates);
+  EXPECT_EQ(LanguageForLocale(QLocale(QLocale::Japanese, QLocale::Japan)), Language::Japanese);
+  EXPECT_EQ(LanguageForLocale(QLocale(QLocale::Japanese)), Language::Japanese);
+  EXPECT_EQ(LanguageForLocale(QLocale(QLocale::German, QLocale::Germany)), Language::English);
+  EXPECT_EQ(LanguageForLocale(QLocale::c()), Language::English);
+  constexpr Language ja = Language::Japanese, en = Language::English;
   struct Case {
     std::optional<Language> commandLine, stored;
-    QLocale system;
-    Language expected;
+    Language system, expected;
   } cases[] = {
-      {std::nullopt, std::nullopt, japan, Language::Japanese},
-      {std::nullopt, std::nullopt, germany, Language::English},
-      {std::nullopt, std::nullopt, us, Language::English},
-      {std::nullopt, std::nullopt, QLocale::c(), Language::English},
-      {std::nullopt, Language::English, japan, Language::English},
-      {std::nullopt, Language::Japanese, us, Language::Japanese},
-      {Language::Japanese, Language::English, us, Language::Japanese},
-      {Language::English, Language::Japanese, japan, Language::English},
+      {std::nullopt, std::nullopt, ja, ja},
+      {std::nullopt, std::nullopt, en, en},
+      {std::nullopt, en, ja, en},
+      {std::nullopt, ja, en, ja},
+      {ja, en, en, ja},
+      {en, ja, ja, en},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ChooseLanguage(c.commandLine, c.stored, c.system), c.expected)
-        << c.system.name().toStdString();
+    EXPECT_EQ(ChooseLanguage(c.commandLine, c.stored, c.system), c.expected);
   }
   EXPECT_EQ(ParseLanguage("ja"), Language::Japanese);
   EXPECT_EQ(ParseLanguage("en"), Language::English);
@@ -200,6 +199,25 @@ TEST_F(LanguageTest, QtsDialogsSpeakTheInterfacesLanguage) {
       EXPECT_TRUE(text.contains(kJapanese)) << text.toStdString();
     }
   }
+  // Our own open dialog: Qt's, with the file list's sizes and dates in the interface's way.
+  DialogQuestions questions;
+  QStringList ours;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(dialog->proxyModel(), nullptr);
+    for (QAbstractButton* b : dialog->findChild<QDialogButtonBox*>()->buttons()) {
+      ours << b->text();
+    }
+    dialog->reject();
+  });
+  EXPECT_EQ(questions.AskOpenFile(nullptr, OpenFileRequest{}), std::nullopt);
+  ASSERT_EQ(ours.size(), 2);
+  for (const QString& text : ours) EXPECT_TRUE(text.contains(kJapanese)) << text.toStdString();
+  // The file list's type of a folder, which Qt's own translation leaves out.
+  QTemporaryDir folder;
+  EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(folder.path())),
+            QString::fromUtf8("フォルダ"));
   QColorDialog colors;
   colors.setOption(QColorDialog::DontUseNativeDialog);
   EXPECT_TRUE(colors.windowTitle().contains(kJapanese)) << colors.windowTitle().toStdString();

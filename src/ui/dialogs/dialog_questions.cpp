@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QStringList>
 #include <memory>
@@ -24,6 +27,37 @@ QString FilterText(const std::vector<FileType>& types) {
     parts << t.name + " (" + patterns + ")";
   }
   return parts.join(";;");
+}
+
+// Qt's file list writes sizes and dates the system's way, which may be in another
+// language than the interface; this writes them the interface's way.
+class FileListInInterfaceLanguage : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role == Qt::DisplayRole && files != nullptr &&
+        (index.column() == kSizeColumn || index.column() == kModifiedColumn)) {
+      const QFileInfo info = files->fileInfo(mapToSource(index));
+      if (index.column() == kModifiedColumn) {
+        return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+      }
+      if (info.isFile()) return QLocale().formattedDataSize(info.size());
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  // QFileSystemModel's columns: name, size, type, date modified.
+  static constexpr int kSizeColumn = 1;
+  static constexpr int kModifiedColumn = 3;
+};
+
+// Our file dialogs: Qt's own, so that they speak the interface's language throughout.
+void PrepareFileDialog(QFileDialog& dialog) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new FileListInInterfaceLanguage(&dialog));
 }
 
 QString Title() {
@@ -83,6 +117,7 @@ bool DialogQuestions::Confirm(QWidget* parent, const QString& text) {
 std::optional<SaveFileAnswer> DialogQuestions::AskSaveFile(QWidget* parent,
                                                            const SaveFileRequest& request) {
   QFileDialog dialog(parent, request.title, request.directory, FilterText(request.types));
+  PrepareFileDialog(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(request.defaultSuffix);
@@ -111,6 +146,7 @@ std::optional<SaveFileAnswer> DialogQuestions::AskSaveFile(QWidget* parent,
 std::optional<QString> DialogQuestions::AskOpenFile(QWidget* parent,
                                                     const OpenFileRequest& request) {
   QFileDialog dialog(parent, request.title, request.directory, FilterText(request.types));
+  PrepareFileDialog(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(request.defaultSuffix);
