@@ -1,10 +1,17 @@
 // Speed of the GIF output on the full sample score (500 frames, all five tracks) over a
 // 640 x 480 white picture: the LZW encoder alone, and whole builds in each colour mode.
+// Then the same strokes over larger white pictures (the strokes stay where they are), with
+// and without their flood fills, written to a file: CPU time, and the peak memory of the
+// process during the build in MiB and in pictures of that size.
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "bench/sample_scores.h"
 #include "core/gif/color_reduction.h"
@@ -142,12 +149,14 @@ void BM_EncodeLzwPlain(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeLzwPlain)->Unit(benchmark::kMillisecond);
 
-void BM_BuildGif(benchmark::State& state, int colorItem, bool reverse, bool sOpt) {
+void BM_BuildGif(benchmark::State& state, int colorItem, bool reverse, bool sOpt,
+                 bool smallest = false) {
   Document doc = FullDocument();
   doc.view.ReversePlay = reverse;
   GifOptions options;
   options.ColorItem = colorItem;
   options.SOptimization = sOpt;
+  options.Smallest = smallest;
   std::size_t size = 0;
   for (auto _ : state) {
     const ByteSink bytes = BuildGifBytes(doc, options);
@@ -162,6 +171,69 @@ BENCHMARK_CAPTURE(BM_BuildGif, own256_sopt, 1, false, true)->Unit(benchmark::kMi
 BENCHMARK_CAPTURE(BM_BuildGif, halftone, 0, false, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildGif, halftone_reverse, 0, true, false)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildGif, halftone_sopt, 0, false, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildGif, own256_smallest, 1, false, false, true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildGif, halftone_smallest, 0, false, false, true)
+    ->Unit(benchmark::kMillisecond);
+
+// The process's peak resident memory (VmHWM) in KiB, and a fresh start for it.
+long PeakKiB() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  }
+  return 0;
+}
+void ResetPeak() {
+  std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The sample's strokes over a white picture of the given size; without fills the flood
+// fills are left out (a fill covers more of a larger picture by nature).
+Document SampleOver(int width, int height, bool fills) {
+  Document doc;
+  doc.score = MakeFullScore();
+  if (!fills) {
+    for (Track& track : doc.score) {
+      for (int f = 0; f < kFrameCount; ++f) {
+        if (track.Modes[std::size_t(f)] == ModeCode(DrawMode::Fill)) track.Used[std::size_t(f)] = 0;
+      }
+    }
+  }
+  doc.BackgroundImage = Image(width, height, kWhite);
+  return doc;
+}
+
+void BM_BuildGifFile(benchmark::State& state, bool fills, bool reverse, int colorItem) {
+  const int width = int(state.range(0)), height = int(state.range(1));
+  Document doc = SampleOver(width, height, fills);
+  doc.view.ReversePlay = reverse;
+  GifOptions options;
+  options.ColorItem = colorItem;
+  const std::string path = "/tmp/bench_gif_" + std::to_string(::getpid()) + ".gif";
+  const double pictureMiB = double(width) * height * sizeof(Color) / (1 << 20);
+  ResetPeak();
+  const long base = PeakKiB();
+  long peak = 0;
+  for (auto _ : state) {
+    BuildGif(path, doc, options);
+    peak = std::max(peak, PeakKiB());
+  }
+  std::remove(path.c_str());
+  state.counters["peak_MiB"] = double(peak) / 1024;
+  // What the build adds to the process, in pictures: the document's own background is one.
+  state.counters["pictures"] = (double(peak - base) / 1024) / pictureMiB + 1;
+  state.counters["goal_MiB"] = 4 * pictureMiB + 32;  // four pictures and 32 MB
+}
+void Sizes(benchmark::internal::Benchmark* b) {
+  b->Args({640, 480})->Args({1280, 960})->Args({2560, 1920})->Args({4096, 4096});
+  b->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_BuildGifFile, strokes, false, false, 1)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_BuildGifFile, strokes_reverse, false, true, 1)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_BuildGifFile, strokes_dither, false, false, 0)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_BuildGifFile, with_fills, true, false, 1)->Apply(Sizes);
 
 }  // namespace
 }  // namespace pirukado

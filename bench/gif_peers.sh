@@ -1,14 +1,28 @@
 #!/usr/bin/env bash
 # Times pirukado-cli gif against other GIF encoders on the same frames: the full sample
 # score (500 frames, all five tracks) over a 640 x 480 white picture.
-#   ffmpeg       palettegen + paletteuse with diff_mode=rectangle (two passes)
-#   ImageMagick  -layers Optimize, with its resource limits raised
-#   gifsicle     -O2 on an unoptimised GIF of the frames
-# Usage: bench/gif_peers.sh [BUILD_DIR]   (default: build; needs pirukado-cli and
-# gif_sample_score built there). Installs ffmpeg, imagemagick or gifsicle when missing.
+#   ffmpeg       palettegen + paletteuse with diff_mode=rectangle (two passes, from PNGs)
+#   gifsicle     -O3 on an unoptimised GIF of the frames (every frame whole, our palette)
+#   ImageMagick  -layers Optimize, with its resource limits raised (with --magick; slow)
+# Times are CPU seconds (user + system) of each command, the median of several rounds in
+# which the commands take turns, so that a machine shared with other work slows all of
+# them alike. Prints the peers' times as multiples of ours, and the sizes: our default
+# output, our --smallest output, and gifsicle -O3 run on our default output.
+# Usage: bench/gif_peers.sh [BUILD_DIR] [--rounds N] [--magick]
+#   (default build, 5 rounds; needs pirukado-cli and gif_sample_score built there).
+# Installs ffmpeg, gifsicle (and imagemagick with --magick) when missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${1:-build}
+build=build
+rounds=5
+magick=0
+while [ $# -gt 0 ]; do
+  case $1 in
+    --rounds) rounds=$2; shift 2 ;;
+    --magick) magick=1; shift ;;
+    *) build=$1; shift ;;
+  esac
+done
 cli=$build/bin/pirukado-cli
 sample=$build/bench/gif_sample_score
 for tool in "$cli" "$sample"; do
@@ -17,8 +31,9 @@ done
 
 need=()
 command -v ffmpeg > /dev/null || need+=(ffmpeg)
-command -v convert > /dev/null || need+=(imagemagick)
 command -v gifsicle > /dev/null || need+=(gifsicle)
+[ -x /usr/bin/time ] || need+=(time)
+if [ $magick = 1 ]; then command -v convert > /dev/null || need+=(imagemagick); fi
 if [ ${#need[@]} -gt 0 ]; then
   echo "installing ${need[*]}" >&2
   sudo=""
@@ -31,27 +46,10 @@ trap 'rm -rf "$work"' EXIT
 "$sample" "$work/full.pkd"
 "$cli" frames "$work/full.pkd" -o "$work/frames"
 frames=$(ls "$work/frames" | wc -l)
-echo "$frames frames of 640 x 480 in $work/frames"
-
-# Seconds of wall time for a command, to the millisecond.
-seconds() {
-  local start end
-  start=$(date +%s.%N)
-  "$@" > /dev/null 2>&1
-  end=$(date +%s.%N)
-  echo "$start $end" | awk '{printf "%.3f", $2 - $1}'
-}
-size() { stat -c %s "$1"; }
-
-ours=$(seconds "$cli" gif "$work/full.pkd" -o "$work/ours.gif" --quiet)
-peak=$( { /usr/bin/time -f %M "$cli" gif "$work/full.pkd" -o "$work/again.gif" --quiet; } 2>&1 \
-  | tail -1 || echo "?")
-
+echo "$frames frames of 640 x 480; $rounds rounds, CPU seconds (user + system)"
+# gifsicle reads only GIFs: give it every frame whole, unoptimised, in our own palette.
+"$cli" gif "$work/full.pkd" -o "$work/unoptimised.gif" --no-size-opt --quiet
 pattern="$work/frames/frame_%03d.png"
-ff1=$(seconds ffmpeg -y -v error -framerate 100 -i "$pattern" -vf palettegen "$work/palette.png")
-ff2=$(seconds ffmpeg -y -v error -framerate 100 -i "$pattern" -i "$work/palette.png" \
-  -lavfi "paletteuse=diff_mode=rectangle" "$work/ffmpeg.gif")
-ffmpeg_time=$(echo "$ff1 $ff2" | awk '{printf "%.3f", $1 + $2}')
 
 # ImageMagick reads its limits as maximums from policy.xml; give it a policy of its own.
 mkdir -p "$work/magick"
@@ -64,22 +62,68 @@ cat > "$work/magick/policy.xml" << 'POLICY'
   <policy domain="resource" name="list-length" value="100000"/>
 </policymap>
 POLICY
-magick_time=$(MAGICK_CONFIGURE_PATH="$work/magick" seconds convert \
-  -limit memory 8GiB -limit map 16GiB -limit disk 32GiB \
-  "$work/frames/frame_*.png" -layers Optimize "$work/magick.gif")
 
-# gifsicle reads only GIFs: give it every frame whole, unoptimised, in our own palette.
-"$cli" gif "$work/full.pkd" -o "$work/unoptimised.gif" --no-size-opt --quiet
-gifsicle_time=$(seconds gifsicle -O2 "$work/unoptimised.gif" -o "$work/gifsicle.gif")
-
-printf "\n%-22s %9s %9s %11s %10s\n" encoder seconds "x ours" "bytes" "size/ours"
-row() {
-  printf "%-22s %9s %9s %11s %10s\n" "$1" "$2" \
-    "$(echo "$2 $ours" | awk '{printf "%.1f", $1 / $2}')" "$(size "$3")" \
-    "$(echo "$(size "$3") $(size "$work/ours.gif")" | awk '{printf "%.2f", $1 / $2}')"
+# CPU seconds and peak KiB of a command: "seconds kib".
+cpu() {
+  /usr/bin/time -f "%U %S %M" -o "$work/time" "$@" > /dev/null 2>&1
+  awk '{printf "%.3f %d\n", $1 + $2, $3}' "$work/time"
 }
-row "pirukado-cli gif" "$ours" "$work/ours.gif"
-row "ffmpeg (2 passes)" "$ffmpeg_time" "$work/ffmpeg.gif"
-row "ImageMagick" "$magick_time" "$work/magick.gif"
-row "gifsicle -O2" "$gifsicle_time" "$work/gifsicle.gif"
-echo "peak memory of pirukado-cli gif: $peak KiB"
+ours() { cpu "$cli" gif "$work/full.pkd" -o "$work/ours.gif" --quiet; }
+smallest() { cpu "$cli" gif "$work/full.pkd" -o "$work/smallest.gif" --quiet --smallest; }
+ffmpeg_two() {
+  local a b
+  a=$(cpu ffmpeg -y -v error -framerate 100 -i "$pattern" -vf palettegen "$work/palette.png")
+  b=$(cpu ffmpeg -y -v error -framerate 100 -i "$pattern" -i "$work/palette.png" \
+    -lavfi "paletteuse=diff_mode=rectangle" "$work/ffmpeg.gif")
+  echo "$a $b" | awk '{printf "%.3f %d\n", $1 + $3, ($2 > $4 ? $2 : $4)}'
+}
+gifsicle_o3() { cpu gifsicle -O3 "$work/unoptimised.gif" -o "$work/gifsicle.gif"; }
+magick_optimize() {
+  MAGICK_CONFIGURE_PATH="$work/magick" cpu convert -limit memory 8GiB -limit map 16GiB \
+    -limit disk 32GiB "$work/frames/frame_*.png" -layers Optimize "$work/magick.gif"
+}
+
+# A tool from before --smallest is timed without it.
+has_smallest=0
+"$cli" gif --help | grep -q -- --smallest && has_smallest=1
+names=(ours ffmpeg_two gifsicle_o3)
+[ $has_smallest = 1 ] && names+=(smallest)
+[ $magick = 1 ] && names+=(magick_optimize)
+for name in "${names[@]}"; do : > "$work/$name.times"; done
+for ((r = 1; r <= rounds; ++r)); do
+  for name in "${names[@]}"; do
+    # ImageMagick takes tens of seconds: once is enough.
+    if [ "$name" = magick_optimize ] && [ "$r" -gt 1 ]; then continue; fi
+    $name >> "$work/$name.times"
+  done
+done
+median() { sort -n "$work/$1.times" | awk '{a[NR]=$1} END {print a[int((NR + 1) / 2)]}'; }
+peak() { sort -n -k2 "$work/$1.times" | tail -1 | awk '{print $2}'; }
+ours_time=$(median ours)
+
+# Sizes: gifsicle -O3 on our default output is what --smallest is held against.
+gifsicle -O3 "$work/ours.gif" -o "$work/ours_o3.gif"
+size() { stat -c %s "$1"; }
+
+printf "\n%-30s %9s %9s %10s %11s\n" encoder "CPU s" "x ours" "peak KiB" bytes
+row() {
+  printf "%-30s %9s %9s %10s %11s\n" "$1" "$(median "$2")" \
+    "$(echo "$(median "$2") $ours_time" | awk '{printf "%.1f", $1 / $2}')" "$(peak "$2")" \
+    "$(size "$3")"
+}
+row "pirukado-cli gif" ours "$work/ours.gif"
+[ $has_smallest = 1 ] && row "pirukado-cli gif --smallest" smallest "$work/smallest.gif"
+row "ffmpeg (2 passes)" ffmpeg_two "$work/ffmpeg.gif"
+row "gifsicle -O3 (whole frames)" gifsicle_o3 "$work/gifsicle.gif"
+[ $magick = 1 ] && row "ImageMagick" magick_optimize "$work/magick.gif"
+printf "%-30s %9s %9s %10s %11s\n" "gifsicle -O3 on our default" - - - "$(size "$work/ours_o3.gif")"
+
+ratio() { echo "$1 $2" | awk '{printf "%.2f", $1 / $2}'; }
+echo
+echo "ffmpeg two passes / ours:              $(ratio "$(median ffmpeg_two)" "$ours_time")  (goal >= 15)"
+echo "gifsicle -O3 / ours:                   $(ratio "$(median gifsicle_o3)" "$ours_time")  (goal >= 5)"
+if [ $has_smallest = 1 ]; then
+  echo "ffmpeg two passes / ours --smallest:   $(ratio "$(median ffmpeg_two)" "$(median smallest)")  (goal >= 5)"
+  echo "--smallest bytes / gifsicle -O3 bytes: $(ratio "$(size "$work/smallest.gif")" \
+    "$(size "$work/ours_o3.gif")")  (goal <= 1)"
+fi

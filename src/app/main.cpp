@@ -1,40 +1,49 @@
 #include <QApplication>
-#include <QCommandLineParser>
 #include <QLocale>
 #include <QStyleFactory>
 #include <cstdio>
+#include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "ui/dialogs/dialog_questions.h"
 #include "ui/language.h"
 #include "ui/main_window/main_window.h"
 
+namespace {
+
+std::vector<std::string> ArgumentsAfterName(int argc, char** argv) {
+  return argc > 1 ? std::vector<std::string>(argv + 1, argv + argc) : std::vector<std::string>{};
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // --help and --version are answered before Qt starts, so they work without a display.
+  const pirukado::CommandLine early = pirukado::ParseCommandLine(ArgumentsAfterName(argc, argv));
+  if (early.action == pirukado::CommandLine::Action::ShowHelp) {
+    std::fputs(pirukado::UsageText().c_str(), stdout);
+    return 0;
+  }
+  if (early.action == pirukado::CommandLine::Action::ShowVersion) {
+    std::fputs(pirukado::VersionText().c_str(), stdout);
+    return 0;
+  }
+
+  QApplication app(argc, argv);  // takes Qt's own options out of argv
+  const pirukado::CommandLine line = pirukado::ParseCommandLine(ArgumentsAfterName(argc, argv));
+  if (line.action == pirukado::CommandLine::Action::Refuse) {
+    std::fprintf(stderr, "pirukado: %s (try --help)\n", line.problem.c_str());
+    return 2;
+  }
   QApplication::setOrganizationName(QStringLiteral("pirukado"));
   QApplication::setApplicationName(QStringLiteral("pirukado"));
   QApplication::setStyle(QStyleFactory::create("Fusion"));
 
-  // The command line follows the convention of command-line programs: English.
-  QCommandLineParser parser;
-  parser.addHelpOption();
-  const QCommandLineOption langOption(
-      QStringLiteral("lang"),
-      QStringLiteral("The interface's language: ja or en. Without it, the language chosen in "
-                     "the menu, or else the system's (Japanese for a Japanese locale)."),
-      QStringLiteral("ja|en"));
-  parser.addOption(langOption);
-  parser.process(app);
-  std::optional<pirukado::Language> fromCommandLine;
-  if (parser.isSet(langOption)) {
-    fromCommandLine = pirukado::ParseLanguage(parser.value(langOption));
-    if (!fromCommandLine) {
-      std::fprintf(stderr, "pirukado: --lang takes ja or en, not \"%s\".\n",
-                   qPrintable(parser.value(langOption)));
-      return 2;
-    }
-  }
+  // --lang, else the choice made in the menu, else the system's language.
   const pirukado::Language language = pirukado::ChooseLanguage(
-      fromCommandLine, pirukado::StoredLanguage(), pirukado::LanguageForLocale(QLocale::system()));
+      pirukado::ParseLanguage(QString::fromStdString(line.language)), pirukado::StoredLanguage(),
+      pirukado::LanguageForLocale(QLocale::system()));
   const pirukado::InstalledTranslations found = pirukado::InstallTranslations(app, language);
   if (!found.qt) {
     std::fprintf(stderr,

@@ -21,6 +21,10 @@ const char* const kHelp =
     "  --s-opt                 unchanged pixels take the S colour, made transparent\n"
     "  --s-color '#RRGGBB'     the S colour (default #FFFFFF)\n"
     "  --fast                  fast colour reduction: count only steps 1 and the last\n"
+    "  --smallest              the smallest file showing the same frames: inside each\n"
+    "                          changed rectangle, unchanged pixels turn transparent where\n"
+    "                          that makes the image shorter (not with --no-size-opt,\n"
+    "                          --s-opt or --transparent)\n"
     "  --reverse               reverse playback: the drawing comes apart step by step\n"
     "  --quiet                 no progress bar (one is shown when stderr is a terminal)\n"
     "\n"
@@ -47,6 +51,13 @@ int RunGif(std::vector<std::string> rawArgs) {
   options.SOptimization = args.Flag("--s-opt");
   if (auto color = args.Value("--s-color")) options.SColor = ParseColor(*color);
   options.FastReduction = args.Flag("--fast");
+  options.Smallest = args.Flag("--smallest");
+  if (options.Smallest &&
+      (!options.SizeOptimization || options.SOptimization || options.Transparent)) {
+    throw UsageError(
+        "--smallest chooses the transparency itself: it cannot be combined with "
+        "--no-size-opt, --s-opt or --transparent");
+  }
   const bool reverse = args.Flag("--reverse");
   const bool quiet = args.Flag("--quiet");
   const PictureOptions picture = ReadPictureOptions(args);

@@ -75,10 +75,14 @@ TEST_F(GifCli, GifCommandWritesWhatTheBuildMakes) {
   mixed.SColor = RGB(40, 200, 100);
   mixed.Transparent = true;
   mixed.FastReduction = true;
+  GifOptions smallest;
+  smallest.ColorItem = 5;
+  smallest.Smallest = true;
   const Case cases[] = {
       {"", GifOptions{}, false},
       {"--colors dither --no-size-opt --reverse --quiet", dither, true},
       {"--colors 64 --s-opt --s-color '#28C864' --transparent --fast", mixed, false},
+      {"--smallest --colors 16 --reverse", smallest, true},
   };
   for (const Case& c : cases) {
     const std::string out = Path("out.gif");
@@ -111,6 +115,9 @@ TEST_F(GifCli, BadArgumentsSayWhyInOneLineAndWriteNothing) {
       "gif " + scorePath_ + " " + scorePath_ + " -o " + out,
       "gif " + Path("missing.pkd") + " -o " + out,
       "gif " + scorePath_ + " -o " + out + " --laser-origin 4",
+      "gif " + scorePath_ + " -o " + out + " --smallest --s-opt",
+      "gif " + scorePath_ + " -o " + out + " --smallest --transparent",
+      "gif " + scorePath_ + " -o " + out + " --no-size-opt --smallest",
       "frames " + scorePath_ + " -o " + out + " --reverse --colors 8",
       "frames " + Path("missing.pkd") + " -o " + out,
   };
@@ -132,6 +139,7 @@ TEST_F(GifCli, HelpListsTheOptions) {
     EXPECT_NE(text.find("--laser-origin"), std::string::npos);
     if (command == "gif") {
       EXPECT_NE(text.find("--s-color"), std::string::npos);
+      EXPECT_NE(text.find("--smallest"), std::string::npos);
     }
   }
 }

@@ -22,14 +22,18 @@ using testing::RunCli;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
+// A pen line over the first `frames` frames; with `across`, its points jump across the
+// whole picture so that every frame changes a large part of it.
 std::string WriteScore(const TempDir& dir, int width, int height,
-                       const std::string& name = "score.pkd") {
+                       const std::string& name = "score.pkd", int frames = 40,
+                       bool across = false) {
   Score score{};
-  for (int f = 0; f < 40; ++f) {
+  for (int f = 0; f < frames; ++f) {
     Track& t = score[0];
     t.Used[std::size_t(f)] = 1;
     t.Modes[std::size_t(f)] = ModeCode(DrawMode::Pen);
-    t.Points[std::size_t(f)] = Point{f * 7 % width, f * 5 % height};
+    t.Points[std::size_t(f)] =
+        across ? Point{f * 997 % width, f * 613 % height} : Point{f * 7 % width, f * 5 % height};
     t.PenColors[std::size_t(f)] = RGB(std::uint8_t(f * 6), 0, 0);
     t.PenSizes[std::size_t(f)] = 3;
   }
@@ -188,7 +192,8 @@ TEST(CliHardening, FramesFolderAppearsWholeAndReplacesOnlyEarlierFrames) {
 // nothing left beside the output.
 TEST(CliHardening, InterruptedGifLeavesNothingBehind) {
   TempDir dir;
-  const std::string score = WriteScore(dir, 3000, 2000);
+  // Long enough a build that it is still running when the signal comes.
+  const std::string score = WriteScore(dir, 3000, 2000, "score.pkd", 500, true);
   for (const char* signal : {"TERM", "INT"}) {
     SCOPED_TRACE(signal);
     const std::string err = dir.File("err.txt");

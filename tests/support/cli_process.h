@@ -1,7 +1,7 @@
 #pragma once
 
-// Runs the built pirukado-cli (its path comes from the PIRUKADO_CLI macro) through the shell
-// and collects its exit status and what it printed, for the tests of the batch tool.
+// Runs a built program through the shell and collects its exit status and what it printed:
+// the batch tool (its path comes from the PIRUKADO_CLI macro) and the desktop program.
 
 #include <sys/wait.h>
 
@@ -32,13 +32,14 @@ inline std::string SlurpText(const std::string& path) {
   return s.str();
 }
 
-// `argumentLine` is put after the tool's name as it stands (callers quote where needed);
-// stdout and stderr go through files in `scratchDir`, which are removed afterwards.
-inline CliResult RunCliLine(const std::string& argumentLine, const std::string& scratchDir) {
+// Runs `program` with `argumentLine` put after it as it stands (callers quote where
+// needed); stdout and stderr go through files in `scratchDir`, which are removed afterwards.
+inline CliResult RunProgramLine(const std::string& program, const std::string& argumentLine,
+                                const std::string& scratchDir) {
   const std::string out = scratchDir + "/cli.stdout";
   const std::string err = scratchDir + "/cli.stderr";
-  const std::string command = ShellQuoted(PIRUKADO_CLI) + " " + argumentLine + " >" +
-                              ShellQuoted(out) + " 2>" + ShellQuoted(err);
+  const std::string command = ShellQuoted(program) + " " + argumentLine + " >" + ShellQuoted(out) +
+                              " 2>" + ShellQuoted(err);
   const int raw = std::system(command.c_str());
   CliResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -49,10 +50,17 @@ inline CliResult RunCliLine(const std::string& argumentLine, const std::string& 
   return r;
 }
 
+inline CliResult RunCliLine(const std::string& argumentLine, const std::string& scratchDir) {
+  return RunProgramLine(PIRUKADO_CLI, argumentLine, scratchDir);
+}
+
 // The same with every argument quoted.
 inline CliResult RunCliArgs(const std::vector<std::string>& args, const std::string& scratchDir) {
   std::string line;
-  for (const std::string& a : args) line += (line.empty() ? "" : " ") + ShellQuoted(a);
+  for (const std::string& a : args) {
+    if (!line.empty()) line += ' ';
+    line += ShellQuoted(a);
+  }
   return RunCliLine(line, scratchDir);
 }
 

@@ -22,6 +22,7 @@ struct DecodedImage {
   int transparent = -1;
   bool interlaced = false;
   bool localColorMap = false;
+  std::vector<Color> localPalette;   // the image's own table, when it has one
   std::vector<std::uint8_t> pixels;  // width x height indices
 };
 
@@ -74,6 +75,12 @@ inline DecodedGif DecodeGif(const std::vector<std::uint8_t>& bytes) {
     d.height = s.ImageDesc.Height;
     d.interlaced = s.ImageDesc.Interlace;
     d.localColorMap = s.ImageDesc.ColorMap != nullptr;
+    if (d.localColorMap) {
+      for (int c = 0; c < s.ImageDesc.ColorMap->ColorCount; ++c) {
+        const GifColorType& color = s.ImageDesc.ColorMap->Colors[c];
+        d.localPalette.push_back(RGB(color.Red, color.Green, color.Blue));
+      }
+    }
     d.pixels.assign(s.RasterBits, s.RasterBits + std::size_t(d.width) * std::size_t(d.height));
     GraphicsControlBlock gcb;
     if (DGifSavedExtensionToGCB(gif, i, &gcb) == GIF_OK) {
@@ -108,31 +115,47 @@ constexpr std::int64_t kNothing = -1;
 using Composed = std::vector<std::int64_t>;
 
 // The frame a viewer shows after each image: the previous image's disposal applied, then
-// this image's pixels except the transparent ones.
-inline std::vector<Composed> ComposeFrames(const DecodedGif& gif) {
-  std::vector<Composed> frames;
-  Composed canvas(std::size_t(gif.width) * std::size_t(gif.height), kNothing);
-  const DecodedImage* previous = nullptr;
-  for (const DecodedImage& image : gif.images) {
-    if (previous && previous->disposal == DISPOSE_BACKGROUND) {
-      for (int y = 0; y < previous->height; ++y) {
-        for (int x = 0; x < previous->width; ++x) {
-          canvas[std::size_t(previous->top + y) * std::size_t(gif.width) +
-                 std::size_t(previous->left + x)] = kNothing;
+// this image's pixels except the transparent ones, in its own colours when it has a table.
+// Next() composes the next image; a long animation's frames need not all be kept.
+class FrameComposer {
+ public:
+  explicit FrameComposer(const DecodedGif& gif)
+      : gif_(gif), canvas_(std::size_t(gif.width) * std::size_t(gif.height), kNothing) {}
+
+  const Composed& Next() {
+    const DecodedImage& image = gif_.images.at(next_++);
+    if (previous_ && previous_->disposal == DISPOSE_BACKGROUND) {
+      for (int y = 0; y < previous_->height; ++y) {
+        for (int x = 0; x < previous_->width; ++x) {
+          canvas_[std::size_t(previous_->top + y) * std::size_t(gif_.width) +
+                  std::size_t(previous_->left + x)] = kNothing;
         }
       }
     }
+    const std::vector<Color>& palette = image.localColorMap ? image.localPalette : gif_.palette;
     for (int y = 0; y < image.height; ++y) {
       for (int x = 0; x < image.width; ++x) {
         const int index = image.pixels[std::size_t(y) * std::size_t(image.width) + std::size_t(x)];
         if (index == image.transparent) continue;
-        canvas[std::size_t(image.top + y) * std::size_t(gif.width) + std::size_t(image.left + x)] =
-            gif.palette.at(std::size_t(index));
+        canvas_[std::size_t(image.top + y) * std::size_t(gif_.width) +
+                std::size_t(image.left + x)] = palette.at(std::size_t(index));
       }
     }
-    frames.push_back(canvas);
-    previous = &image;
+    previous_ = &image;
+    return canvas_;
   }
+
+ private:
+  const DecodedGif& gif_;
+  Composed canvas_;
+  const DecodedImage* previous_ = nullptr;
+  std::size_t next_ = 0;
+};
+
+inline std::vector<Composed> ComposeFrames(const DecodedGif& gif) {
+  std::vector<Composed> frames;
+  FrameComposer composer(gif);
+  for (std::size_t i = 0; i < gif.images.size(); ++i) frames.push_back(composer.Next());
   return frames;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "core/gif/gif_writer.h"
 #include "core/picture/image.h"
 #include "core/score/document.h"
 
@@ -11,11 +12,6 @@ namespace pirukado {
 // Progress of an export: position runs 0 .. maximum (= LastUsedFrame), once. It is called
 // after every step, so a window can also repaint from it. It may throw to abandon the export.
 using ExportProgress = std::function<void(int position, int maximum)>;
-
-// The delay a GIF image holds for a wait, in hundredths of a second: its low 16 bits.
-inline int GifDelayOf(std::int32_t wait) {
-  return int(std::uint16_t(std::uint32_t(wait) & 0xFFFF));
-}
 
 // One frame of the animation as the GIF shows it.
 struct ShownFrame {

@@ -1,5 +1,6 @@
 #include "core/gif/color_reduction.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -17,6 +18,13 @@ void Count(ColorHistogram::Bin& bin, Color c) {
   bin.green += (c >> 8) & 3;
   bin.blue += (c >> 16) & 7;
   bin.count += 1;
+}
+
+void CountRun(ColorHistogram::Bin& bin, Color c, std::uint64_t n) {
+  bin.red += (c & 7) * n;
+  bin.green += ((c >> 8) & 3) * n;
+  bin.blue += ((c >> 16) & 7) * n;
+  bin.count += n;
 }
 
 void Uncount(ColorHistogram::Bin& bin, Color c) {
@@ -144,8 +152,12 @@ Palette ColorHistogram::BuildPalette(int depth) const {
   return palette;
 }
 
-SeriesCounter::SeriesCounter(ColorHistogram& target)
-    : target_(target), latest_(kColorBinCount), since_(kColorBinCount, 0) {}
+SeriesCounter::SeriesCounter(ColorHistogram& target, const Image* base)
+    : target_(target),
+      base_(base),
+      latest_(kColorBinCount),
+      since_(kColorBinCount, 0),
+      broughtIn_(kColorBinCount, 0) {}
 
 void SeriesCounter::Settle(std::uint32_t bin) {
   const std::uint64_t times = pictures_ - since_[bin];
@@ -160,21 +172,53 @@ void SeriesCounter::Settle(std::uint32_t bin) {
   since_[bin] = pictures_;
 }
 
-void SeriesCounter::Add(const Image& picture) {
-  if (pictures_ == 0 || picture.Width() != previous_.Width() ||
-      picture.Height() != previous_.Height()) {
+void SeriesCounter::Add(const Image& picture, const Rect* changed) {
+  brought_.clear();
+  const int w = picture.Width();
+  const int h = picture.Height();
+  const Rect whole{0, 0, w - 1, h - 1};
+  auto from = [](const Image& source) {
+    return [&source](int y, int x0, int x1, Color* out) {
+      std::copy(source.Row(y) + x0, source.Row(y) + x1, out);
+    };
+  };
+  const bool baseFits = base_ != nullptr && base_->Width() == w && base_->Height() == h;
+  if (pictures_ == 0 || w != lastWidth_ || h != lastHeight_) {
     Finish();
-    for (const Color c : picture.Pixels()) Count(latest_[ColorBin(c)], c);
-    previous_ = picture;
+    // Runs of one colour are counted at once: a background is mostly runs.
+    for (int y = 0; y < h; ++y) {
+      const Color* row = picture.Row(y);
+      for (int x = 0; x < w;) {
+        const Color c = row[x];
+        int end = x + 1;
+        while (end < w && row[end] == c) ++end;
+        const std::uint32_t bin = ColorBin(c);
+        CountRun(latest_[bin], c, std::uint64_t(end - x));
+        if (broughtIn_[bin] != 1) {
+          broughtIn_[bin] = 1;
+          brought_.push_back(bin);
+        }
+        x = end;
+      }
+    }
+    previous_.Reset(w, h);
+    previous_.Cover(baseFits && changed ? *changed : whole, from(picture));
+    lastWidth_ = w;
+    lastHeight_ = h;
     pictures_ = 1;
     return;
   }
-  const std::size_t rowBytes = std::size_t(picture.Width()) * sizeof(Color);
-  for (int y = 0; y < picture.Height(); ++y) {
-    const Color* now = picture.Row(y);
-    Color* before = previous_.Row(y);
-    if (std::memcmp(now, before, rowBytes) == 0) continue;
-    for (int x = 0; x < picture.Width(); ++x) {
+  const Rect box = changed ? *changed : whole;
+  // Outside the copy the last picture is the base (without one the copy is whole).
+  if (baseFits) previous_.Cover(box, from(*base_));
+  const int x0 = std::max(box.Left, 0), x1 = std::min(box.Right, whole.Right);
+  const int y0 = std::max(box.Top, 0), y1 = std::min(box.Bottom, whole.Bottom);
+  const std::size_t spanBytes = x0 <= x1 ? std::size_t(x1 - x0 + 1) * sizeof(Color) : 0;
+  for (int y = y0; y <= y1 && spanBytes > 0; ++y) {
+    const Color* now = picture.Row(y) + x0;
+    Color* before = previous_.At(x0, y);
+    if (std::memcmp(now, before, spanBytes) == 0) continue;
+    for (int x = 0; x <= x1 - x0; ++x) {
       if (now[x] == before[x]) continue;
       const std::uint32_t oldBin = ColorBin(before[x]);
       const std::uint32_t newBin = ColorBin(now[x]);
@@ -183,6 +227,10 @@ void SeriesCounter::Add(const Image& picture) {
       Uncount(latest_[oldBin], before[x]);
       Count(latest_[newBin], now[x]);
       before[x] = now[x];
+      if (broughtIn_[newBin] != pictures_ + 1) {
+        broughtIn_[newBin] = pictures_ + 1;
+        brought_.push_back(newBin);
+      }
     }
   }
   ++pictures_;
@@ -199,7 +247,13 @@ void SeriesCounter::Finish() {
 
 void MapRowToPalette(const Color* source, int count, const Palette& palette, std::uint8_t* out) {
   const std::uint8_t* const map = palette.BinToIndex.data();
-  for (int x = 0; x < count; ++x) out[x] = map[ColorBin(source[x])];
+  // Runs of one colour are looked up once.
+  for (int x = 0; x < count;) {
+    const Color c = source[x];
+    const std::uint8_t index = map[ColorBin(c)];
+    out[x++] = index;
+    while (x < count && source[x] == c) out[x++] = index;
+  }
 }
 
 IndexedImage MapToPalette(const Image& picture, const Palette& palette) {

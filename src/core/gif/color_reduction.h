@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/gif/region_copy.h"
 #include "core/picture/image.h"
 
 namespace pirukado {
@@ -61,21 +62,34 @@ class ColorHistogram {
 // with the same result as AddToHistogram on each, at the cost of the pixels that changed:
 // each bin's count in the latest picture is kept, and its total is brought up to date
 // only when the bin changes. Finish() hands the totals to the histogram.
+//
+// A caller that knows where a picture can differ from the one added before passes that box
+// as `changed`, and only the pixels inside it are compared. With a base picture set, the
+// box of the first picture says where it differs from the base, and the counter keeps a
+// copy of only the part of the pictures that ever changed.
 class SeriesCounter {
  public:
-  explicit SeriesCounter(ColorHistogram& target);
+  explicit SeriesCounter(ColorHistogram& target, const Image* base = nullptr);
 
-  void Add(const Image& picture);
+  void Add(const Image& picture, const Rect* changed = nullptr);
   void Finish();
+  // The bins whose colours the last picture added brought in: colours its changed pixels
+  // took (for the first picture, all its colours).
+  const std::vector<std::uint32_t>& Brought() const { return brought_; }
 
  private:
   void Settle(std::uint32_t bin);
 
   ColorHistogram& target_;
+  const Image* base_;
   std::vector<ColorHistogram::Bin> latest_;
   std::vector<std::uint32_t> since_;  // picture number from which latest_[bin] holds
+  std::vector<std::uint32_t> brought_;
+  std::vector<std::uint32_t> broughtIn_;  // the picture that last brought the bin, plus 1
   std::uint32_t pictures_ = 0;
-  Image previous_;
+  int lastWidth_ = 0;
+  int lastHeight_ = 0;
+  RegionCopy<Color> previous_;
 };
 
 // An 8-bit picture over the palette: every pixel takes the index of its colour's bin (a

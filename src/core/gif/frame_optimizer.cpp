@@ -18,54 +18,143 @@ void CheckSameSize(const Image& a, const Image& b) {
   }
 }
 
+// The bounding box of the differences inside `within`, starting from (W - 1, H - 1, 0, 0);
+// now(x, y) and before(x, y) give the pixel (x, y) and those after it in its row.
+template <typename NowAt, typename BeforeAt>
+Rect ScanChanges(int w, int h, const Rect& within, NowAt now, BeforeAt before) {
+  Rect r{w - 1, h - 1, 0, 0};
+  const int x0 = std::max(within.Left, 0);
+  const int x1 = std::min(within.Right, w - 1);
+  const int y0 = std::max(within.Top, 0);
+  const int y1 = std::min(within.Bottom, h - 1);
+  if (x0 > x1) return r;
+  const std::size_t spanBytes = std::size_t(x1 - x0 + 1) * sizeof(Color);
+  for (int y = y0; y <= y1; ++y) {
+    const Color* a = now(x0, y);
+    const Color* b = before(x0, y);
+    if (std::memcmp(a, b, spanBytes) == 0) continue;
+    int first = 0;
+    while (a[first] == b[first]) ++first;
+    int last = x1 - x0;
+    while (a[last] == b[last]) --last;
+    r.Left = std::min(r.Left, x0 + first);
+    r.Right = std::max(r.Right, x0 + last);
+    r.Top = std::min(r.Top, y);
+    r.Bottom = std::max(r.Bottom, y);
+  }
+  return r;
+}
+
+// The narrowest code size (2 at least) that holds the index.
+int CodeSizeFor(unsigned highest) {
+  int bits = 2;
+  while (bits < 8 && highest >> bits) ++bits;
+  return bits;
+}
+
 }  // namespace
 
 Rect FindChangedRect(const Image& current, const Image& previous) {
+  return FindChangedRect(current, previous, Rect{0, 0, current.Width() - 1, current.Height() - 1});
+}
+
+Rect FindChangedRect(const Image& current, const Image& previous, const Rect& within) {
   CheckSameSize(current, previous);
-  const int w = current.Width();
-  const int h = current.Height();
-  Rect r{w - 1, h - 1, 0, 0};
-  const std::size_t rowBytes = std::size_t(w) * sizeof(Color);
-  for (int y = 0; y < h; ++y) {
-    const Color* a = current.Row(y);
-    const Color* b = previous.Row(y);
-    if (std::memcmp(a, b, rowBytes) == 0) continue;
-    int first = 0;
-    while (a[first] == b[first]) ++first;
-    int last = w - 1;
-    while (a[last] == b[last]) --last;
-    if (first < r.Left) r.Left = first;
-    if (last > r.Right) r.Right = last;
-    if (y < r.Top) r.Top = y;
-    if (y > r.Bottom) r.Bottom = y;
-  }
-  return r;
+  return ScanChanges(
+      current.Width(), current.Height(), within, [&](int x, int y) { return current.Row(y) + x; },
+      [&](int x, int y) { return previous.Row(y) + x; });
 }
 
 GifFrameWriter::GifFrameWriter(ByteSink& out, const FrameOptions& options, const Palette* palette)
     : out_(out), options_(options), palette_(palette) {
   colorBits_ = palette_ ? palette_->GifColorBits : 8;
+  for (int i = 0; i < 256; ++i) fileIndexOf_[std::size_t(i)] = std::uint8_t(i);
+  encoder_.SetTightEnd(options_.Smallest);
 }
 
-void GifFrameWriter::AddFirstFrame(const Image& frame, int delay) {
+void GifFrameWriter::SetBackground(const Image& background) {
+  background_ = &background;
+}
+
+void GifFrameWriter::AddFirstFrame(const Image& frame, int delay, const Rect* changed) {
   const int w = frame.Width();
   const int h = frame.Height();
   if (w <= 0 || h <= 0) throw Error::Internal("a GIF picture needs at least one pixel");
-  IndexedImage mapped;
-  const IndexedImage* reduced;
   if (palette_) {
-    mapped = MapToPalette(frame, *palette_);
-    reduced = &mapped;
+    transparentIndex_ = options_.Transparent ? palette_->IndexOf(frame.Row(0)[0]) : -1;
+    std::array<Color, 256> colors{};
+    for (int i = 0; i < 256; ++i) {
+      colors[fileIndexOf_[std::size_t(i)]] = palette_->Colors[std::size_t(i)];
+    }
+    WriteGifHeader(out_, w, h, colors, colorBits_);
+    fileColors_ = colors;
+    auto fileRow = [&](int y, std::uint8_t* row) {
+      MapRowToPalette(frame.Row(y), w, *palette_, row);
+      if (options_.Smallest) {
+        for (int x = 0; x < w; ++x) row[x] = fileIndexOf_[row[x]];
+      }
+    };
+    // The smallest file starts the codes as narrow as the first image's indices allow.
+    int codeBits = colorBits_;
+    if (options_.Smallest) {
+      unsigned highest = 0;
+      std::vector<std::uint8_t> row(std::size_t(w), 0);
+      for (int y = 0; y < h; ++y) {
+        fileRow(y, row.data());
+        highest = std::max<unsigned>(highest, *std::max_element(row.begin(), row.end()));
+      }
+      codeBits = CodeSizeFor(highest);
+    }
+    WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
+                     options_.SizeOptimization, codeBits);
+    encoder_.Encode(out_, codeBits, fileRow, w, h);
   } else {
-    reduced = &halftone_.Convert(frame);
+    const IndexedImage& reduced = halftone_.Convert(frame);
+    fileColors_ = HalftonePalette();
+    transparentIndex_ = options_.Transparent ? reduced.Row(0)[0] : -1;
+    WriteGifHeader(out_, reduced, colorBits_);
+    WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
+                     options_.SizeOptimization);
+    encoder_.Encode(out_, colorBits_, reduced.Row(0), w, w, h);
+    if (options_.Smallest) displayed_.assign(reduced.Row(0), reduced.Row(0) + std::size_t(w) * h);
   }
-  transparentIndex_ = options_.Transparent ? reduced->Row(0)[0] : -1;
-  WriteGifHeader(out_, *reduced, colorBits_);
-  WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
-                   options_.SizeOptimization);
-  encoder_.Encode(out_, colorBits_, reduced->Row(0), w, w, h);
-  previous_ = frame;
+  if (drain_ && out_.size() >= drainAt_) drain_(out_);
+  // Kept: the part of the frame where it differs from the background (all of it without
+  // one), and its indices.
+  const bool fromBackground = BackgroundFits(frame) && changed != nullptr;
+  const Rect kept = fromBackground ? *changed : Rect{0, 0, w - 1, h - 1};
+  previous_.Reset(w, h);
+  previous_.Cover(kept, [&](int y, int x0, int x1, Color* out) {
+    std::copy(frame.Row(y) + x0, frame.Row(y) + x1, out);
+  });
+  if (palette_) {
+    indexed_.Reset(w, h);
+    indexed_.Cover(kept, [&](int y, int x0, int x1, std::uint8_t* out) {
+      MapRowToPalette(frame.Row(y) + x0, x1 - x0, *palette_, out);
+    });
+  }
+  width_ = w;
+  height_ = h;
+  sinceWritten_ = kNoPixels;
   started_ = true;
+}
+
+bool GifFrameWriter::BackgroundFits(const Image& frame) const {
+  return background_ != nullptr && background_->Width() == frame.Width() &&
+         background_->Height() == frame.Height();
+}
+
+void GifFrameWriter::CoverKept(const Rect& box) {
+  if (background_ == nullptr) return;  // without a background, all of the frame is kept
+  const Image& bg = *background_;
+  previous_.Cover(box, [&](int y, int x0, int x1, Color* out) {
+    std::copy(bg.Row(y) + x0, bg.Row(y) + x1, out);
+  });
+  if (palette_) {
+    indexed_.Cover(box, [&](int y, int x0, int x1, std::uint8_t* out) {
+      MapRowToPalette(bg.Row(y) + x0, x1 - x0, *palette_, out);
+    });
+  }
 }
 
 // The last pixel, in reading order, that equals the last frame written: S painting gives
@@ -76,28 +165,38 @@ std::optional<Point> GifFrameWriter::LastUnchangedPixel(const Image& frame,
   const int w = frame.Width();
   for (int y = frame.Height() - 1; y >= 0; --y) {
     const Color* a = frame.Row(y);
-    const Color* b = previous_.Row(y);
     for (int x = w - 1; x >= 0; --x) {
       const bool inside =
           y >= changed.Top && y <= changed.Bottom && x >= changed.Left && x <= changed.Right;
-      if (!inside || a[x] == b[x]) return Point{x, y};
+      if (!inside || a[x] == *previous_.At(x, y)) return Point{x, y};
     }
   }
   return std::nullopt;
 }
 
-bool GifFrameWriter::AddFrame(const Image& frame, int delay) {
+bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changedHint) {
   if (!started_) {
-    AddFirstFrame(frame, delay);
+    AddFirstFrame(frame, delay, changedHint);
     return true;
   }
-  CheckSameSize(frame, previous_);
   const int w = frame.Width();
   const int h = frame.Height();
-  const Rect changed = FindChangedRect(frame, previous_);
+  if (w != width_ || h != height_) {
+    throw Error::Internal("GIF frames must all have one size: " + std::to_string(w) + " x " +
+                          std::to_string(h) + " differs from " + std::to_string(width_) + " x " +
+                          std::to_string(height_));
+  }
+  sinceWritten_ = changedHint ? BoxUnion(sinceWritten_, *changedHint) : Rect{0, 0, w - 1, h - 1};
+  CoverKept(sinceWritten_);
+  const Rect changed = ScanChanges(
+      w, h, sinceWritten_, [&](int x, int y) { return frame.Row(y) + x; },
+      [&](int x, int y) { return static_cast<const Color*>(previous_.At(x, y)); });
   if (changed.Right - changed.Left + 1 <= 0 || changed.Bottom - changed.Top + 1 <= 0) {
+    sinceWritten_ = kNoPixels;  // the frame is the last one written, pixel for pixel
     return false;
   }
+  // A 1 x 1 picture counts as changed even when it is not, outside what was drawn.
+  CoverKept(changed);
   const bool wholeChanged =
       changed.Left == 0 && changed.Top == 0 && changed.Right == w - 1 && changed.Bottom == h - 1;
   Rect area = options_.SizeOptimization ? changed : Rect{0, 0, w - 1, h - 1};
@@ -108,26 +207,39 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay) {
   const std::uint8_t* pixels;
   std::ptrdiff_t stride;
   if (palette_) {
-    // Only the pixels of the image rectangle are ever read, so only they are mapped.
-    patch_.resize(std::size_t(aw) * std::size_t(ah));
+    // The last frame's indices hold wherever the colour did not change, so only changed
+    // pixels are mapped; the image is then read straight out of the kept indices.
+    const std::size_t cw = std::size_t(changed.Right - changed.Left + 1);
     const std::uint8_t sIndex = palette_->IndexOf(options_.SColor);
     bool anyUnchanged = !wholeChanged;
-    for (int y = 0; y < ah; ++y) {
-      const Color* now = frame.Row(area.Top + y) + area.Left;
-      std::uint8_t* dst = patch_.data() + std::size_t(y) * std::size_t(aw);
-      MapRowToPalette(now, aw, *palette_, dst);
-      if (!sOpt) continue;
-      const Color* before = previous_.Row(area.Top + y) + area.Left;
-      for (int x = 0; x < aw; ++x) {
-        if (now[x] == before[x]) {
-          dst[x] = sIndex;
+    if (sOpt) patch_.assign(std::size_t(aw) * std::size_t(ah), sIndex);
+    for (int y = changed.Top; y <= changed.Bottom; ++y) {
+      const Color* now = frame.Row(y) + changed.Left;
+      const Color* before = previous_.At(changed.Left, y);
+      std::uint8_t* index = indexed_.At(changed.Left, y);
+      std::uint8_t* painted = sOpt ? patch_.data() + std::size_t(y - area.Top) * std::size_t(aw) +
+                                         std::size_t(changed.Left - area.Left)
+                                   : nullptr;
+      for (std::size_t x = 0; x < cw; ++x) {
+        if (now[x] != before[x]) {
+          index[x] = palette_->IndexOf(now[x]);
+          if (sOpt) painted[x] = index[x];
+        } else {
           anyUnchanged = true;
         }
       }
     }
-    if (sOpt && anyUnchanged) transparentIndex_ = sIndex;
-    pixels = patch_.data();
-    stride = aw;
+    if (sOpt) {
+      if (anyUnchanged) transparentIndex_ = sIndex;
+      pixels = patch_.data();
+      stride = aw;
+    } else if (options_.SizeOptimization) {
+      pixels = indexed_.At(area.Left, area.Top);
+      stride = indexed_.Stride();
+    } else {
+      pixels = nullptr;  // the whole frame, mapped row by row as it is encoded
+      stride = 0;
+    }
   } else {
     const Image* input = &frame;
     // The converter last saw the last frame written (or its S painting): only the rows of
@@ -151,10 +263,10 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay) {
       }
       for (int y = changed.Top; y <= changed.Bottom; ++y) {
         const Color* now = frame.Row(y);
-        const Color* before = previous_.Row(y);
+        const Color* before = previous_.At(changed.Left, y);
         Color* row = painted_.Row(y);
         for (int x = changed.Left; x <= changed.Right; ++x) {
-          row[x] = now[x] == before[x] ? options_.SColor : now[x];
+          row[x] = now[x] == before[x - changed.Left] ? options_.SColor : now[x];
         }
       }
       paintedRect_ = changed;
@@ -169,16 +281,155 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay) {
     stride = w;
   }
 
-  WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.Left, area.Top, aw, ah,
-                   options_.SizeOptimization);
-  encoder_.Encode(out_, colorBits_, pixels, stride, aw, ah);
+  if (options_.Smallest && pixels != nullptr) {
+    WriteSmallest(frame, area, pixels, stride, delay);
+  } else if (pixels != nullptr) {
+    WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.Left, area.Top, aw, ah,
+                     options_.SizeOptimization);
+    encoder_.Encode(out_, colorBits_, pixels, stride, aw, ah);
+  } else {
+    WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.Left, area.Top, aw, ah,
+                     options_.SizeOptimization);
+    encoder_.Encode(
+        out_, colorBits_,
+        [&](int y, std::uint8_t* row) { MapRowToPalette(frame.Row(y), w, *palette_, row); }, w, h);
+  }
+  if (drain_ && out_.size() >= drainAt_) drain_(out_);
 
   // Outside the changed rectangle the two pictures are equal already.
   const std::size_t spanBytes = std::size_t(changed.Right - changed.Left + 1) * sizeof(Color);
   for (int y = changed.Top; y <= changed.Bottom; ++y) {
-    std::memcpy(previous_.Row(y) + changed.Left, frame.Row(y) + changed.Left, spanBytes);
+    std::memcpy(previous_.At(changed.Left, y), frame.Row(y) + changed.Left, spanBytes);
   }
+  sinceWritten_ = kNoPixels;
   return true;
+}
+
+// Several images that show the same, encoded one after the other, the shortest written: the
+// changed rectangle as it is; with every unchanged pixel see-through; with unchanged pixels
+// showing their own index where that goes on with the run before them; and the better
+// see-through one over a colour table of its own when that lets its codes start narrower.
+// The transparent index is the lowest that no changed pixel takes, and codes start as
+// narrow as the indices allow.
+void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const std::uint8_t* pixels,
+                                   std::ptrdiff_t stride, int delay) {
+  const int aw = area.Right - area.Left + 1;
+  const int ah = area.Bottom - area.Top + 1;
+  const std::size_t count = std::size_t(aw) * std::size_t(ah);
+  // The indices as the file numbers them, which pixels changed, and the indices they take.
+  opaquePatch_.resize(count);
+  changedMask_.resize(count);
+  std::array<bool, 256> taken{};
+  unsigned highest = 0, highestChanged = 0;
+  // A pixel shows something else when its index does. With a palette that is when its
+  // colour changed; halftone indices also follow their neighbours, so they are compared
+  // with the indices shown.
+  for (int y = 0; y < ah; ++y) {
+    const Color* now = frame.Row(area.Top + y) + area.Left;
+    const Color* before = previous_.At(area.Left, area.Top + y);
+    const std::uint8_t* index = pixels + y * stride;
+    const std::uint8_t* shown = palette_ ? nullptr
+                                         : displayed_.data() +
+                                               std::size_t(area.Top + y) * std::size_t(width_) +
+                                               std::size_t(area.Left);
+    std::uint8_t* file = opaquePatch_.data() + std::size_t(y) * std::size_t(aw);
+    std::uint8_t* mask = changedMask_.data() + std::size_t(y) * std::size_t(aw);
+    for (int x = 0; x < aw; ++x) {
+      file[x] = fileIndexOf_[index[x]];
+      highest = std::max<unsigned>(highest, file[x]);
+      mask[x] = palette_ ? now[x] != before[x] : index[x] != shown[x];
+      if (mask[x]) {
+        taken[file[x]] = true;
+        highestChanged = std::max<unsigned>(highestChanged, file[x]);
+      }
+    }
+  }
+  int clear = 0;
+  while (clear < (1 << colorBits_) && taken[std::size_t(clear)]) ++clear;
+  if (clear == (1 << colorBits_)) clear = -1;  // every index is in use: no transparency
+
+  if (!palette_) {
+    for (int y = 0; y < ah; ++y) {
+      std::copy_n(pixels + y * stride, aw,
+                  displayed_.data() + std::size_t(area.Top + y) * std::size_t(width_) +
+                      std::size_t(area.Left));
+    }
+  }
+
+  struct Candidate {
+    int transparent;
+    int codeBits;
+    const ByteSink* data;
+    int kind;  // -1 opaque, 0 all see-through, 1 runs kept
+  };
+  opaque_.clear();
+  Candidate best{transparentIndex_, CodeSizeFor(highest), &opaque_, -1};
+  encoder_.Encode(opaque_, best.codeBits, opaquePatch_.data(), aw, aw, ah);
+  if (clear < 0) {
+    WriteImageHeader(out_, colorBits_, best.transparent, delay, area.Left, area.Top, aw, ah,
+                     options_.SizeOptimization, best.codeBits);
+    out_.insert(out_.end(), opaque_.begin(), opaque_.end());
+    return;
+  }
+  const int bits = CodeSizeFor(std::max<unsigned>(highestChanged, unsigned(clear)));
+  for (int kind = 0; kind < 2; ++kind) {
+    std::vector<std::uint8_t>& patch = seeThroughPatch_[kind];
+    patch.resize(count);
+    unsigned last = 256;  // the index written last, none yet
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::uint8_t index = opaquePatch_[i];
+      const bool own = changedMask_[i] || (kind == 1 && index == last);
+      patch[i] = own ? index : std::uint8_t(clear);
+      last = patch[i];
+    }
+    seeThrough_[kind].clear();
+    encoder_.Encode(seeThrough_[kind], bits, patch.data(), aw, aw, ah);
+    if (seeThrough_[kind].size() < best.data->size())
+      best = {clear, bits, &seeThrough_[kind], kind};
+  }
+
+  if (best.kind >= 0) {
+    // The colours the image uses, in the file's order, as a table of its own.
+    const std::vector<std::uint8_t>& patch = seeThroughPatch_[best.kind];
+    std::array<bool, 256> in{};
+    for (const std::uint8_t index : patch) in[index] = true;
+    std::array<std::uint8_t, 256> localOf{};
+    localColors_.clear();
+    for (int i = 0; i < 256; ++i) {
+      if (!in[std::size_t(i)]) continue;
+      localOf[std::size_t(i)] = std::uint8_t(localColors_.size());
+      localColors_.push_back(fileColors_[std::size_t(i)]);
+    }
+    int tableBits = 1;
+    while ((std::size_t(1) << tableBits) < localColors_.size()) ++tableBits;
+    const int localBits = std::max(2, tableBits);
+    if (localBits < best.codeBits) {
+      localPatch_.resize(count);
+      for (std::size_t i = 0; i < count; ++i) localPatch_[i] = localOf[patch[i]];
+      local_.clear();
+      encoder_.Encode(local_, localBits, localPatch_.data(), aw, aw, ah);
+      if (local_.size() + 3 * (std::size_t(1) << tableBits) < best.data->size()) {
+        WriteImageHeaderWithTable(out_, localOf[std::size_t(clear)], delay, area.Left, area.Top, aw,
+                                  ah, options_.SizeOptimization, localColors_, tableBits,
+                                  localBits);
+        out_.insert(out_.end(), local_.begin(), local_.end());
+        return;
+      }
+    }
+  }
+  WriteImageHeader(out_, colorBits_, best.transparent, delay, area.Left, area.Top, aw, ah,
+                   options_.SizeOptimization, best.codeBits);
+  out_.insert(out_.end(), best.data->begin(), best.data->end());
+}
+
+void GifFrameWriter::SetFileOrder(const std::array<std::uint8_t, 256>& fileIndexOf) {
+  fileIndexOf_ = fileIndexOf;
+}
+
+void GifFrameWriter::SetDrain(std::function<void(ByteSink&)> drain, std::size_t drainAt) {
+  drain_ = drain;
+  drainAt_ = drainAt;
+  encoder_.SetDrain(out_, std::move(drain), drainAt);
 }
 
 void GifFrameWriter::Finish() {

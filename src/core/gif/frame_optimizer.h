@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include "core/gif/gif_writer.h"
 #include "core/gif/halftone.h"
 #include "core/gif/lzw.h"
+#include "core/gif/region_copy.h"
 #include "core/picture/image.h"
 
 namespace pirukado {
@@ -18,12 +21,19 @@ struct FrameOptions {
   bool Transparent = false;      // the first frame's top-left colour is transparent
   bool SOptimization = false;    // unchanged pixels take the S colour, made transparent
   Color SColor = kWhite;
+  // The smallest images showing the same frames: in each changed rectangle, pixels that did
+  // not change turn transparent where that encodes shorter, chosen image by image. Needs
+  // size optimisation on and the two transparency options off.
+  bool Smallest = false;
 };
 
 // The bounding box (inclusive) of the pixels where the pictures differ by their exact
 // colour. With no difference it is (W - 1, H - 1, 0, 0), which has a positive width and
 // height only for a 1 x 1 picture. The pictures must have the same size.
 Rect FindChangedRect(const Image& current, const Image& previous);
+// The same, looking only inside `within`: a caller that knows the pictures to be equal
+// outside it gets the same rectangle at the cost of that box.
+Rect FindChangedRect(const Image& current, const Image& previous, const Rect& within);
 
 // Writes the images of an animated GIF from the true-colour frames of its steps: the first
 // frame whole, with the file header; every later frame compared with the last one written,
@@ -35,17 +45,36 @@ class GifFrameWriter {
   // converted to the halftone palette. The palette must outlive the writer.
   GifFrameWriter(ByteSink& out, const FrameOptions& options, const Palette* palette);
 
-  // Returns whether the frame was written. Every frame has the first frame's size.
-  bool AddFrame(const Image& frame, int delay);
+  // The picture the frames are drawn over. With it, the box passed with the first frame
+  // says where that frame differs from the background, and the writer keeps only the part
+  // of the frames that ever changed instead of whole pictures. It must outlive the writer.
+  void SetBackground(const Image& background);
+  // For the smallest images: the index in the file of each palette entry (a permutation),
+  // so that the entries most images use can take the small indices.
+  void SetFileOrder(const std::array<std::uint8_t, 256>& fileIndexOf);
+
+  // Returns whether the frame was written. Every frame has the first frame's size. A caller
+  // that knows where the frame can differ from the one added before passes that box as
+  // `changed`; the frame is then compared, mapped and copied only there, and the bytes
+  // written are the same.
+  bool AddFrame(const Image& frame, int delay, const Rect* changed = nullptr);
   // Appends the comment and the trailer.
   void Finish();
+  // Hands the output to `drain` whenever it has grown past `drainAt` bytes (also while a
+  // large image is encoded), so that it can go on to a file; the drain empties it.
+  void SetDrain(std::function<void(ByteSink&)> drain, std::size_t drainAt);
 
   int TransparentIndex() const { return transparentIndex_; }
   int GifColorBits() const { return colorBits_; }
 
  private:
-  void AddFirstFrame(const Image& frame, int delay);
+  void AddFirstFrame(const Image& frame, int delay, const Rect* changed);
+  bool BackgroundFits(const Image& frame) const;
+  // Makes the kept pictures hold the box, taking what they newly hold from the background.
+  void CoverKept(const Rect& box);
   std::optional<Point> LastUnchangedPixel(const Image& frame, const Rect& changed) const;
+  void WriteSmallest(const Image& frame, const Rect& area, const std::uint8_t* pixels,
+                     std::ptrdiff_t stride, int delay);
 
   ByteSink& out_;
   FrameOptions options_;
@@ -53,12 +82,34 @@ class GifFrameWriter {
   int colorBits_ = 8;
   int transparentIndex_ = -1;
   bool started_ = false;
-  Image previous_;  // the last frame written, as rendered
+  int width_ = 0;
+  int height_ = 0;
+  const Image* background_ = nullptr;
+  // The last frame written, as rendered, and (with a palette) its indices; outside their
+  // box it is the background.
+  RegionCopy<Color> previous_;
+  RegionCopy<std::uint8_t> indexed_;
+  Rect sinceWritten_;  // where frames added since the last one written can differ from it
   HalftoneConverter halftone_;
   Image painted_;  // halftone with S optimisation: the frame after S painting
   Rect paintedRect_{0, 0, -1, -1};
   std::vector<std::uint8_t> patch_;
+  // The smallest images: the file's order of the palette, and per image the indices in
+  // that order, which pixels changed, and the encodings tried.
+  std::array<std::uint8_t, 256> fileIndexOf_;
+  std::array<Color, 256> fileColors_{};
+  std::vector<std::uint8_t> displayed_;  // halftone: the indices a viewer shows
+  std::vector<std::uint8_t> opaquePatch_;
+  std::vector<std::uint8_t> changedMask_;
+  std::array<std::vector<std::uint8_t>, 2> seeThroughPatch_;
+  std::vector<std::uint8_t> localPatch_;
+  std::vector<Color> localColors_;
+  ByteSink opaque_;
+  std::array<ByteSink, 2> seeThrough_;
+  ByteSink local_;
   LzwEncoder encoder_;
+  std::function<void(ByteSink&)> drain_;
+  std::size_t drainAt_ = 0;
 };
 
 }  // namespace pirukado

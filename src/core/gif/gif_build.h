@@ -18,6 +18,11 @@ struct GifOptions {
   int ColorItem = 1;
   Color SColor = kWhite;
   bool FastReduction = false;  // the own palette counts only steps 1 and LastUsedFrame
+  // The smallest file showing the same frames: unchanged pixels inside each changed
+  // rectangle turn transparent where that makes the image shorter. It chooses the
+  // transparency itself, so it needs size optimisation on, S optimisation and transparent
+  // GIF off.
+  bool Smallest = false;
 };
 
 // Progress of a build: pass 1 counts colours (own palette only), pass 2 writes the images;
@@ -31,7 +36,8 @@ int PaletteDepthOfItem(int colorItem);
 // The animated GIF of the whole score: one image per step 0 .. LastUsedFrame, each with the
 // wait FrameWaits[step]. Reverse playback, the pen picture and the laser line come from the
 // document's view. Throws Error for a picture with no pixel or one wider or higher than
-// 65535 pixels (a GIF cannot hold it), and for a colour item outside -1..6.
+// 65535 pixels (a GIF cannot hold it), for a colour item outside -1..6, and for the
+// smallest file asked together with options it cannot keep.
 ByteSink BuildGifBytes(const Document& doc, const GifOptions& options,
                        const GifProgress& progress = {});
 

@@ -1,7 +1,6 @@
 #include "core/gif/step_pictures.h"
 
 #include <algorithm>
-#include <cstring>
 #include <vector>
 
 #include "core/render/canvas.h"
@@ -11,51 +10,15 @@ namespace pirukado {
 
 namespace {
 
-// The pixels of a picture that drawing one frame overwrote, row by row.
-struct UndoRecord {
-  struct Span {
-    int y;
-    int x;
-    int count;
-    std::size_t at;
-  };
-  std::vector<Span> spans;
-  std::vector<Color> pixels;
-
-  std::size_t Bytes() const {
-    return spans.size() * sizeof(Span) + pixels.size() * sizeof(Color) + sizeof(*this);
-  }
-};
-
-void RecordUndo(const Image& before, const Image& after, UndoRecord& record) {
-  const int w = before.Width();
-  const std::size_t rowBytes = std::size_t(w) * sizeof(Color);
-  for (int y = 0; y < before.Height(); ++y) {
-    const Color* a = before.Row(y);
-    const Color* b = after.Row(y);
-    if (std::memcmp(a, b, rowBytes) == 0) continue;
-    int first = 0;
-    while (a[first] == b[first]) ++first;
-    int last = w - 1;
-    while (a[last] == b[last]) --last;
-    record.spans.push_back({y, first, last - first + 1, record.pixels.size()});
-    record.pixels.insert(record.pixels.end(), a + first, a + last + 1);
-  }
-}
-
-void ApplyUndo(const UndoRecord& record, Image& picture) {
-  for (const auto& s : record.spans) {
-    std::memcpy(picture.Row(s.y) + s.x, record.pixels.data() + s.at,
-                std::size_t(s.count) * sizeof(Color));
-  }
-}
-
 struct Checkpoint {
-  int frame;  // the picture and run counts as they are before this frame is drawn
-  Image picture;
+  int frame;      // the picture and run counts as they are before this frame is drawn
+  Image picture;  // left empty for frame 0: that is the background
   RunCounts runCounts;
 };
 
+// Draws the frames onto one picture with one canvas throughout, so that the canvas keeps
+// the runs of wide Bézier chains between the frames that lengthen them, and hands each
+// step's picture over together with the box in which it can differ from the last one.
 class StepWalker {
  public:
   StepWalker(const Document& doc, const StepVisitor& visitor)
@@ -66,11 +29,12 @@ class StepWalker {
         lastTrack_(LastUsedTrack(doc.score)) {}
 
   void Forward() {
-    Image drawn = doc_.BackgroundImage;
+    drawn_ = doc_.BackgroundImage;
+    pending_ = kNoPixels;
     RunCounts runCounts{};
     for (int f = 0; f <= lastFrame_; ++f) {
-      Draw(f, drawn, runCounts);
-      Show(f, f, drawn);
+      pending_ = BoxUnion(pending_, Draw(f, runCounts, nullptr));
+      Show(f, f);
     }
   }
 
@@ -82,15 +46,15 @@ class StepWalker {
     constexpr std::size_t kMaxCheckpoints = 16;
 
     std::vector<Checkpoint> checkpoints;
-    std::vector<UndoRecord> log;  // frames from the last checkpoint on
+    std::vector<PixelJournal> log;  // frames from the last checkpoint on
+    std::vector<Rect> frameBoxes(std::size_t(lastFrame_) + 1, kNoPixels);
     std::size_t logBytes = 0;
-    Image drawn = doc_.BackgroundImage;
+    drawn_ = doc_.BackgroundImage;
     RunCounts runCounts{};
-    Image before;
-    checkpoints.push_back({0, drawn, runCounts});
+    checkpoints.push_back({0, Image(), runCounts});
     for (int f = 0; f <= lastFrame_; ++f) {
       if (logBytes > budget) {
-        checkpoints.push_back({f, drawn, runCounts});
+        checkpoints.push_back({f, drawn_, runCounts});
         log.clear();
         logBytes = 0;
         if (checkpoints.size() > kMaxCheckpoints) {
@@ -104,34 +68,35 @@ class StepWalker {
           budget *= 2;
         }
       }
-      before = drawn;
-      Draw(f, drawn, runCounts);
       log.emplace_back();
-      RecordUndo(before, drawn, log.back());
-      logBytes += log.back().Bytes();
+      frameBoxes[std::size_t(f)] = Draw(f, runCounts, &log.back());
+      logBytes += log.back().Bytes() + sizeof(PixelJournal);
       if (visitor_.working) visitor_.working();
     }
 
     // Segments from the last to the first; the last one's log is still at hand.
+    pending_ = kNoPixels;
+    for (const Rect& box : frameBoxes) pending_ = BoxUnion(pending_, box);
     int end = lastFrame_;
     for (bool lastSegment = true; !checkpoints.empty(); lastSegment = false) {
       Checkpoint& checkpoint = checkpoints.back();
       const int start = checkpoint.frame;
       if (!lastSegment) {
-        drawn = std::move(checkpoint.picture);
+        // Redrawn from the checkpoint, the picture comes back to what taking back frame
+        // end + 1 would give: the box of that frame is all that differs.
+        drawn_ = start == 0 ? doc_.BackgroundImage : std::move(checkpoint.picture);
         runCounts = checkpoint.runCounts;
         log.clear();
         for (int f = start; f <= end; ++f) {
-          before = drawn;
-          Draw(f, drawn, runCounts);
           log.emplace_back();
-          RecordUndo(before, drawn, log.back());
+          Draw(f, runCounts, &log.back());
           if (visitor_.working) visitor_.working();
         }
       }
       for (int f = end; f >= start; --f) {
-        Show(lastFrame_ - f, f, drawn);
-        if (f > start) ApplyUndo(log[std::size_t(f - start)], drawn);
+        Show(lastFrame_ - f, f);
+        pending_ = BoxUnion(pending_, frameBoxes[std::size_t(f)]);
+        if (f > start) log[std::size_t(f - start)].Restore(drawn_);
       }
       end = start - 1;
       checkpoints.pop_back();
@@ -139,9 +104,13 @@ class StepWalker {
   }
 
  private:
-  void Draw(int frame, Image& drawn, RunCounts& runCounts) {
-    Canvas canvas(drawn);
-    DrawFrame(doc_.score, frame, lastTrack_, runCounts, false, canvas);
+  // Draws a frame onto the picture and returns the box it drew into.
+  Rect Draw(int frame, RunCounts& runCounts, PixelJournal* journal) {
+    canvas_.TakeDrawnBox();
+    canvas_.SetJournal(journal);
+    DrawFrame(doc_.score, frame, lastTrack_, runCounts, false, canvas_);
+    canvas_.SetJournal(nullptr);
+    return canvas_.TakeDrawnBox();
   }
 
   bool HasOverlay(int frame) const {
@@ -156,16 +125,33 @@ class StepWalker {
     return false;
   }
 
-  void Show(int step, int frame, const Image& drawn) {
+  void Deliver(int step) {
+    if (visitor_.changedPicture) {
+      visitor_.changedPicture(step, drawn_, pending_);
+    } else {
+      visitor_.picture(step, drawn_);
+    }
+    pending_ = kNoPixels;
+  }
+
+  // The overlays go onto the drawing itself and are taken back after the visit, which
+  // costs only the pixels they cover.
+  void Show(int step, int frame) {
     if (visitor_.wanted && !visitor_.wanted(step)) return;
     if (!HasOverlay(frame)) {
-      visitor_.picture(step, drawn);
+      Deliver(step);
       return;
     }
-    shown_ = drawn;
-    Canvas canvas(shown_);
-    DrawOverlays(doc_.score, frame, lastTrack_, overlays_, canvas);
-    visitor_.picture(step, shown_);
+    canvas_.TakeDrawnBox();
+    canvas_.SetJournal(&overlayJournal_);
+    DrawOverlays(doc_.score, frame, lastTrack_, overlays_, canvas_);
+    canvas_.SetJournal(nullptr);
+    const Rect covered = canvas_.TakeDrawnBox();
+    pending_ = BoxUnion(pending_, covered);
+    Deliver(step);
+    overlayJournal_.Restore(drawn_);
+    overlayJournal_.Clear();
+    pending_ = covered;
   }
 
   const Document& doc_;
@@ -173,7 +159,10 @@ class StepWalker {
   Overlays overlays_;
   int lastFrame_;
   int lastTrack_;
-  Image shown_;
+  Image drawn_;
+  Canvas canvas_{drawn_};
+  PixelJournal overlayJournal_;
+  Rect pending_ = kNoPixels;  // where the picture can differ from the last one handed over
 };
 
 }  // namespace

@@ -14,6 +14,10 @@ struct StepVisitor {
   std::function<bool(int step)> wanted;
   // The picture of a step: the drawing up to its frame plus that frame's overlays.
   std::function<void(int step, const Image& picture)> picture;
+  // The same, with the box outside which the picture equals the one handed over before
+  // (for the first, the document's background), so that a visitor keeping the last picture
+  // compares and copies only there. Called instead of `picture` when set.
+  std::function<void(int step, const Image& picture, const Rect& changed)> changedPicture;
   // Called after each frame drawn while no picture is due yet (reverse playback draws the
   // whole score first), so that a window can keep repainting.
   std::function<void()> working;
@@ -22,7 +26,7 @@ struct StepVisitor {
 // Visits the steps 0 .. LastUsedFrame of the animation in order. Forward, step f shows
 // frames 0..f drawn over the background, with the overlays of frame f. With `reverse`,
 // step f shows what forward step LastUsedFrame - f shows. Only tracks 0 .. LastUsedTrack
-// are drawn.
+// are drawn. The picture handed over is valid only during the call.
 //
 // Reverse playback does not redraw the score from frame 0 for every step: one forward
 // walk keeps, for each frame, the pixels it overwrote, and steps back through them. To

@@ -59,19 +59,6 @@ void Unregister(int slot) {
   if (slot >= 0) gSlots[std::size_t(slot)].state.store(0);
 }
 
-// Holds a temporary file in a slot for as long as it exists.
-class TemporaryGuard {
- public:
-  TemporaryGuard(const std::string& temporary, const std::string& target)
-      : slot_(Register(temporary, target, false)) {}
-  ~TemporaryGuard() { Unregister(slot_); }
-  TemporaryGuard(const TemporaryGuard&) = delete;
-  TemporaryGuard& operator=(const TemporaryGuard&) = delete;
-
- private:
-  int slot_;
-};
-
 void Say(const char* text) {
   const std::size_t n = std::strlen(text);
   [[maybe_unused]] ssize_t ignored = ::write(STDERR_FILENO, text, n);
@@ -180,95 +167,133 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
   throw Error::File(ErrorKind::CannotWrite, path, err);
 }
 
-// The unnamed-file road. Returns false, having changed nothing, where the file system or
-// the system offers no unnamed files or no way to name one.
-bool WriteThroughUnnamedFile(const std::string& path, const std::string& target, mode_t mode,
-                             std::span<const std::uint8_t> bytes) {
-  const int fd = ::open(FolderOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
-    CannotWrite(path, errno);
-  }
-  auto fail = [&](int err) {
-    ::close(fd);
-    CannotWrite(path, err);
-  };
-  if (::fchmod(fd, mode) != 0) fail(errno);
-  if (!WriteAll(fd, bytes)) fail(errno);
-  if (::fsync(fd) != 0) fail(errno);
-  // A name in the same folder first, then one rename over the target: linkat cannot replace.
-  const std::string procPath = "/proc/self/fd/" + std::to_string(fd);
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    const std::string temporary = target + "." + RandomSuffix();
-    TemporaryGuard guard(temporary, path);
-    if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-      if (errno == EEXIST) continue;
-      const int err = errno;
-      ::close(fd);
-      if (err == ENOENT || err == EPERM || err == EXDEV || err == EOPNOTSUPP) return false;
-      CannotWrite(path, err);
+bool CopyAll(int from, int to) {
+  if (::lseek(from, 0, SEEK_SET) != 0) return false;
+  std::array<std::uint8_t, 1 << 16> buffer{};
+  while (true) {
+    const ssize_t n = ::read(from, buffer.data(), buffer.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
     }
-    ::close(fd);
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-      const int err = errno;
-      ::unlink(temporary.c_str());
-      CannotWrite(path, err);
-    }
-    return true;
-  }
-  fail(EEXIST);
-  return false;
-}
-
-void WriteThroughNamedTemporary(const std::string& path, const std::string& target, mode_t mode,
-                                std::span<const std::uint8_t> bytes) {
-  std::string temporary = target + ".XXXXXX";
-  std::vector<char> name(temporary.begin(), temporary.end());
-  name.push_back('\0');
-  // The guard is in place before the file exists, so that no signal finds it unregistered.
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) CannotWrite(path, errno);
-  temporary.assign(name.data());
-  TemporaryGuard guard(temporary, path);
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(temporary.c_str());
-    CannotWrite(path, err);
-  };
-  if (::fchmod(fd, mode) != 0) fail(errno);
-  if (!WriteAll(fd, bytes)) fail(errno);
-  if (::fsync(fd) != 0) fail(errno);
-  if (::close(fd) != 0) {
-    const int err = errno;
-    ::unlink(temporary.c_str());
-    CannotWrite(path, err);
-  }
-  if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-    const int err = errno;
-    ::unlink(temporary.c_str());
-    CannotWrite(path, err);
+    if (n == 0) return true;
+    if (!WriteAll(to, std::span<const std::uint8_t>(buffer.data(), std::size_t(n)))) return false;
   }
 }
 
 }  // namespace
 
-void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+// Where the file system allows, the bytes go to an unnamed file in the target's folder
+// (nothing to leave behind if the process dies); elsewhere to a named temporary beside the
+// target, registered for removal on SIGINT/SIGTERM.
+AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
   if (path.empty()) throw Error::File(ErrorKind::NoFileName, path);
-  const std::string target = FinalTarget(path);
-  mode_t mode = 0;
+  target_ = FinalTarget(path);
   struct stat st {};
-  if (::stat(target.c_str(), &st) == 0) {
+  if (::stat(target_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) throw Error::File(ErrorKind::IsFolder, path);
     if (!S_ISREG(st.st_mode)) throw Error::File(ErrorKind::NotRegularFile, path);
-    mode = st.st_mode & 07777;
+    mode_ = st.st_mode & 07777;
   } else {
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    mode = 0666 & ~mask;
+    mode_ = 0666 & ~mask;
   }
-  if (!WriteThroughUnnamedFile(path, target, mode, bytes)) {
-    WriteThroughNamedTemporary(path, target, mode, bytes);
+  fd_ = ::open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  if (fd_ < 0) {
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) CannotWrite(path_, errno);
+    OpenNamedTemporary();
   }
+  if (::fchmod(fd_, mode_) != 0) Fail(errno);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+  if (fd_ >= 0) ::close(fd_);
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  Unregister(slot_);
+}
+
+void AtomicFileWriter::OpenNamedTemporary() {
+  std::string temporary = target_ + ".XXXXXX";
+  std::vector<char> name(temporary.begin(), temporary.end());
+  name.push_back('\0');
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) CannotWrite(path_, errno);
+  temporary_.assign(name.data());
+  slot_ = Register(temporary_, path_, false);
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = fd;
+}
+
+void AtomicFileWriter::Fail(int err) {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  temporary_.clear();
+  Unregister(slot_);
+  slot_ = -1;
+  CannotWrite(path_, err);
+}
+
+void AtomicFileWriter::Write(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0) CannotWrite(path_, EBADF);
+  if (!WriteAll(fd_, bytes)) Fail(errno);
+}
+
+void AtomicFileWriter::Commit() {
+  if (fd_ < 0) CannotWrite(path_, EBADF);
+  if (::fsync(fd_) != 0) Fail(errno);
+  if (temporary_.empty()) {
+    // A name in the same folder first, then one rename over the target: linkat cannot
+    // replace a file.
+    const std::string procPath = "/proc/self/fd/" + std::to_string(fd_);
+    bool named = false;
+    for (int attempt = 0; attempt < 16 && !named; ++attempt) {
+      const std::string temporary = target_ + "." + RandomSuffix();
+      slot_ = Register(temporary, path_, false);
+      if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) ==
+          0) {
+        temporary_ = temporary;
+        named = true;
+        break;
+      }
+      const int err = errno;
+      Unregister(slot_);
+      slot_ = -1;
+      if (err == EEXIST) continue;
+      if (err != ENOENT && err != EPERM && err != EXDEV && err != EOPNOTSUPP) Fail(err);
+      // No way to name an unnamed file here: copy what was written to a named temporary.
+      const int unnamed = fd_;
+      fd_ = -1;
+      try {
+        OpenNamedTemporary();
+      } catch (...) {
+        ::close(unnamed);
+        throw;
+      }
+      if (::fchmod(fd_, mode_) != 0 || !CopyAll(unnamed, fd_) || ::fsync(fd_) != 0) {
+        const int copyErr = errno;
+        ::close(unnamed);
+        Fail(copyErr);
+      }
+      ::close(unnamed);
+      named = true;
+    }
+    if (!named) Fail(EEXIST);
+  }
+  const int fd = fd_;
+  fd_ = -1;
+  if (::close(fd) != 0) Fail(errno);
+  if (std::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno);
+  temporary_.clear();
+  Unregister(slot_);
+  slot_ = -1;
+}
+
+void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
+  AtomicFileWriter writer(path);
+  writer.Write(bytes);
+  writer.Commit();
 }
 
 InputFile::InputFile(const std::string& path) : path_(path) {

@@ -19,6 +19,32 @@ namespace pirukado {
 // CannotWrite) naming the file.
 void WriteFileAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// The same rule for a file written as its bytes are produced: they go to the file as they
+// come, and the target is replaced only in Commit. A writer destroyed without a commit (a
+// failure on the way) leaves the target as it was and nothing beside it. Throws the errors
+// of WriteFileAtomically naming the file.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const std::string& path);
+  ~AtomicFileWriter();
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  void Write(std::span<const std::uint8_t> bytes);
+  void Commit();
+
+ private:
+  void OpenNamedTemporary();
+  [[noreturn]] void Fail(int err);
+
+  std::string path_;
+  std::string target_;
+  std::string temporary_;  // the name the data has before the rename, if any yet
+  unsigned mode_ = 0;
+  int fd_ = -1;
+  int slot_ = -1;
+};
+
 // A regular file opened for reading, for readers that take only what their format needs.
 // A folder, a pipe or a device is refused (Error IsFolder / NotRegularFile) before
 // anything is read, so that neither /dev/zero nor a FIFO can hold the program.

@@ -29,7 +29,7 @@ BadScoreFile::BadScoreFile(const std::string& path, ScoreDamage damage, std::siz
 
 namespace {
 
-constexpr char kMagic[10] = {'p', 'i', 'r', 'u', 'k', 'a', 'd', 'o', '1', '1'};
+constexpr char kMagic[kScoreSignatureSize] = {'p', 'i', 'r', 'u', 'k', 'a', 'd', 'o', '1', '1'};
 
 class Writer {
  public:
@@ -91,11 +91,15 @@ std::vector<std::uint8_t> EncodeScoreFile(const Score& score, const FrameWaits& 
   return out;
 }
 
+bool StartsWithScoreSignature(std::span<const std::uint8_t> bytes) {
+  return bytes.size() >= sizeof kMagic && std::memcmp(bytes.data(), kMagic, sizeof kMagic) == 0;
+}
+
 ScoreFileContent DecodeScoreFile(const std::vector<std::uint8_t>& bytes, const std::string& path) {
   if (bytes.size() < kScoreFileSize) {
     throw BadScoreFile(path, ScoreDamage::TooShort, bytes.size());
   }
-  if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) {
+  if (!StartsWithScoreSignature(bytes)) {
     throw BadScoreFile(path, ScoreDamage::WrongMagic);
   }
   ScoreFileContent c;

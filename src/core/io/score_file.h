@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace pirukado {
 // PenColors, BrushColors, PenSizes, Modes, Rects), the frame waits, then the picture's
 // width and height. All integers little-endian.
 constexpr std::size_t kScoreFileSize = 89518;
+constexpr std::size_t kScoreSignatureSize = 10;
 constexpr std::size_t kTrackBlockSize = 17500;
 constexpr std::size_t kWaitsOffset = 87510;
 constexpr std::size_t kSizeOffset = 89510;
@@ -36,6 +38,8 @@ struct ScoreFileContent {
 
 std::vector<std::uint8_t> EncodeScoreFile(const Score& score, const FrameWaits& waits,
                                           std::int32_t width, std::int32_t height);
+// Whether the bytes begin with the 10-byte signature every score file starts with.
+bool StartsWithScoreSignature(std::span<const std::uint8_t> bytes);
 // Throws BadScoreFile, or Error (PictureTooLarge) for a stored size over the picture
 // budget; bytes past the fixed size are ignored. `path` is the name the errors give.
 ScoreFileContent DecodeScoreFile(const std::vector<std::uint8_t>& bytes,

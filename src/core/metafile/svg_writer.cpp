@@ -39,11 +39,14 @@ std::string PointList(const std::vector<Point>& points) {
 }
 
 std::string BezierPath(const std::vector<Point>& points) {
-  std::string d = "M";
-  d += std::to_string(points[0].x) + "," + std::to_string(points[0].y);
-  for (std::size_t i = 1; i < points.size(); ++i) {
-    d += i % 3 == 1 ? " C" : " ";
-    d += std::to_string(points[i].x) + "," + std::to_string(points[i].y);
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
+  // const char* + std::string&&.
+  std::string d;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    d += i == 0 ? "M" : i % 3 == 1 ? " C" : " ";
+    d += std::to_string(points[i].x);
+    d += ',';
+    d += std::to_string(points[i].y);
   }
   return d;
 }

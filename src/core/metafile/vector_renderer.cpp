@@ -188,10 +188,15 @@ class VectorDrawer {
     if (stroke.lineCount == 0 && stroke.curveCount == 0) return;
     canvas_.SetPenColor(stroke.penColor);
     canvas_.SetPenWidth(S(stroke.penSize));
-    const std::span<const Point> points(stroke.points);
-    if (stroke.lineCount != 0) canvas_.Polyline(points.first(std::size_t(stroke.lineCount)));
+    // Spans made at each call: a span kept in a local here makes GCC 12 at -Os warn
+    // falsely (-Wdangling-pointer).
+    if (stroke.lineCount != 0) {
+      canvas_.Polyline(std::span(stroke.points).first(std::size_t(stroke.lineCount)));
+    }
     // A chain whose count is not 3k + 1 is handed over as it is; the canvas records nothing.
-    if (stroke.curveCount != 0) canvas_.PolyBezier(points.first(std::size_t(stroke.curveCount)));
+    if (stroke.curveCount != 0) {
+      canvas_.PolyBezier(std::span(stroke.points).first(std::size_t(stroke.curveCount)));
+    }
     canvas_.SetPenColor(cellPenColor_);
     canvas_.SetPenWidth(cellPenWidth_);
   }

@@ -4,9 +4,21 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/common/large_blocks.h"
 #include "core/score/score.h"
 
 namespace pirukado {
+
+// A box of pixels, inclusive on every side like Rect. kNoPixels holds none; its extreme
+// sides let BoxUnion take it in like any other box.
+inline constexpr Rect kNoPixels{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+constexpr bool HoldsPixels(const Rect& box) {
+  return box.Left <= box.Right && box.Top <= box.Bottom;
+}
+constexpr Rect BoxUnion(const Rect& a, const Rect& b) {
+  return {a.Left < b.Left ? a.Left : b.Left, a.Top < b.Top ? a.Top : b.Top,
+          a.Right > b.Right ? a.Right : b.Right, a.Bottom > b.Bottom ? a.Bottom : b.Bottom};
+}
 
 // A true-colour picture: top-left origin, one 0x00BBGGRR value per pixel, rows stored top
 // to bottom without padding. A plain value: copies never share pixels.
@@ -28,8 +40,9 @@ class Image {
   // Unchecked row access for hot loops; y must lie in 0..Height()-1.
   Color* Row(int y) { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
   const Color* Row(int y) const { return pixels_.data() + std::size_t(y) * std::size_t(width_); }
-  std::vector<Color>& Pixels() { return pixels_; }
-  const std::vector<Color>& Pixels() const { return pixels_; }
+  using PixelVector = std::vector<Color, LargeBlockAllocator<Color>>;
+  PixelVector& Pixels() { return pixels_; }
+  const PixelVector& Pixels() const { return pixels_; }
 
   // Resize: all pixels become 0 (black). Negative sizes throw.
   void Resize(int width, int height);
@@ -40,7 +53,7 @@ class Image {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<Color> pixels_;
+  PixelVector pixels_;
 };
 
 // An 8-bit picture over a 256-entry palette, of which PaletteSize() entries are in use.
@@ -75,7 +88,7 @@ class IndexedImage {
  private:
   int width_ = 0;
   int height_ = 0;
-  std::vector<std::uint8_t> pixels_;
+  std::vector<std::uint8_t, LargeBlockAllocator<std::uint8_t>> pixels_;
   std::array<Color, 256> palette_{};
   int paletteSize_ = 256;
 };

@@ -24,19 +24,32 @@ i64 ClampToI64(double v, double lo, double hi) {
   return i64(v);
 }
 
-// Fills x in [x0, x1) of row y, clipped to the picture.
-void Span(Image& image, i64 y, i64 x0, i64 x1, Color color) {
+// Takes pixels [x0, x1) of row y (inside the picture, not empty) into the box.
+inline void Mark(Rect& box, i64 y, i64 x0, i64 x1) {
+  box.Left = std::min(box.Left, std::int32_t(x0));
+  box.Right = std::max(box.Right, std::int32_t(x1 - 1));
+  box.Top = std::min(box.Top, std::int32_t(y));
+  box.Bottom = std::max(box.Bottom, std::int32_t(y));
+}
+
+// Fills x in [x0, x1) of row y, clipped to the picture, and takes it into the box (and
+// what it covered into the journal, when there is one).
+void Span(Image& image, Rect& box, PixelJournal* journal, i64 y, i64 x0, i64 x1, Color color) {
   if (y < 0 || y >= image.Height()) return;
   x0 = std::max<i64>(x0, 0);
   x1 = std::min<i64>(x1, image.Width());
   if (x0 >= x1) return;
+  if (journal != nullptr) journal->Keep(image, int(y), int(x0), int(x1));
   std::fill(image.Row(int(y)) + x0, image.Row(int(y)) + x1, color);
+  Mark(box, y, x0, x1);
 }
 
 // One-pixel line from (x0, y0) toward (x1, y1), end pixel left out. Pixel i along the major
 // axis sits at minor offset round(i * minor / major), halves rounded away from the start.
 // Only the steps that fall inside the picture are visited, so huge coordinates cost nothing.
-void ThinLine(Image& image, i64 x0, i64 y0, i64 x1, i64 y1, Color color) {
+// Both coordinates move one way only, so the first and the last pixel written span the box.
+void ThinLine(Image& image, Rect& box, PixelJournal* journal, i64 x0, i64 y0, i64 x1, i64 y1,
+              Color color) {
   const i64 dx = x1 - x0;
   const i64 dy = y1 - y0;
   if (dx == 0 && dy == 0) return;
@@ -70,15 +83,20 @@ void ThinLine(Image& image, i64 x0, i64 y0, i64 x1, i64 y1, Color color) {
   i64 q = i64(num / twoN);
   i64 r = i64(num % twoN);
   const i64 twoM = 2 * m;
+  int firstX = 0, firstY = 0, lastX = 0, lastY = -1;
   for (i64 i = first; i <= last; ++i) {
     const i64 major = major0 + sMajor * i;
     const i64 minor = minor0 + sMinor * q;
     if (minor >= 0 && minor < minorLimit) {
-      if (xMajor) {
-        image.Row(int(minor))[major] = color;
-      } else {
-        image.Row(int(major))[minor] = color;
+      const int px = int(xMajor ? major : minor), py = int(xMajor ? minor : major);
+      if (journal != nullptr) journal->Keep(image, py, px, px + 1);
+      image.Row(py)[px] = color;
+      if (lastY < 0) {
+        firstX = px;
+        firstY = py;
       }
+      lastX = px;
+      lastY = py;
     } else if ((sMinor > 0 && minor >= minorLimit) || (sMinor < 0 && minor < 0)) {
       break;  // the line has left the picture for good
     }
@@ -88,6 +106,9 @@ void ThinLine(Image& image, i64 x0, i64 y0, i64 x1, i64 y1, Color color) {
       ++q;
     }
   }
+  if (lastY < 0) return;
+  Mark(box, std::min(firstY, lastY), std::min(firstX, lastX), std::max(firstX, lastX) + 1);
+  Mark(box, std::max(firstY, lastY), std::min(firstX, lastX), std::max(firstX, lastX) + 1);
 }
 
 // Liang-Barsky clip of a segment to a box; false when nothing is left.
@@ -251,7 +272,33 @@ bool EllipseRow(i64 l, i64 t, i64 w, i64 h, i64 y, i64& xa, i64& xb) {
 
 }  // namespace
 
+void PixelJournal::Keep(const Image& image, int y, int x0, int x1) {
+  runs_.push_back({y, x0, x1 - x0, pixels_.size()});
+  pixels_.insert(pixels_.end(), image.Row(y) + x0, image.Row(y) + x1);
+}
+
+void PixelJournal::Restore(Image& image) const {
+  for (auto run = runs_.rbegin(); run != runs_.rend(); ++run) {
+    std::copy_n(pixels_.data() + run->at, run->count, image.Row(run->y) + run->x);
+  }
+}
+
+void PixelJournal::Clear() {
+  runs_.clear();
+  pixels_.clear();
+}
+
+std::size_t PixelJournal::Bytes() const {
+  return runs_.size() * sizeof(Run) + pixels_.size() * sizeof(Color);
+}
+
 Canvas::Canvas(Image& target) : target_(&target) {}
+
+Rect Canvas::TakeDrawnBox() {
+  const Rect box = drawn_;
+  drawn_ = kNoPixels;
+  return box;
+}
 
 void Canvas::SetPen(Color color, int width) {
   penColor_ = color;
@@ -285,15 +332,19 @@ void Canvas::LineTo(int x, int y) {
 
 void Canvas::Segment(Point a, Point b) {
   if (penWidth_ <= 1) {
-    ThinLine(*target_, a.x, a.y, b.x, b.y, penColor_);
+    ThinLine(*target_, drawn_, journal_, a.x, a.y, b.x, b.y, penColor_);
   } else {
     Image& image = *target_;
     const Color color = penColor_;
     std::vector<RowRun>* record = recording_;
+    Rect& box = drawn_;
+    PixelJournal* journal = journal_;
     WideLine(
         image, a.x, a.y, b.x, b.y,
         penWidth_, [&](i64 y, i64 x0, i64 x1) __attribute__((always_inline)) {
+          if (journal != nullptr) journal->Keep(image, int(y), int(x0), int(x1));
           std::fill(image.Row(int(y)) + x0, image.Row(int(y)) + x1, color);
+          Mark(box, y, x0, x1);
           if (record != nullptr) record->push_back({int(y), int(x0), int(x1)});
         });
   }
@@ -350,11 +401,11 @@ void Canvas::DrawShape(i64 top, i64 bottom, RowFn row) {
       }
     }
     if (ia < ib) {
-      if (brush) Span(image, y, ia, ib, brushColor_);
-      Span(image, y, s.a, ia, penColor_);
-      Span(image, y, ib, s.b, penColor_);
+      if (brush) Span(image, drawn_, journal_, y, ia, ib, brushColor_);
+      Span(image, drawn_, journal_, y, s.a, ia, penColor_);
+      Span(image, drawn_, journal_, y, ib, s.b, penColor_);
     } else {
-      Span(image, y, s.a, s.b, penColor_);
+      Span(image, drawn_, journal_, y, s.a, s.b, penColor_);
     }
   }
 }
@@ -460,7 +511,7 @@ void Canvas::FillEvenOdd(std::span<const Point> points, Color color) {
       // Pixel centres x with xa <= x < xb.
       const i64 xa = ClampToI64(std::ceil(crossings_[i] - kEdgeSlack), -1.0, limit);
       const i64 xb = ClampToI64(std::ceil(crossings_[i + 1] - kEdgeSlack), -1.0, limit);
-      Span(image, y, xa, xb, color);
+      Span(image, drawn_, journal_, y, xa, xb, color);
     }
   }
 }
@@ -483,7 +534,7 @@ void Canvas::FillRect(int left, int top, int right, int bottom) {
   Normalise(l, t, r, b);
   const i64 y0 = std::max<i64>(t, 0);
   const i64 y1 = std::min<i64>(b, target_->Height());
-  for (i64 y = y0; y < y1; ++y) Span(*target_, y, l, r, brushColor_);
+  for (i64 y = y0; y < y1; ++y) Span(*target_, drawn_, journal_, y, l, r, brushColor_);
 }
 
 namespace {
@@ -545,7 +596,9 @@ void Canvas::FloodFillSurface(int x, int y, Color surface) {
     if (row[s.x] != surface) continue;
     const int a = SkipColorBack(row, s.x, 0, surface);
     const int b = SkipColor(row, s.x + 1, width, surface);
+    if (journal_ != nullptr) journal_->Keep(image, s.y, a, b);
     std::fill(row + a, row + b, fill);
+    Mark(drawn_, s.y, a, b);
     auto seedRow = [&](int ny, int dir, int from, int to) {
       if (ny < 0 || ny >= height || from >= to) return;
       const Color* other = image.Row(ny);
@@ -650,8 +703,10 @@ void Canvas::WideBezierTo(std::span<const Point> points) {
   if (memo != nullptr) {
     Image& image = *target_;
     for (const RowRun& run : memo->runs) {
+      if (journal_ != nullptr) journal_->Keep(image, run.y, run.x0, run.x1);
       std::fill(image.Row(run.y) + run.x0, image.Row(run.y) + run.x1, penColor_);
     }
+    drawn_ = BoxUnion(drawn_, memo->box);
     done = memo->points.size();
     from = memo->points.back();
   } else {
@@ -662,15 +717,21 @@ void Canvas::WideBezierTo(std::span<const Point> points) {
     memo->width = penWidth_;
     memo->points.clear();
     memo->runs.clear();
+    memo->box = kNoPixels;
     memo->merged = 0;
   }
   memo->lastUse = ++memoClock_;
   if (done < points.size()) {
     flat_.assign(1, from);
     FlattenChain(from, points.subspan(done), flat_);
+    // The chain's box is what this drawing adds to the box of the runs stamped above.
+    const Rect outside = drawn_;
+    drawn_ = memo->box;
     recording_ = &memo->runs;
     DrawPolyline(flat_, false);
     recording_ = nullptr;
+    memo->box = drawn_;
+    drawn_ = BoxUnion(outside, drawn_);
     memo->points.assign(points.begin(), points.end());
     // Neighbouring capsules overlap row by row. Once the runs added since the last merge
     // outnumber the merged ones, merging them pays for itself in cheaper stamps.
@@ -715,8 +776,11 @@ void Canvas::Draw(int x, int y, const Image& picture, std::optional<Color> trans
   const i64 x1 = std::min<i64>(i64(x) + picture.Width(), image.Width());
   const i64 y0 = std::max<i64>(y, 0);
   const i64 y1 = std::min<i64>(i64(y) + picture.Height(), image.Height());
-  if (x0 >= x1) return;
+  if (x0 >= x1 || y0 >= y1) return;
+  Mark(drawn_, y0, x0, x1);
+  Mark(drawn_, y1 - 1, x0, x1);
   for (i64 ty = y0; ty < y1; ++ty) {
+    if (journal_ != nullptr) journal_->Keep(image, int(ty), int(x0), int(x1));
     const Color* src = picture.Row(int(ty - y)) + (x0 - x);
     Color* dst = image.Row(int(ty)) + x0;
     const i64 n = x1 - x0;

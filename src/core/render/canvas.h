@@ -13,6 +13,29 @@ namespace pirukado {
 
 enum class BrushStyle { Solid, Clear };
 
+// The pixels a canvas covered, run by run in the order it wrote them, so that a drawing
+// can be taken back without a copy of the whole picture.
+class PixelJournal {
+ public:
+  // Keeps pixels [x0, x1) of row y before they are written.
+  void Keep(const Image& image, int y, int x0, int x1);
+  // Puts every kept run back, the last written first: the picture is as before the drawing.
+  void Restore(Image& image) const;
+  void Clear();
+  bool Empty() const { return runs_.empty(); }
+  std::size_t Bytes() const;
+
+ private:
+  struct Run {
+    int y;
+    int x;
+    int count;
+    std::size_t at;
+  };
+  std::vector<Run> runs_;
+  std::vector<Color> pixels_;
+};
+
 // A raster canvas drawing into an Image, with the drawing rules the renderers rely on:
 // - a line of width <= 1 runs from the start toward the end and leaves the end pixel out;
 //   a wider line covers the pixels whose centres lie within width/2 of the segment (round
@@ -37,6 +60,15 @@ class Canvas {
   explicit Canvas(Image& target);
 
   Image& Target() { return *target_; }
+
+  // The box of every pixel written since the canvas was made or the box last taken (what
+  // the drawing can have changed), or kNoPixels. Callers that keep pictures in step compare
+  // and copy only inside it.
+  const Rect& DrawnBox() const { return drawn_; }
+  // Returns the box and starts a new one.
+  Rect TakeDrawnBox();
+  // While a journal is set, every pixel is kept in it before it is written.
+  void SetJournal(PixelJournal* journal) { journal_ = journal; }
 
   void SetPen(Color color, int width);
   void SetPenColor(Color color);
@@ -115,6 +147,7 @@ class Canvas {
     int width = 0;
     std::vector<Point> points;
     std::vector<RowRun> runs;
+    Rect box = kNoPixels;    // of all the runs
     std::size_t merged = 0;  // runs[0, merged) are sorted and merged
     std::uint64_t lastUse = 0;
   };
@@ -129,6 +162,8 @@ class Canvas {
   void FillEvenOdd(std::span<const Point> points, Color color);
 
   Image* target_;
+  Rect drawn_ = kNoPixels;
+  PixelJournal* journal_ = nullptr;
   Color penColor_ = kBlack;
   int penWidth_ = 1;
   Color brushColor_ = kWhite;

@@ -37,9 +37,9 @@ TEST(SvgTimeline, StepsTakeTheGifDelaysAndDroppedStepsNone) {
     std::int64_t length;
   };
   const Case cases[] = {
-      // A delay of 0 or 1 lasts 100 ms; only the low 16 bits of a wait count.
-      {{true, true, true, true}, {0, 1, 2, 65536 + 7}, false, {0, 100, 200, 220}, 290},
-      {{true, true}, {-1, 5}, false, {0, 655350}, 655400},
+      // A delay of 0 or 1 lasts 100 ms; waits are held to the GIF's 0 .. 65535.
+      {{true, true, true, true}, {0, 1, 2, 65536 + 7}, false, {0, 100, 200, 220}, 655570},
+      {{true, true}, {-1, 5}, false, {0, 100}, 150},
       // Step 1 shows what step 0 showed: it is left out with its wait.
       {{true, false, true, true}, {0, 5, 7, 2}, false, {0, 100, 100, 170}, 190},
       // Reversed, step s follows frame L - s + 1 with frame L - s: step 3 is left out.

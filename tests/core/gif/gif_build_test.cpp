@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "core/common/error.h"
 #include "core/gif/halftone.h"
@@ -240,6 +241,23 @@ TEST(BuildGif, ReversePlaybackPairsStepWithItsOwnWait) {
   EXPECT_NE(steps[0], steps[3]);
 }
 
+TEST(BuildGif, WaitsOutsideWhatTheFileCarriesAreHeldNotWrapped) {
+  Document doc;
+  doc.BackgroundImage = Image(20, 8, kWhite);
+  const int waits[] = {-1, 65536, 100000, -100000, 65535};
+  const int delays[] = {0, 65535, 65535, 0, 65535};
+  for (int f = 0; f < 5; ++f) {
+    SetCell(doc.score[0], f, DotCell({2 + 4 * f, 4}, kBlack, 1));
+    doc.frameWaits[std::size_t(f)] = waits[f];
+  }
+  for (const bool reverse : {false, true}) {
+    doc.view.ReversePlay = reverse;
+    const auto gif = Build(doc, GifOptions{});
+    ASSERT_EQ(gif.images.size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(gif.images[i].delay, delays[i]) << i;
+  }
+}
+
 TEST(BuildGif, FastReductionCountsOnlyStepOneAndTheLastStep) {
   Document doc;
   doc.BackgroundImage = Image(30, 20, kWhite);
@@ -327,6 +345,30 @@ TEST_F(BuildGifFile, WritesTheBuiltBytes) {
   EXPECT_EQ(ReadWholeFile(path), BuildGifBytes(doc, GifOptions{}));
 }
 
+// A picture of noise whose first image alone takes more than a megabyte, so that the file
+// is written in pieces while the build runs.
+Document NoisyDrawing() {
+  Document doc = SmallDrawing(true);
+  std::mt19937 random(9);
+  doc.BackgroundImage = Image(1300, 1000);
+  for (Color& c : doc.BackgroundImage.Pixels()) c = random() & 0xFFFFFF;
+  return doc;
+}
+
+TEST_F(BuildGifFile, ALargeFileWrittenAsItIsBuiltHoldsTheBuiltBytes) {
+  const Document doc = NoisyDrawing();
+  for (const int item : {1, 0}) {
+    GifOptions options;
+    options.ColorItem = item;
+    const std::string path = Existing("a.gif");
+    BuildGif(path, doc, options);
+    const auto bytes = BuildGifBytes(doc, options);
+    EXPECT_GT(bytes.size(), std::size_t(3) << 19);
+    EXPECT_EQ(ReadWholeFile(path), bytes) << "item " << item;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
 TEST_F(BuildGifFile, FailuresLeaveAnExistingFileAsItWas) {
   const Document doc = SmallDrawing(false);
   // The build gives up half way.
@@ -335,6 +377,9 @@ TEST_F(BuildGifFile, FailuresLeaveAnExistingFileAsItWas) {
     if (pass == 2 && position == 5) throw Error::Internal("stopped");
   };
   EXPECT_THROW(BuildGif(path, doc, GifOptions{}, stop), Error);
+  EXPECT_EQ(Content(path), "old content");
+  // Also once part of the file was written.
+  EXPECT_THROW(BuildGif(path, NoisyDrawing(), GifOptions{}, stop), Error);
   EXPECT_EQ(Content(path), "old content");
   // The file cannot be written: no room for the temporary's longer name beside it.
   const std::string longName = Existing(std::string(250, 'g'));

@@ -159,6 +159,146 @@ TEST(EncodeLzw, RectanglesOfEveryDepthDecodeWithGiflibWithOneReusedEncoder) {
   }
 }
 
+// The encoder as the algorithm reads, one table lookup per pixel into a table of 4096 rows
+// of 257 entries wiped at every reset, to compare the encoder's short cuts against.
+Bytes EncodeLiterally(const std::uint8_t* pixels, std::ptrdiff_t stride, int width, int height,
+                      int bits) {
+  std::vector<std::uint16_t> table(4096 * 257, 0);
+  const std::uint32_t clear = 1u << bits, end = clear + 1;
+  std::uint32_t next = 0, codeWidth = 0, acc = 0, pending = 0;
+  Bytes packed;
+  auto emit = [&](std::uint32_t code) {
+    if ((1u << codeWidth) < next) ++codeWidth;
+    acc += code << pending;
+    pending += codeWidth;
+    while (pending >= 8) {
+      packed.push_back(std::uint8_t(acc));
+      acc >>= 8;
+      pending -= 8;
+    }
+  };
+  auto reset = [&] {
+    next = clear + 2;
+    codeWidth = std::uint32_t(bits) + 1;
+    std::fill(table.begin(), table.end(), 0);
+  };
+  reset();
+  emit(clear);
+  std::uint32_t p = pixels[0], r = p + 1;
+  for (int i = 1; i < width * height; ++i) {
+    const std::uint32_t v = pixels[(i / width) * stride + i % width];
+    if (table[r * 257 + v + 1] != 0) {
+      p = r = table[r * 257 + v + 1];
+    } else {
+      emit(p);
+      if (next < 4095) {
+        table[r * 257 + v + 1] = std::uint16_t(next++);
+      } else {
+        emit(clear);
+        reset();
+      }
+      p = v;
+      r = v + 1;
+    }
+  }
+  emit(p);
+  emit(end);
+  if (pending > 0) {
+    const std::uint32_t before = pending;
+    emit(0);
+    if (before + codeWidth < 8) packed.push_back(std::uint8_t(acc));
+  }
+  Bytes out;
+  for (std::size_t at = 0; at < packed.size(); at += 255) {
+    const std::size_t n = std::min<std::size_t>(255, packed.size() - at);
+    out.push_back(std::uint8_t(n));
+    out.insert(out.end(), packed.begin() + std::ptrdiff_t(at),
+               packed.begin() + std::ptrdiff_t(at + n));
+  }
+  out.push_back(0);
+  return out;
+}
+
+TEST(EncodeLzw, RunsAndNoiseGiveTheBytesOfTheLiteralAlgorithm) {
+  // Runs longer than the dictionary can hold (so that it fills and resets inside a run),
+  // runs that continue across rows, runs broken by single pixels, and noise, read through
+  // a stride wider than the rectangle; one encoder for all, collecting its output in
+  // pieces through a drain.
+  std::mt19937 rng(5);
+  LzwEncoder encoder;
+  Bytes drained;
+  Bytes rest;
+  encoder.SetDrain(
+      rest,
+      [&](Bytes& out) {
+        drained.insert(drained.end(), out.begin(), out.end());
+        out.clear();
+      },
+      1000);
+  struct Shape {
+    int width, height, bits;
+  };
+  for (const Shape shape : {Shape{1, 1, 3}, Shape{7, 3, 3}, Shape{640, 480, 8}, Shape{3000, 900, 8},
+                            Shape{33, 200, 5}, Shape{1, 5000, 4}, Shape{300, 70, 2}}) {
+    for (int kind = 0; kind < 4; ++kind) {
+      const int stride = shape.width + 5;
+      std::vector<std::uint8_t> pixels(std::size_t(stride) * std::size_t(shape.height), 0xFF);
+      const std::uint32_t values = 1u << shape.bits;
+      std::uint8_t value = 1;
+      int runLeft = 0;
+      for (int y = 0; y < shape.height; ++y) {
+        for (int x = 0; x < shape.width; ++x) {
+          if (runLeft-- <= 0) {
+            value = std::uint8_t(rng() % values);
+            runLeft = kind == 0   ? 1 << 30            // one run for everything
+                      : kind == 1 ? int(rng() % 5000)  // long runs
+                      : kind == 2 ? int(rng() % 40)    // short runs
+                                  : int(rng() % 2);    // noise
+          }
+          pixels[std::size_t(y * stride + x)] = value;
+        }
+      }
+      drained.clear();
+      rest.clear();
+      encoder.Encode(rest, shape.bits, pixels.data(), stride, shape.width, shape.height);
+      drained.insert(drained.end(), rest.begin(), rest.end());
+      ASSERT_EQ(drained,
+                EncodeLiterally(pixels.data(), stride, shape.width, shape.height, shape.bits))
+          << shape.width << " x " << shape.height << " kind " << kind;
+    }
+  }
+}
+
+TEST(EncodeLzw, ATightEndDropsOnlyThePaddingAndDecodesTheSame) {
+  std::mt19937 rng(3);
+  int shorter = 0;
+  for (int n = 1; n < 60; ++n) {
+    for (const int bits : {2, 3, 8}) {
+      std::vector<std::uint8_t> pixels(std::size_t(n) * 7);
+      for (auto& p : pixels) p = std::uint8_t(rng() % (1u << bits));
+      Bytes padded, tight;
+      LzwEncoder encoder;
+      encoder.Encode(padded, bits, pixels.data(), 7, 7, n);
+      encoder.SetTightEnd(true);
+      encoder.Encode(tight, bits, pixels.data(), 7, 7, n);
+      // The same codes; at most the one byte the padding code filled goes.
+      ASSERT_EQ(ReadCodes(tight, bits), ReadCodes(padded, bits)) << n << " " << bits;
+      ASSERT_LE(padded.size() - tight.size(), 1u);
+      shorter += tight.size() < padded.size();
+      if (bits == 8) continue;  // indices past the 3-bit table below
+      // A decoder reads the pixels back from the tight data.
+      IndexedImage picture(7, n);
+      Bytes file;
+      WriteGifHeader(file, picture, 3);
+      WriteImageHeader(file, 3, -1, 0, 0, 0, 7, n, true, bits);
+      file.insert(file.end(), tight.begin(), tight.end());
+      WriteGifTrailer(file);
+      ASSERT_EQ(testing_gif::DecodeGif(file).images.at(0).pixels, pixels) << n << " " << bits;
+    }
+  }
+  EXPECT_GT(shorter, 0);  // where the padding code filled a whole byte
+}
+
 TEST(EncodeLzw, RefusesPixelsBeyondTheDepthAndRectanglesOutsideThePicture) {
   IndexedImage picture(4, 4);
   picture.SetIndex(2, 2, 8);

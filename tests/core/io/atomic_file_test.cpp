@@ -74,6 +74,48 @@ TEST_F(AtomicFile, TargetThatIsAFolderIsRefusedAndKept) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
+TEST_F(AtomicFile, StreamedFileAppearsWholeOnlyAtTheCommit) {
+  const auto path = (dir_ / "a.gif").string();
+  WriteFileAtomically(path, std::vector<std::uint8_t>{5, 5});
+  {
+    AtomicFileWriter writer(path);
+    writer.Write(std::vector<std::uint8_t>{1, 2});
+    writer.Write(std::vector<std::uint8_t>{});
+    writer.Write(std::vector<std::uint8_t>{3});
+    EXPECT_EQ(ReadWholeFile(path), (std::vector<std::uint8_t>{5, 5}));
+    writer.Commit();
+  }
+  EXPECT_EQ(ReadWholeFile(path), (std::vector<std::uint8_t>{1, 2, 3}));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+}
+
+TEST_F(AtomicFile, StreamAbandonedOrFailingLeavesTheTargetAndNoTemporary) {
+  const auto path = (dir_ / "a.gif").string();
+  WriteFileAtomically(path, std::vector<std::uint8_t>{5, 5});
+  try {
+    AtomicFileWriter writer(path);
+    writer.Write(std::vector<std::uint8_t>{1, 2});
+    throw Error::Internal("the build failed half way");
+  } catch (const Error&) {
+  }
+  EXPECT_EQ(ReadWholeFile(path), (std::vector<std::uint8_t>{5, 5}));
+  // A folder in the way is refused before anything is written.
+  const auto folder = dir_ / "sub";
+  fs::create_directory(folder);
+  try {
+    AtomicFileWriter writer(folder.string());
+    writer.Write(std::vector<std::uint8_t>{1});
+    writer.Commit();
+    ADD_FAILURE() << "a folder was replaced";
+  } catch (const Error& e) {
+    EXPECT_NE(std::string(e.what()).find(folder.string()), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(fs::is_directory(folder));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+  EXPECT_THROW(AtomicFileWriter((dir_ / "missing" / "a.gif").string()), Error);
+  EXPECT_THROW(AtomicFileWriter(""), Error);
+}
+
 TEST_F(AtomicFile, ReadingAFolderIsRefusedWithItsName) {
   try {
     ReadWholeFile(dir_.string());

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -573,6 +574,120 @@ TEST(Canvas, PathPiecesThatDoNotFitAddNothing) {
   canvas.FillPathRegion(path);
   EXPECT_EQ(path.flattened, (std::vector<Point>{{0, 0}}));
   EXPECT_EQ(image, White(6, 6));
+}
+
+// The box of the pixels where two pictures differ, or kNoPixels.
+Rect DifferenceBox(const Image& a, const Image& b) {
+  Rect box = kNoPixels;
+  for (int y = 0; y < a.Height(); ++y) {
+    for (int x = 0; x < a.Width(); ++x) {
+      if (a.Row(y)[x] != b.Row(y)[x]) box = BoxUnion(box, Rect{x, y, x, y});
+    }
+  }
+  return box;
+}
+
+// Every kind of drawing, each in colours of its own, some reaching past the picture's
+// edges; a wide chain comes back longer so that its kept runs are stamped again.
+std::vector<std::function<void(Canvas&)>> EveryKindOfDrawing() {
+  std::vector<std::function<void(Canvas&)>> steps;
+  std::mt19937 random(11);
+  auto at = [&](int lo, int hi) { return lo + int(random() % std::uint32_t(hi - lo + 1)); };
+  for (int round = 0; round < 6; ++round) {
+    const Color pen = RGB(std::uint8_t(20 * round), 40, 200);
+    const Color brush = RGB(200, std::uint8_t(30 * round), 10);
+    const int width = round % 3 == 0 ? 1 : 2 * round + 1;
+    const Point a{at(-8, 50), at(-8, 40)}, b{at(-8, 50), at(-8, 40)};
+    steps.push_back([=](Canvas& c) {
+      c.SetPen(pen, width);
+      c.MoveTo(a.x, a.y);
+      c.LineTo(b.x, b.y);
+    });
+    for (const int shape : {0, 1, 2}) {
+      const Rect r{at(-5, 40), at(-5, 30), at(0, 50), at(0, 40)};
+      steps.push_back([=](Canvas& c) {
+        c.SetPen(pen, width);
+        c.SetBrush(brush, round % 2 ? BrushStyle::Solid : BrushStyle::Clear);
+        if (shape == 0) c.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+        if (shape == 1) c.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
+        if (shape == 2) c.RoundRect(r.Left, r.Top, r.Right, r.Bottom, 7, 5);
+      });
+    }
+    const std::vector<Point> poly = {{at(0, 45), at(0, 35)},
+                                     {at(0, 45), at(0, 35)},
+                                     {at(0, 45), at(0, 35)},
+                                     {at(0, 45), at(0, 35)}};
+    steps.push_back([=](Canvas& c) {
+      c.SetPen(pen, width);
+      c.SetBrush(brush);
+      c.Polygon(poly);
+    });
+    std::vector<Point> chain;
+    for (int i = 0; i < 9; ++i) chain.push_back({at(-5, 50), at(-5, 40)});
+    for (const std::size_t n : {std::size_t(3), std::size_t(9), std::size_t(9)}) {
+      steps.push_back([=](Canvas& c) {
+        c.SetPen(pen, width);
+        c.MoveTo(20, 20);
+        c.PolyBezierTo(std::span(chain.data(), n));
+      });
+    }
+    steps.push_back([=](Canvas& c) {
+      c.SetBrush(brush);
+      Canvas::Path path = c.BeginPath(chain[0]);
+      c.PathBezierTo(path, std::span(chain.data() + 1, 6));
+      c.FillPathRegion(path);
+    });
+    const Point seed{at(0, 44), at(0, 34)};
+    steps.push_back([=](Canvas& c) {
+      c.SetBrush(brush);
+      if (auto surface = c.PixelAt(seed.x, seed.y)) c.FloodFillSurface(seed.x, seed.y, *surface);
+    });
+    const Point corner{at(-6, 44), at(-6, 34)};
+    steps.push_back([=](Canvas& c) {
+      Image stamp(7, 6, pen);
+      c.Draw(corner.x, corner.y, stamp, std::nullopt);
+    });
+  }
+  return steps;
+}
+
+TEST(Canvas, DrawnBoxIsTheBoxOfThePixelsWritten) {
+  // On a white picture every pixel written changes colour, so the box must be exactly
+  // the box of the differences; one canvas throughout keeps its chain runs.
+  Image image = White(45, 35);
+  Canvas canvas(image);
+  int drawnSomething = 0;
+  for (const auto& step : EveryKindOfDrawing()) {
+    image = White(45, 35);
+    step(canvas);
+    const Rect box = canvas.TakeDrawnBox();
+    EXPECT_EQ(box, DifferenceBox(image, White(45, 35)));
+    EXPECT_EQ(canvas.DrawnBox(), kNoPixels);
+    drawnSomething += HoldsPixels(box);
+  }
+  EXPECT_GT(drawnSomething, 40);
+}
+
+TEST(Canvas, JournalPutsBackWhatADrawingCoveredAndTheBoxHoldsEveryChange) {
+  Image image = White(45, 35);
+  Canvas canvas(image);
+  PixelJournal journal;
+  for (const auto& step : EveryKindOfDrawing()) {
+    const Image before = image;
+    canvas.SetJournal(&journal);
+    step(canvas);
+    canvas.SetJournal(nullptr);
+    const Rect box = canvas.TakeDrawnBox();
+    const Rect changed = DifferenceBox(image, before);
+    if (HoldsPixels(changed)) {
+      EXPECT_EQ(BoxUnion(box, changed), box);
+    }
+    const Image after = image;
+    journal.Restore(image);
+    EXPECT_EQ(image, before);
+    journal.Clear();
+    image = after;  // the drawing goes on over what this step drew
+  }
 }
 
 TEST(Canvas, DrawLeavesTransparentPixelsOutAndClips) {
