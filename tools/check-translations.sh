@@ -50,8 +50,10 @@ PY
 python3 - <<'PY' || status=1
 import pathlib, re, sys
 allowed = set()  # "path: literal" of deliberate exceptions; none so far
+# The call, its context when it takes one, and the literals before this one that the
+# compiler joins with it.
 call = re.compile(r"(\btr|QT_TR_NOOP|QT_TRANSLATE_NOOP|\btranslate)\s*\(\s*"
-                  r"(\"(?:[^\"\\]|\\.)*\"\s*,\s*)?$")
+                  r"(\"(?:[^\"\\]|\\.)*\"\s*,\s*)?(\"(?:[^\"\\\n]|\\.)*\"\s*)*$")
 bad = 0
 for path in sorted(p for d in ("src/ui", "src/app") for p in pathlib.Path(d).rglob("*")
                    if p.suffix in (".cpp", ".h")):

@@ -28,10 +28,10 @@ def own(m):
     source = m.group(1)
     if all(ord(c) < 128 for c in source):
         return m.group(0)
-    return m.group(0).replace('<translation type="unfinished"></translation>',
-                              "<translation>%s</translation>" % source)
+    return re.sub(r'<translation type="unfinished">[^<]*</translation>',
+                  lambda _: "<translation>%s</translation>" % source, m.group(0))
 text = re.sub(r'<source>([^<]*)</source>(?:\s*<comment>[^<]*</comment>)?\s*'
-              r'<translation type="unfinished"></translation>', own,
+              r'<translation type="unfinished">[^<]*</translation>', own,
               text, flags=re.S)
 open(path, "w", encoding="utf-8").write(text)
 PY

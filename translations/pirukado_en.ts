@@ -402,6 +402,10 @@
         <source>メモリが足りません。</source>
         <translation>There is not enough memory.</translation>
     </message>
+    <message>
+        <source>「%1」は読める形式の画像ではありません。</source>
+        <translation>&quot;%1&quot; is not a picture in a format this program reads.</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -529,14 +533,6 @@
         <translation>P&amp;icture from Clipboard</translation>
     </message>
     <message>
-        <source>クリップボードからマスク画像を作成(&amp;M)</source>
-        <translation>&amp;Mask from Clipboard</translation>
-    </message>
-    <message>
-        <source>マスク画像の輪郭抽出(&amp;R)</source>
-        <translation>Trace Mask Co&amp;ntours</translation>
-    </message>
-    <message>
         <source>グレーで輪郭抽出(&amp;G)</source>
         <translation>Contours in &amp;Grey</translation>
     </message>
@@ -607,10 +603,6 @@
     <message>
         <source>連続線をポリゴンにする(&amp;R)</source>
         <translation>Turn Line into &amp;Polygon</translation>
-    </message>
-    <message>
-        <source>ポイントの拡大縮小(&amp;P)</source>
-        <translation>Sc&amp;ale Points</translation>
     </message>
     <message>
         <source>メタファイル</source>
@@ -989,10 +981,6 @@
         <translation>The new language is used from the next start of the program.</translation>
     </message>
     <message>
-        <source>すべてのﾌｧｲﾙ</source>
-        <translation>BMP and JPEG pictures</translation>
-    </message>
-    <message>
         <source>アニメGIF</source>
         <translation>Animated GIF</translation>
     </message>
@@ -1015,6 +1003,118 @@
     <message>
         <source>L=%1 R=%2 W=%3</source>
         <translation>L=%1 R=%2 W=%3</translation>
+    </message>
+    <message>
+        <source>トラック全体を選択(&amp;S)</source>
+        <translation>&amp;Select Whole Tracks</translation>
+    </message>
+    <message>
+        <source>クリップボードからマスク画像を作成(&amp;K)</source>
+        <translation>&amp;Mask from Clipboard</translation>
+    </message>
+    <message>
+        <source>マスク画像の輪郭抽出(&amp;E)</source>
+        <translation>Trace Mask Co&amp;ntours</translation>
+    </message>
+    <message>
+        <source>ツール(&amp;T)</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>最小GIF(&amp;M)</source>
+        <translation>S&amp;mallest GIF</translation>
+    </message>
+    <message>
+        <source>ポイントの拡大縮小(&amp;K)</source>
+        <translation>Sc&amp;ale Points</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻す(&amp;I)</source>
+        <translation>&amp;Reset All Settings</translation>
+    </message>
+    <message>
+        <source>最小GIF</source>
+        <translation>Smallest GIF</translation>
+    </message>
+    <message>
+        <source>変化のない画素を透明にして最も小さいGIFにします（サイズ最適化だけの時に使えます）</source>
+        <translation>Make unchanged pixels transparent for the smallest GIF (only with size optimization alone)</translation>
+    </message>
+    <message>
+        <source>画像ファイル</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>すべてのファイル</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>クリップボードに画像がありません</source>
+        <translation>There is no picture on the clipboard.</translation>
+    </message>
+    <message>
+        <source>アニメWebP</source>
+        <translation>Animated WebP</translation>
+    </message>
+    <message>
+        <source>アニメPNG (APNG)</source>
+        <translation>Animated PNG (APNG)</translation>
+    </message>
+    <message>
+        <source>描いていくSVG</source>
+        <translation>Self-drawing SVG</translation>
+    </message>
+    <message>
+        <source>ドラッグで線を描きます</source>
+        <translation>drag to draw a line</translation>
+    </message>
+    <message>
+        <source>クリックで描画色、右クリックで背景色を吸い取ります</source>
+        <translation>click to take the drawing color, right-click the background color</translation>
+    </message>
+    <message>
+        <source>クリックで描画色、右クリックで背景色で塗りつぶします</source>
+        <translation>click to fill with the drawing color, right-click with the background color</translation>
+    </message>
+    <message>
+        <source>ドラッグで形を描きます</source>
+        <translation>drag to draw the shape</translation>
+    </message>
+    <message>
+        <source>ドラッグでストロークを動かし、右クリックでポイントを探します</source>
+        <translation>drag to move a stroke, right-click to find a point</translation>
+    </message>
+    <message>
+        <source>ドラッグでベジェ曲線の点を描きます</source>
+        <translation>drag to draw the points of a Bezier curve</translation>
+    </message>
+    <message>
+        <source>ドラッグで点を描きます</source>
+        <translation>drag to draw dots</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>（前のストロークにつながります。離すには1フレーム空けてください）</source>
+        <translation> (joins the stroke before; leave one frame empty to keep them apart)</translation>
+    </message>
+    <message>
+        <source>トラック %1  フレーム %2</source>
+        <translation>Track %1  Frame %2</translation>
+    </message>
+    <message>
+        <source>選択 フレーム %1～%2（%3）</source>
+        <translation>Selected frames %1-%2 (%3)</translation>
+    </message>
+    <message>
+        <source> トラック %1～%2</source>
+        <translation> tracks %1-%2</translation>
+    </message>
+    <message>
+        <source>X=%1 Y=%2</source>
+        <translation>X=%1 Y=%2</translation>
     </message>
 </context>
 <context>
@@ -1044,8 +1144,12 @@
         <translation>Color</translation>
     </message>
     <message>
-        <source>拡大率指定（50-300）</source>
-        <translation>Scale in % (50-300)</translation>
+        <source>拡大率指定（20-300）</source>
+        <translation>Scale in % (20-300)</translation>
+    </message>
+    <message>
+        <source>%1 は %2～%3 の外です。%4 にしました</source>
+        <translation>%1 is outside %2 to %3; %4 was taken</translation>
     </message>
 </context>
 <context>
@@ -1065,6 +1169,18 @@
     <message>
         <source>閉じる</source>
         <translation>Close</translation>
+    </message>
+    <message>
+        <source>表示倍率</source>
+        <translation>Display scale</translation>
+    </message>
+    <message>
+        <source>画面に合わせる(&amp;F)</source>
+        <translation>&amp;Fit to Screen</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
     </message>
 </context>
 </TS>

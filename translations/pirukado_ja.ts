@@ -402,6 +402,10 @@
         <source>メモリが足りません。</source>
         <translation>メモリが足りません。</translation>
     </message>
+    <message>
+        <source>「%1」は読める形式の画像ではありません。</source>
+        <translation>「%1」は読める形式の画像ではありません。</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -529,14 +533,6 @@
         <translation>クリップボードからイメージを作成(&amp;I)</translation>
     </message>
     <message>
-        <source>クリップボードからマスク画像を作成(&amp;M)</source>
-        <translation>クリップボードからマスク画像を作成(&amp;M)</translation>
-    </message>
-    <message>
-        <source>マスク画像の輪郭抽出(&amp;R)</source>
-        <translation>マスク画像の輪郭抽出(&amp;R)</translation>
-    </message>
-    <message>
         <source>グレーで輪郭抽出(&amp;G)</source>
         <translation>グレーで輪郭抽出(&amp;G)</translation>
     </message>
@@ -607,10 +603,6 @@
     <message>
         <source>連続線をポリゴンにする(&amp;R)</source>
         <translation>連続線をポリゴンにする(&amp;R)</translation>
-    </message>
-    <message>
-        <source>ポイントの拡大縮小(&amp;P)</source>
-        <translation>ポイントの拡大縮小(&amp;P)</translation>
     </message>
     <message>
         <source>メタファイル</source>
@@ -989,10 +981,6 @@
         <translation>表示する言語は、次にプログラムを起動したときから切り替わります。</translation>
     </message>
     <message>
-        <source>すべてのﾌｧｲﾙ</source>
-        <translation>すべてのファイル</translation>
-    </message>
-    <message>
         <source>アニメGIF</source>
         <translation>アニメGIF</translation>
     </message>
@@ -1015,6 +1003,118 @@
     <message>
         <source>L=%1 R=%2 W=%3</source>
         <translation>開始=%1 終了=%2 幅=%3</translation>
+    </message>
+    <message>
+        <source>トラック全体を選択(&amp;S)</source>
+        <translation>トラック全体を選択(&amp;S)</translation>
+    </message>
+    <message>
+        <source>クリップボードからマスク画像を作成(&amp;K)</source>
+        <translation>クリップボードからマスク画像を作成(&amp;K)</translation>
+    </message>
+    <message>
+        <source>マスク画像の輪郭抽出(&amp;E)</source>
+        <translation>マスク画像の輪郭抽出(&amp;E)</translation>
+    </message>
+    <message>
+        <source>ツール(&amp;T)</source>
+        <translation>ツール(&amp;T)</translation>
+    </message>
+    <message>
+        <source>最小GIF(&amp;M)</source>
+        <translation>最小GIF(&amp;M)</translation>
+    </message>
+    <message>
+        <source>ポイントの拡大縮小(&amp;K)</source>
+        <translation>ポイントの拡大縮小(&amp;K)</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻す(&amp;I)</source>
+        <translation>設定を初期値に戻す(&amp;I)</translation>
+    </message>
+    <message>
+        <source>最小GIF</source>
+        <translation>最小GIF</translation>
+    </message>
+    <message>
+        <source>変化のない画素を透明にして最も小さいGIFにします（サイズ最適化だけの時に使えます）</source>
+        <translation>変化のない画素を透明にして最も小さいGIFにします（サイズ最適化だけの時に使えます）</translation>
+    </message>
+    <message>
+        <source>画像ファイル</source>
+        <translation>画像ファイル</translation>
+    </message>
+    <message>
+        <source>すべてのファイル</source>
+        <translation>すべてのファイル</translation>
+    </message>
+    <message>
+        <source>クリップボードに画像がありません</source>
+        <translation>クリップボードに画像がありません</translation>
+    </message>
+    <message>
+        <source>アニメWebP</source>
+        <translation>アニメWebP</translation>
+    </message>
+    <message>
+        <source>アニメPNG (APNG)</source>
+        <translation>アニメPNG (APNG)</translation>
+    </message>
+    <message>
+        <source>描いていくSVG</source>
+        <translation>描いていくSVG</translation>
+    </message>
+    <message>
+        <source>ドラッグで線を描きます</source>
+        <translation>ドラッグで線を描きます</translation>
+    </message>
+    <message>
+        <source>クリックで描画色、右クリックで背景色を吸い取ります</source>
+        <translation>クリックで描画色、右クリックで背景色を吸い取ります</translation>
+    </message>
+    <message>
+        <source>クリックで描画色、右クリックで背景色で塗りつぶします</source>
+        <translation>クリックで描画色、右クリックで背景色で塗りつぶします</translation>
+    </message>
+    <message>
+        <source>ドラッグで形を描きます</source>
+        <translation>ドラッグで形を描きます</translation>
+    </message>
+    <message>
+        <source>ドラッグでストロークを動かし、右クリックでポイントを探します</source>
+        <translation>ドラッグでストロークを動かし、右クリックでポイントを探します</translation>
+    </message>
+    <message>
+        <source>ドラッグでベジェ曲線の点を描きます</source>
+        <translation>ドラッグでベジェ曲線の点を描きます</translation>
+    </message>
+    <message>
+        <source>ドラッグで点を描きます</source>
+        <translation>ドラッグで点を描きます</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>（前のストロークにつながります。離すには1フレーム空けてください）</source>
+        <translation>（前のストロークにつながります。離すには1フレーム空けてください）</translation>
+    </message>
+    <message>
+        <source>トラック %1  フレーム %2</source>
+        <translation>トラック %1  フレーム %2</translation>
+    </message>
+    <message>
+        <source>選択 フレーム %1～%2（%3）</source>
+        <translation>選択 フレーム %1～%2（%3）</translation>
+    </message>
+    <message>
+        <source> トラック %1～%2</source>
+        <translation> トラック %1～%2</translation>
+    </message>
+    <message>
+        <source>X=%1 Y=%2</source>
+        <translation>X=%1 Y=%2</translation>
     </message>
 </context>
 <context>
@@ -1044,8 +1144,12 @@
         <translation>色指定</translation>
     </message>
     <message>
-        <source>拡大率指定（50-300）</source>
-        <translation>拡大率指定（50-300）</translation>
+        <source>拡大率指定（20-300）</source>
+        <translation>拡大率指定（20-300）</translation>
+    </message>
+    <message>
+        <source>%1 は %2～%3 の外です。%4 にしました</source>
+        <translation>%1 は %2～%3 の外です。%4 にしました</translation>
     </message>
 </context>
 <context>
@@ -1065,6 +1169,18 @@
     <message>
         <source>閉じる</source>
         <translation>閉じる</translation>
+    </message>
+    <message>
+        <source>表示倍率</source>
+        <translation>表示倍率</translation>
+    </message>
+    <message>
+        <source>画面に合わせる(&amp;F)</source>
+        <translation>画面に合わせる(&amp;F)</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
     </message>
 </context>
 </TS>

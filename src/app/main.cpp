@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <QLocale>
+#include <QSettings>
 #include <QStyleFactory>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
   pirukado::DialogQuestions questions;
   pirukado::MainWindow window(questions);
   window.SetInterfaceLanguage(language);
+  window.RememberSettingsIn(
+      std::make_unique<QSettings>(QStringLiteral("pirukado"), QStringLiteral("pirukado")));
   window.show();
   return app.exec();
 }

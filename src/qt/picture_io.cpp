@@ -443,6 +443,47 @@ Image ReadPictureFile(const std::string& path) {
   return DecodePicture(bytes, path);
 }
 
+Image ReadAnyPictureFile(const std::string& path) {
+  {
+    InputFile file(path);
+    std::vector<std::uint8_t> start;
+    file.ReadUpTo(start, 3);
+    const bool bmp = start.size() >= 2 && start[0] == 'B' && start[1] == 'M';
+    const bool jpeg = start.size() >= 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
+    if (bmp || jpeg) return ReadPictureFile(path);
+  }
+  QImageReader reader(QString::fromStdString(path));
+  reader.setDecideFormatFromContent(true);
+  reader.setAutoTransform(true);
+  if (!reader.canRead()) throw Error::File(ErrorKind::UnknownPicture, path);
+  const QSize size = reader.size();
+  if (size.isValid()) CheckSide(path, size.width(), size.height());
+  // Our own limit is checked above; Qt's smaller default would refuse large photos.
+  reader.setAllocationLimit(0);
+  QImage image;
+  DecoderMessages messages;
+  if (!reader.read(&image) || image.isNull()) {
+    const QByteArray name = reader.format();
+    const FileFormat format = name == "png"    ? FileFormat::Png
+                              : name == "gif"  ? FileFormat::Gif
+                              : name == "webp" ? FileFormat::Webp
+                                               : FileFormat::None;
+    Damaged(path, format, PictureDamage::DecoderFailed, 0,
+            messages.Last().empty() ? reader.errorString().toStdString() : messages.Last());
+  }
+  CheckSide(path, image.width(), image.height());
+  return ImageFromQImage(image);
+}
+
+QStringList AnyPicturePatterns() {
+  QStringList patterns;
+  for (const QByteArray& suffix : QImageReader::supportedImageFormats()) {
+    patterns << "*." + QString::fromLatin1(suffix).toLower();
+  }
+  patterns.removeDuplicates();
+  return patterns;
+}
+
 std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality) {
   if (image.Empty()) throw Error::EmptyPicture(FileFormat::Jpeg);
   QByteArray data;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QStringList>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -21,6 +22,13 @@ QImage ToQImage(const Image& image);
 // Throws Error naming the file when it is not a regular file, is neither format, is
 // damaged (cut short, runs or scan data ending early), or is too large.
 Image ReadPictureFile(const std::string& path);
+// Reads a picture of any format Qt can read: BMP and JPEG as above, any other format (PNG,
+// GIF's first frame, WebP, TIFF, ...) by Qt's reader, chosen by content. The size is checked
+// against the picture limits before any pixel is made. Throws Error naming the file when it
+// cannot be read, is no picture Qt knows (UnknownPicture), fails to decode or is too large.
+Image ReadAnyPictureFile(const std::string& path);
+// The name patterns of every picture format ReadAnyPictureFile reads, e.g. "*.png".
+QStringList AnyPicturePatterns();
 // The same for bytes already in memory; `name` is the file name the messages give.
 Image DecodePicture(std::span<const std::uint8_t> bytes, const std::string& name);
 

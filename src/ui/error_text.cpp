@@ -199,6 +199,8 @@ QString ErrorText(const Error& error) {
           .arg(Path(i));
     case ErrorKind::NotAPicture:
       return Words::tr("「%1」は BMP 画像でも JPEG 画像でもありません。").arg(Path(i));
+    case ErrorKind::UnknownPicture:
+      return Words::tr("「%1」は読める形式の画像ではありません。").arg(Path(i));
     case ErrorKind::DamagedPicture:
       return Words::tr("「%1」は壊れた %2 画像です（%3）。")
           .arg(Path(i), Format(i.format), DamageText(i));

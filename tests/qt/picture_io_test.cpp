@@ -2,17 +2,20 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
+#include <QSize>
 #include <filesystem>
 #include <fstream>
 
 #include "core/common/error.h"
 #include "core/io/atomic_file.h"
 #include "core/io/bmp.h"
+#include "support/gif_decode_util.h"
 #include "support/picture_rows.h"
 
 namespace pirukado {
@@ -253,6 +256,60 @@ TEST(ReadPictureFile, ChoosesTheReaderByContentNotByName) {
       EXPECT_NEAR(BlueOf(c), 40, 6);
     }
   }
+}
+
+// Any picture Qt reads, by content; BMP and JPEG still through their careful readers; the
+// size checked from the header before any pixel is made; a file of no known kind refused.
+TEST(ReadAnyPictureFile, ReadsEveryFormatQtKnowsAndRefusesTheRest) {
+  TempDir dir;
+  const Image picture = PictureFromRows({"RGBW", "KYCM"});
+  for (const char* format : {"png", "tiff", "webp"}) {
+    SCOPED_TRACE(format);
+    const std::string path = dir.File(std::string("named-wrongly-") + format + ".jpg");
+    QImageWriter writer(QString::fromStdString(path), format);
+    writer.setQuality(100);  // lossless WebP
+    ASSERT_TRUE(writer.write(ToQImage(picture))) << writer.errorString().toStdString();
+    EXPECT_EQ(ReadAnyPictureFile(path), picture);
+  }
+  // Qt writes no GIF; giflib does.
+  const std::string gif = dir.File("named-wrongly-gif.bmp");
+  ASSERT_TRUE(testing_gif::WriteStillGif(gif, picture));
+  EXPECT_EQ(ReadAnyPictureFile(gif), picture);
+  const std::string bmp = dir.File("a.png");
+  WriteBytes(bmp, EncodeBmp24(picture));
+  EXPECT_EQ(ReadAnyPictureFile(bmp), picture);
+
+  // A PNG whose header promises 20000 x 2 pixels: refused from the header.
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(ToQImage(Image(2, 2)).save(&buffer, "PNG"));
+  Bytes huge(png.begin(), png.end());
+  // IHDR data starts at byte 16: width, big-endian; its CRC follows the 13 data bytes.
+  huge[16] = 0, huge[17] = 0, huge[18] = 0x4E, huge[19] = 0x20;
+  const std::uint32_t crc =
+      std::uint32_t(::crc32(0, reinterpret_cast<const Bytef*>(huge.data() + 12), 4 + 13));
+  for (int i = 0; i < 4; ++i) huge[29 + i] = std::uint8_t(crc >> (24 - 8 * i));
+  const std::string hugePath = dir.File("huge.png");
+  WriteBytes(hugePath, huge);
+  try {
+    ReadAnyPictureFile(hugePath);
+    ADD_FAILURE() << "a 20000-pixel-wide PNG was read";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Info().kind, ErrorKind::PictureTooLarge);
+  }
+
+  const std::string text = dir.File("notes.png");
+  WriteBytes(text, {'h', 'e', 'l', 'l', 'o', '\n'});
+  try {
+    ReadAnyPictureFile(text);
+    ADD_FAILURE() << "a text file was read as a picture";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Info().kind, ErrorKind::UnknownPicture);
+    EXPECT_EQ(e.Info().path, text);
+  }
+  EXPECT_TRUE(AnyPicturePatterns().contains("*.jpeg"));
+  EXPECT_TRUE(AnyPicturePatterns().contains("*.png"));
 }
 
 TEST(ReadPictureFile, ReadsProgressiveJpegAndIgnoresBytesAfterItsEnd) {

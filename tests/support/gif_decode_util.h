@@ -183,4 +183,40 @@ inline Image PictureFromRows(const std::vector<std::string>& rows,
   return picture;
 }
 
+// Writes a still GIF of a picture of at most 256 colours with giflib, so that readers of
+// GIF files can be tested on a file none of our own code made. False when giflib fails.
+inline bool WriteStillGif(const std::string& path, const Image& picture) {
+  std::vector<Color> colors;
+  std::vector<GifPixelType> indices;
+  for (int y = 0; y < picture.Height(); ++y) {
+    for (int x = 0; x < picture.Width(); ++x) {
+      const Color c = picture.Pixel(x, y);
+      std::size_t i = 0;
+      while (i < colors.size() && colors[i] != c) ++i;
+      if (i == colors.size()) {
+        if (colors.size() == 256) return false;
+        colors.push_back(c);
+      }
+      indices.push_back(GifPixelType(i));
+    }
+  }
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+  if (gif == nullptr) return false;
+  ColorMapObject* map = GifMakeMapObject(256, nullptr);
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    map->Colors[i] = {RedOf(colors[i]), GreenOf(colors[i]), BlueOf(colors[i])};
+  }
+  bool ok =
+      EGifPutScreenDesc(gif, picture.Width(), picture.Height(), 8, 0, map) == GIF_OK &&
+      EGifPutImageDesc(gif, 0, 0, picture.Width(), picture.Height(), false, nullptr) == GIF_OK;
+  for (int y = 0; ok && y < picture.Height(); ++y) {
+    ok = EGifPutLine(gif, indices.data() + std::size_t(y) * std::size_t(picture.Width()),
+                     picture.Width()) == GIF_OK;
+  }
+  ok = EGifCloseFile(gif, &error) == GIF_OK && ok;
+  GifFreeMapObject(map);
+  return ok;
+}
+
 }  // namespace pirukado::testing_gif

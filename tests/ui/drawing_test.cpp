@@ -184,7 +184,7 @@ TEST_F(DrawingTest, PointEditRightClickFindsAPointTwoPixelsAwayButNotThree) {
   EXPECT_EQ(p.selection, (GridSelection{4, 1, 7, 1}));
   EXPECT_EQ(p.Col, 7);
   EXPECT_EQ(p.Row, 1);
-  EXPECT_EQ(Find<QLabel>("selectionLabel")->text(), "L=3 R=6 W=4");
+  EXPECT_EQ(Find<QLabel>("selectionLabel")->text(), "L=4 R=7 W=4");
   EXPECT_EQ(Find<QLabel>("modeLabel")->text(), "Pen");
 }
 
@@ -233,7 +233,7 @@ TEST_F(DrawingTest, RangeDraggedUpwardsKeepsTheRowWhereItBegan) {
   EXPECT_EQ(p.Row, 3);
   EXPECT_EQ(p.Col, 5);
   EXPECT_EQ(p.selection, (GridSelection{5, 1, 8, 3}));
-  EXPECT_EQ(Find<QLabel>("selectionLabel")->text(), "L=4 R=7 W=4");
+  EXPECT_EQ(Find<QLabel>("selectionLabel")->text(), "L=5 R=8 W=4");
 }
 
 TEST_F(DrawingTest, MovingOverTheGridShowsTheColumn) {

@@ -47,6 +47,8 @@ TEST(ErrorText, WordsEachKindInJapaneseNamingTheFile) {
        "「none.pkd」を開けません: ファイルまたはフォルダが見つかりません。"},
       {Error::File(ErrorKind::NotAPicture, "notes.jpg"),
        "「notes.jpg」は BMP 画像でも JPEG 画像でもありません。"},
+      {Error::File(ErrorKind::UnknownPicture, "notes.png"),
+       "「notes.png」は読める形式の画像ではありません。"},
       {Error::Damaged("cut.bmp", FileFormat::Bmp, PictureDamage::RunsEndEarly),
        "「cut.bmp」は壊れた BMP 画像です（圧縮された画素データが画像の途中で終わっています）。"},
       {Error::Damaged("grey.jpg", FileFormat::Jpeg, PictureDamage::ScanDataCutShort),

@@ -40,7 +40,7 @@ TEST_F(MainWindowTest, StartsWithTheDefaultsOfEverySetting) {
   EXPECT_EQ(image()->size(), QSize(220, 220));
   EXPECT_EQ(Text("modeLabel"), "None");
   EXPECT_EQ(Find<SpinEdit>("waitBox")->text(), "0");
-  EXPECT_EQ(Text("selectionLabel"), "L=0 R=0 W=1");
+  EXPECT_EQ(Text("selectionLabel"), "L=1 R=1 W=1");
   EXPECT_EQ(Text("gridMouseLabel"), "P=0");
   auto* grid = Find<ScoreGridWidget>("scoreGrid");
   EXPECT_EQ(grid->Col(), 1);

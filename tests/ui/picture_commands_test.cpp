@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -27,6 +28,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/gif_decode_util.h"
 #include "support/ui_test_support.h"
 #include "ui/dialogs/dialog_questions.h"
 #include "ui/dialogs/new_background_dialog.h"
@@ -193,11 +195,56 @@ TEST_F(DialogTest, TitleBarCloseCountsAsOk) {
   EXPECT_EQ(doc().BackgroundImage, Image(50, 40, kWhite));
 }
 
-TEST_F(DialogTest, EnterTakesANumberStillBeingTypedIntoRange) {
+// A number beyond a box's range never goes by unseen: the box shows the limit at once and
+// a note says what was typed and what the box holds.
+TEST_F(DialogTest, ANumberTypedBeyondTheLimitIsShownHeldThereWithANote) {
+  struct Case {
+    SizeAndColorUse use;
+    const char* box;
+    const char* typed;
+    const char* shown;
+    const char* note;
+  };
+  const Case cases[] = {
+      {SizeAndColorUse::NewBackground, "xBox", "9999", "1000",
+       "9999 は 10～1000 の外です。1000 にしました"},
+      {SizeAndColorUse::NewBackground, "yBox", "5", "10", "5 は 10～1000 の外です。10 にしました"},
+      {SizeAndColorUse::PointScaling, "percentBox", "999", "300",
+       "999 は 20～300 の外です。300 にしました"},
+      {SizeAndColorUse::PointScaling, "percentBox", "150", "150", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto* note = Child<QLabel>(dialog, "limitNote");
+    WhenShown([&] {
+      EXPECT_FALSE(note->isVisible());
+      SpinEdit* box = Child<SpinEdit>(dialog, c.box);
+      box->setFocus();
+      box->findChild<QLineEdit*>()->selectAll();
+      QTest::keyClicks(box, c.typed);
+      // Enter takes a number still being typed as the box shows it.
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    const auto answer = dialog->Ask(c.use, SizeAndColorValues{});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(Child<SpinEdit>(dialog, c.box)->text(), c.shown);
+    EXPECT_EQ(note->isVisibleTo(dialog), *c.note != 0);
+    if (*c.note) {
+      EXPECT_EQ(note->text(), QString::fromUtf8(c.note));
+    }
+    const int held = std::string(c.box) == "xBox"   ? answer->x
+                     : std::string(c.box) == "yBox" ? answer->y
+                                                    : answer->percent;
+    EXPECT_EQ(QString::number(held), c.shown);
+  }
+}
+
+TEST_F(DialogTest, ANewPictureIsMadeAtTheSizeTheBoxesShow) {
   WhenShown([&] {
     XBox()->setFocus();
     XBox()->findChild<QLineEdit*>()->selectAll();
     QTest::keyClicks(XBox(), "5000");
+    EXPECT_EQ(XBox()->text(), "1000");
     YBox()->SetValue(10);
     QTest::keyClick(XBox(), Qt::Key_Return);
   });
@@ -260,7 +307,7 @@ TEST_F(DialogTest, PointScalingShowsThePercentageWhichKeepsItsValue) {
   WhenShown([&] {
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("ポイントの拡大縮小"));
     EXPECT_TRUE(ScalingPanel()->isVisible());
-    EXPECT_EQ(ScalingLabel()->text(), QString::fromUtf8("拡大率指定（50-300）"));
+    EXPECT_EQ(ScalingLabel()->text(), QString::fromUtf8("拡大率指定（20-300）"));
     EXPECT_EQ(PercentBox()->Value(), 100);
     EXPECT_EQ(PercentBox()->MinValue(), 20);
     EXPECT_EQ(PercentBox()->MaxValue(), 300);
@@ -334,8 +381,13 @@ TEST_F(CommandsTest, AJpegInAFolderNamedBackupBecomesTheBackground) {
   Click("openBackgroundButton");
   ASSERT_EQ(questions.openRequests.size(), 1u);
   const auto& types = questions.openRequests[0].types;
-  ASSERT_EQ(types.size(), 1u);
-  EXPECT_EQ(types[0].patterns, "*.bmp;*.jpg");
+  ASSERT_EQ(types.size(), 2u);
+  // Every picture kind Qt reads is listed, both JPEG spellings among them.
+  const QStringList patterns = types[0].patterns.split(';');
+  for (const char* kind : {"*.bmp", "*.jpg", "*.jpeg", "*.png", "*.gif", "*.webp", "*.tiff"}) {
+    EXPECT_TRUE(patterns.contains(kind)) << kind;
+  }
+  EXPECT_EQ(types[1].patterns, "*");
   EXPECT_TRUE(questions.errors.isEmpty()) << questions.errors.join("\n").toStdString();
   ASSERT_EQ(doc().BackgroundImage.Width(), 40);
   ASSERT_EQ(doc().BackgroundImage.Height(), 30);
@@ -361,7 +413,7 @@ TEST_F(CommandsTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
   const QMap<QString, QString> expected = {
       {truncated, QString::fromUtf8("「%1」は壊れた BMP 画像です（ファイルが途中で切れています）。")
                       .arg(truncated)},
-      {text, QString::fromUtf8("「%1」は BMP 画像でも JPEG 画像でもありません。").arg(text)},
+      {text, QString::fromUtf8("「%1」は読める形式の画像ではありません。").arg(text)},
   };
   const Image before = doc().BackgroundImage;
   for (const char* command : {"openBackgroundButton", "openMaskButton", "openPenPictureButton"}) {
@@ -386,6 +438,33 @@ TEST_F(CommandsTest, CancellingTheOpenDialogDoesNothing) {
   EXPECT_EQ(questions.openRequests.size(), 1u);
   EXPECT_EQ(doc().BackgroundImage, before);
   EXPECT_TRUE(questions.errors.isEmpty());
+}
+
+// Pictures of today, chosen by their content whatever their name says.
+TEST_F(CommandsTest, PicturesOfEveryFormatQtReadsBecomeTheBackground) {
+  const Image picture = Picture({"r#..", "#r..", "..#r"});
+  struct Case {
+    const char* name;
+    const char* format;
+  };
+  for (const Case& c : {Case{"a.png", "PNG"}, Case{"a.gif", "GIF"}, Case{"a.webp", "WEBP"},
+                        Case{"a.tiff", "TIFF"}, Case{"png-named.jpeg", "PNG"}}) {
+    SCOPED_TRACE(c.name);
+    questions.errors.clear();
+    doc().BackgroundImage = Image(5, 5, kBlue);
+    if (std::string(c.format) == "GIF") {
+      // Qt writes no GIF; giflib does.
+      ASSERT_TRUE(testing_gif::WriteStillGif(Path(c.name).toStdString(), picture));
+    } else {
+      QImageWriter writer(Path(c.name), c.format);
+      if (std::string(c.format) == "WEBP") writer.setQuality(100);  // lossless
+      ASSERT_TRUE(writer.write(ToQt(picture))) << writer.errorString().toStdString();
+    }
+    questions.openFiles.push_back(Path(c.name));
+    Click("openBackgroundButton");
+    EXPECT_TRUE(questions.errors.isEmpty()) << questions.errors.join("\n").toStdString();
+    EXPECT_EQ(doc().BackgroundImage, picture);
+  }
 }
 
 TEST_F(CommandsTest, AMaskFileCreatesBothMaskPicturesAndShowsTheMask) {
@@ -455,11 +534,15 @@ TEST_F(CommandsTest, PastingAMaskWhenNoneExistedCreatesBothAndShowsIt) {
   EXPECT_EQ(doc().BackgroundImage, Image(200, 200, kWhite));
 }
 
-TEST_F(CommandsTest, PastingABackgroundReplacesItAndNothingOnTheClipboardDoesNothing) {
+TEST_F(CommandsTest, PastingABackgroundReplacesItAndNothingOnTheClipboardIsSaidSo) {
   QGuiApplication::clipboard()->clear();
   const Image before = doc().BackgroundImage;
   Click("pasteBackgroundButton");
   EXPECT_EQ(doc().BackgroundImage, before);
+  Click("pasteMaskButton");
+  EXPECT_FALSE(doc().MaskImage.has_value());
+  EXPECT_EQ(questions.messages,
+            QStringList(2, QString::fromUtf8("クリップボードに画像がありません")));
   const Image picture = Picture({"r#", "#r", ".."});
   QGuiApplication::clipboard()->setImage(ToQt(picture));
   Item("pasteBackgroundAction")->trigger();

@@ -3,12 +3,15 @@
 // scroll-bar move takes effect, Close stops and closes.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <memory>
 #include <vector>
 
@@ -130,6 +133,29 @@ TEST_F(PlaybackWindowTest, ClientSizeFollowsThePictureWithAFloor) {
     EXPECT_EQ(PositionBar()->width(), Control<QWidget>("controlPanel")->width());
     EXPECT_EQ(Control<QWidget>("controlPanel")->height(), 49);
   }
+}
+
+// A picture larger than the screen is shown scaled down to fit it, with every button in
+// reach; a chosen zoom shows it at that scale, the rest reached by scrolling.
+TEST_F(PlaybackWindowTest, ALargePictureFitsTheScreenAndTheZoomCanBeChosen) {
+  doc.BackgroundImage = Image(3000, 2000, kWhite);
+  Open();
+  const QSize screen = window->screen()->availableGeometry().size();
+  EXPECT_LE(window->width(), screen.width());
+  EXPECT_LE(window->height(), screen.height());
+  const QSize fitted = Control<QLabel>("pictureLabel")->size();
+  EXPECT_LT(fitted.width(), 3000);
+  EXPECT_EQ(fitted.width() * 2000 / 3000, fitted.height());
+  EXPECT_LE(fitted.width() + 20, window->width());
+  EXPECT_TRUE(CloseButton()->isVisible());
+  EXPECT_TRUE(Control<QToolButton>("zoomButton")->isVisible());
+  Control<QAction>("zoomItem100")->trigger();
+  EXPECT_EQ(Control<QLabel>("pictureLabel")->size(), QSize(3000, 2000));
+  EXPECT_EQ(window->ShownPicture().size(), QSize(3000, 2000));
+  Control<QAction>("zoomItem25")->trigger();
+  EXPECT_EQ(Control<QLabel>("pictureLabel")->size(), QSize(750, 500));
+  Control<QAction>("zoomItem0")->trigger();
+  EXPECT_EQ(Control<QLabel>("pictureLabel")->size(), fitted);
 }
 
 TEST_F(PlaybackWindowTest, PlaysEveryStepInOrderWithItsWaitThenStartsAgain) {

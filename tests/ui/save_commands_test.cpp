@@ -20,8 +20,10 @@
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <utility>
 #include <vector>
 
+#include "core/gif/gif_build.h"
 #include "support/metafile_check.h"
 #include "support/ui_test_support.h"
 #include "ui/widgets/score_grid_widget.h"
@@ -36,7 +38,7 @@ constexpr Color kYellow = 0x00FFFF;
 constexpr Color kMagenta = 0xFF00FF;
 
 // The save dialog's types, in the order it offers them.
-enum { kGif = 0, kBmp = 1, kJpeg = 2, kMetafile = 3 };
+enum { kGif = 0, kBmp, kJpeg, kMetafile, kPng, kWebp, kApng, kSvg };
 
 QByteArray ReadAll(const QString& path) {
   QFile file(path);
@@ -112,25 +114,32 @@ struct SaveCommandsTest : ::testing::Test, WindowFixture {
   }
 };
 
-TEST_F(SaveCommandsTest, TheChosenTypeDecidesTheFormatWhateverTheName) {
+// A typed extension that names a known type decides the format; the chosen type decides
+// for a name without one, for an unknown extension, and where it lists the extension too.
+TEST_F(SaveCommandsTest, TheTypedExtensionDecidesTheFormatAndTheChosenTypeOtherwise) {
   Box(0, 3, {10, 10, 30, 30}, kRed);
   struct Case {
-    int type;
+    int chosen;
     const char* name;
+    int written;
   };
   for (const Case& c :
-       {Case{kGif, "gif-typed.bmp"}, Case{kBmp, "bmp-typed.gif"}, Case{kJpeg, "jpeg-typed.bmp"},
-        Case{kMetafile, "emf-typed.gif"}, Case{kMetafile, "placeable.WMF"}}) {
+       {Case{kBmp, "a.gif", kGif}, Case{kGif, "a.jpg", kJpeg}, Case{kGif, "b.JPEG", kJpeg},
+        Case{kJpeg, "a.bmp", kBmp}, Case{kGif, "emf-typed.emf", kMetafile},
+        Case{kBmp, "placeable.WMF", kMetafile}, Case{kGif, "still.png", kPng},
+        Case{kApng, "moving.png", kApng}, Case{kGif, "a.webp", kWebp}, Case{kBmp, "a.apng", kApng},
+        Case{kGif, "a.svg", kSvg}, Case{kBmp, "no-extension", kBmp},
+        Case{kJpeg, "unknown.xyz", kJpeg}}) {
     SCOPED_TRACE(c.name);
     questions.messages.clear();
     const QString path = Path(c.name);
-    Save(c.type, path);
+    Save(c.chosen, path);
     EXPECT_TRUE(questions.errors.isEmpty()) << questions.errors.join('\n').toStdString();
     EXPECT_EQ(questions.messages, QStringList{QString::fromUtf8("ファイルを出力しました")});
     ExpectControlsBack();
     const QByteArray bytes = ReadAll(path);
     QByteArray format;
-    switch (c.type) {
+    switch (c.written) {
       case kGif: {
         EXPECT_TRUE(bytes.startsWith("GIF89a"));
         int width = 0;
@@ -139,11 +148,12 @@ TEST_F(SaveCommandsTest, TheChosenTypeDecidesTheFormatWhateverTheName) {
         break;
       }
       case kBmp:
-      case kJpeg: {
+      case kJpeg:
+      case kPng: {
         const QImage image = ReadPicture(path, &format);
-        EXPECT_EQ(format, c.type == kBmp ? "bmp" : "jpeg");
+        EXPECT_EQ(format, c.written == kBmp ? "bmp" : c.written == kPng ? "png" : "jpeg");
         ASSERT_EQ(image.size(), QSize(200, 200));
-        if (c.type == kBmp) {
+        if (c.written != kJpeg) {
           EXPECT_EQ(PixelOf(image, 0, 0), kWhite);
         }
         break;
@@ -157,14 +167,33 @@ TEST_F(SaveCommandsTest, TheChosenTypeDecidesTheFormatWhateverTheName) {
           EXPECT_EQ(bytes.mid(40, 4), " EMF");
         }
         break;
+      case kWebp:
+        EXPECT_TRUE(bytes.startsWith("RIFF"));
+        EXPECT_EQ(bytes.mid(8, 4), "WEBP");
+        EXPECT_TRUE(bytes.contains("ANIM"));
+        break;
+      case kApng:
+        EXPECT_TRUE(bytes.startsWith("\x89PNG"));
+        EXPECT_TRUE(bytes.contains("acTL"));
+        break;
+      case kSvg:
+        EXPECT_TRUE(bytes.contains("<svg"));
+        break;
     }
   }
   // Each use of the dialog opens with the folder and name of the one before.
-  ASSERT_EQ(questions.saveRequests.size(), 5u);
+  ASSERT_EQ(questions.saveRequests.size(), 13u);
   EXPECT_TRUE(questions.saveRequests[0].fileName.isEmpty());
-  EXPECT_EQ(questions.saveRequests[4].directory, QFileInfo(dir.path()).absoluteFilePath());
-  EXPECT_EQ(questions.saveRequests[4].fileName,
-            QFileInfo(Path("emf-typed.gif")).absoluteFilePath());
+  EXPECT_EQ(questions.saveRequests[5].directory, QFileInfo(dir.path()).absoluteFilePath());
+  EXPECT_EQ(questions.saveRequests[5].fileName,
+            QFileInfo(Path("emf-typed.emf")).absoluteFilePath());
+  // Every type is offered, JPEG under both of its extensions.
+  const std::vector<FileType>& types = questions.saveRequests[0].types;
+  ASSERT_EQ(types.size(), 8u);
+  EXPECT_EQ(types[kJpeg].patterns, "*.jpg;*.jpeg");
+  EXPECT_EQ(types[kPng].patterns, "*.png");
+  EXPECT_EQ(types[kWebp].patterns, "*.webp");
+  EXPECT_EQ(types[kSvg].patterns, "*.svg");
 }
 
 TEST_F(SaveCommandsTest, CancellingTheDialogDoesNothing) {
@@ -173,11 +202,11 @@ TEST_F(SaveCommandsTest, CancellingTheDialogDoesNothing) {
   QTest::mouseClick(Find<QPushButton>("saveAnimationButton"), Qt::LeftButton);
   ASSERT_EQ(questions.saveRequests.size(), 1u);
   const SaveFileRequest& asked = questions.saveRequests[0];
-  ASSERT_EQ(asked.types.size(), 4u);
+  ASSERT_EQ(asked.types.size(), 8u);
   EXPECT_EQ(asked.types[0].name, QString::fromUtf8("アニメGIF"));
   EXPECT_EQ(asked.types[0].patterns, "*.gif");
   EXPECT_EQ(asked.types[1].patterns, "*.bmp");
-  EXPECT_EQ(asked.types[2].patterns, "*.jpg");
+  EXPECT_EQ(asked.types[2].patterns, "*.jpg;*.jpeg");
   EXPECT_EQ(asked.types[3].name, QString::fromUtf8("メタファイル"));
   EXPECT_EQ(asked.types[3].patterns, "*.emf;*.wmf");
   EXPECT_EQ(asked.preselectedType, 0);
@@ -268,6 +297,66 @@ TEST_F(SaveCommandsTest, TheProgressBarFollowsEveryPassAndTheWindowKeepsRunning)
   }
   EXPECT_EQ(questions.messages.size(), 2);
   EXPECT_EQ(questions.errors.size(), 1);
+}
+
+// The animations of today move the bar as the GIF does, and the window keeps painting.
+TEST_F(SaveCommandsTest, EveryAnimationMovesTheProgressBarAndTheWindowKeepsRunning) {
+  Box(0, 10, {10, 10, 30, 30}, kRed);
+  auto* bar = Find<QProgressBar>("progressBar");
+  for (const auto& [type, name] :
+       {std::pair{kWebp, "p.webp"}, std::pair{kApng, "p.apng"}, std::pair{kSvg, "p.svg"}}) {
+    SCOPED_TRACE(name);
+    int moves = 0;
+    int handledWhileBusy = 0;
+    const auto connection = QObject::connect(bar, &QProgressBar::valueChanged, [&](int v) {
+      if (v > 0 && ++moves == 1) {
+        QMetaObject::invokeMethod(
+            bar, [&] { handledWhileBusy += bar->value() > 0; }, Qt::QueuedConnection);
+      }
+    });
+    Save(type, Path(name));
+    QObject::disconnect(connection);
+    EXPECT_GT(moves, 1);
+    EXPECT_EQ(handledWhileBusy, 1);
+    ExpectControlsBack();
+    EXPECT_TRUE(QFileInfo(Path(name)).size() > 0);
+  }
+  EXPECT_EQ(questions.messages.size(), 3);
+  EXPECT_TRUE(questions.errors.isEmpty()) << questions.errors.join('\n').toStdString();
+}
+
+// The smallest GIF is offered only beside the options it can keep, and makes a GIF of the
+// same images that is no larger.
+TEST_F(SaveCommandsTest, TheSmallestGifIsOfferedWhereItCanBeMade) {
+  for (int f = 0; f < 20; ++f) Box(f % 3, f, {f, f, f + 40, f + 30}, f % 2 ? kRed : kBlue);
+  auto* smallest = Find<QCheckBox>("smallestGifCheck");
+  auto* item = Find<QAction>("smallestGifAction");
+  EXPECT_TRUE(smallest->isEnabled());
+  EXPECT_FALSE(smallest->isChecked());
+  for (const char* ruling : {"transparentGifCheck", "unchangedPixelsCheck"}) {
+    QTest::mouseClick(Find<QCheckBox>(ruling), Qt::LeftButton, {}, QPoint(6, 8));
+    EXPECT_FALSE(smallest->isEnabled()) << ruling;
+    EXPECT_FALSE(item->isEnabled()) << ruling;
+    QTest::mouseClick(Find<QCheckBox>(ruling), Qt::LeftButton, {}, QPoint(6, 8));
+  }
+  QTest::mouseClick(Find<QCheckBox>("sizeOptimizationCheck"), Qt::LeftButton, {}, QPoint(6, 8));
+  EXPECT_FALSE(smallest->isEnabled());
+  QTest::mouseClick(Find<QCheckBox>("sizeOptimizationCheck"), Qt::LeftButton, {}, QPoint(6, 8));
+  ASSERT_TRUE(smallest->isEnabled());
+
+  Save(kGif, Path("plain.gif"));
+  item->trigger();
+  EXPECT_TRUE(smallest->isChecked());
+  Save(kGif, Path("smallest.gif"));
+  EXPECT_TRUE(questions.errors.isEmpty()) << questions.errors.join('\n').toStdString();
+  EXPECT_EQ(GifImageCount(Path("smallest.gif")), GifImageCount(Path("plain.gif")));
+  EXPECT_GT(GifImageCount(Path("plain.gif")), 10);
+  EXPECT_LE(QFileInfo(Path("smallest.gif")).size(), QFileInfo(Path("plain.gif")).size());
+  // Exactly the core's smallest GIF of the document, and its plain one without the option.
+  GifOptions options;
+  options.Smallest = true;
+  EXPECT_EQ(Bytes(ReadAll(Path("smallest.gif"))), BuildGifBytes(window->doc(), options));
+  EXPECT_EQ(Bytes(ReadAll(Path("plain.gif"))), BuildGifBytes(window->doc(), GifOptions{}));
 }
 
 // The picture as shown at track 1, frame 20: tracks 0..1 up to frame 20 only, at its own

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
 
 #include "core/io/score_file.h"
 #include "support/ui_test_support.h"
@@ -200,7 +201,7 @@ TEST_F(ScoreCommandsTest, ClearAsksFirstAndKeepsTheClipboard) {
   for (int f = 0; f < 3; ++f) EXPECT_EQ(GetCell(score[0], f), GetCell(before[0], f)) << f;
 }
 
-TEST_F(ScoreCommandsTest, TypedWaitGoesToTheSelectedFramesOnlyWhileTheBoxHasTheFocus) {
+TEST_F(ScoreCommandsTest, TypedWaitGoesToTheSelectedFramesAsTheBoxShowsIt) {
   auto* wait = Find<SpinEdit>("waitBox");
   DragCells(5, 0, 9, 0);
   TypeInto(wait, "30");
@@ -215,13 +216,46 @@ TEST_F(ScoreCommandsTest, TypedWaitGoesToTheSelectedFramesOnlyWhileTheBoxHasTheF
   EXPECT_EQ(wait->Value(), 30);
   EXPECT_EQ(doc().frameWaits, expected);
 
-  // A number beyond the box's range is written as typed; bringing it into range when the
-  // focus leaves writes nothing.
-  DragCells(20, 3, 21, 3);
-  TypeInto(wait, "1500");
-  ClickCell(30, 0);
-  expected[19] = expected[20] = 1500;
-  EXPECT_EQ(doc().frameWaits, expected);
+  // The box writes exactly what it shows: a number beyond its range is held at the limit
+  // it passed, never written as typed (a wait of -3 would be a GIF delay of 65533).
+  struct Case {
+    const char* typed;
+    const char* shown;
+    int written;
+  };
+  for (const Case& c : {Case{"1500", "1000", 1000}, Case{"5000", "1000", 1000}, Case{"-3", "0", 0},
+                        Case{"250", "250", 250}}) {
+    SCOPED_TRACE(c.typed);
+    DragCells(20, 3, 21, 3);
+    TypeInto(wait, c.typed);
+    EXPECT_EQ(wait->text(), c.shown);
+    ClickCell(30, 0);
+    expected[19] = expected[20] = c.written;
+    EXPECT_EQ(doc().frameWaits, expected);
+    ClickCell(20, 3);
+    EXPECT_EQ(wait->text(), c.shown);
+  }
+}
+
+// Pen size, sensitivity, interval count and point boxes hold what they show, so the
+// commands that read them take what the user sees.
+TEST_F(ScoreCommandsTest, EveryNumberBoxHoldsWhatItShows) {
+  struct Case {
+    const char* box;
+    const char* typed;
+    int held;
+  };
+  for (const Case& c : {Case{"penSizeBox", "0", 1}, Case{"penSizeBox", "-5", 1},
+                        Case{"sensitivityBox", "-1", 0}, Case{"intervalCountBox", "999", 499},
+                        Case{"intervalCountBox", "-2", 1}, Case{"pointYBox", "999999", 99999}}) {
+    SCOPED_TRACE(std::string(c.box) + " " + c.typed);
+    auto* box = Find<SpinEdit>(c.box);
+    TypeInto(box, c.typed);
+    grid()->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(box->Value(), c.held);
+    EXPECT_EQ(box->text(), QString::number(c.held));
+  }
 }
 
 TEST_F(ScoreCommandsTest, DraggingRowZeroOntoRowThreeExchangesTracksZeroAndThree) {
@@ -245,7 +279,7 @@ TEST_F(ScoreCommandsTest, DoubleClickSelectsTheStrokeAndShowsItComplete) {
   PutCell(score, 2, 50, DrawMode::Bezire, {150, 150});  // another mode ends the run
   QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->CellRect(40, 2).center());
   EXPECT_EQ(grid()->Position(), (GridPosition{2, 50, {31, 2, 50, 2}}));
-  EXPECT_EQ(Find<QLabel>("selectionLabel")->text(), "L=30 R=49 W=20");
+  EXPECT_EQ(Find<QLabel>("selectionLabel")->text(), "L=31 R=50 W=20");
   EXPECT_EQ(Shown({103, 50}), kRed);  // the last segment, drawn only up to frame 49
 }
 

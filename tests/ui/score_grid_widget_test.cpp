@@ -195,7 +195,16 @@ TEST_F(ScoreGridWidgetTest, PaintsCellsInModeColoursAndSelectedCellsInTheSelecti
   EXPECT_EQ(PixelOf(image, 5, 0), pal.color(QPalette::Highlight));
   EXPECT_EQ(PixelOf(image, 6, 1), pal.color(QPalette::Base));
   EXPECT_EQ(PixelOf(image, 7, 1), pal.color(QPalette::Base));
-  EXPECT_EQ(PixelOf(image, 0, 1), pal.color(QPalette::Button));
+  // The fixed column in the button colour, with the track number drawn on it.
+  const QRect fixed = grid->CellRect(0, 1);
+  EXPECT_EQ(image.pixelColor(fixed.topLeft() + QPoint(1, 1)), pal.color(QPalette::Button));
+  bool numbered = false;
+  for (int y = fixed.top(); y <= fixed.bottom(); ++y) {
+    for (int x = fixed.left(); x <= fixed.right(); ++x) {
+      numbered = numbered || image.pixelColor(x, y) != pal.color(QPalette::Button);
+    }
+  }
+  EXPECT_TRUE(numbered);
   EXPECT_NE(pal.color(QPalette::Button), pal.color(QPalette::Base));
   // A grid line runs between neighbouring cells.
   const QRect a = grid->CellRect(2, 1);

@@ -186,6 +186,8 @@ std::string EnglishText(const ErrorInfo& i) {
       return "Writing " + file + " was interrupted; nothing was written.";
     case ErrorKind::NotAPicture:
       return file + " is neither a BMP nor a JPEG picture.";
+    case ErrorKind::UnknownPicture:
+      return file + " is not a picture in any format this program reads.";
     case ErrorKind::DamagedPicture:
       return file + " is a damaged " + FormatName(i.format) + " picture: " + DamageText(i) + ".";
     case ErrorKind::PictureTooLarge:

@@ -19,6 +19,7 @@ enum class ErrorKind {
   SameFileAsInput,          // path: the output is the very file an input comes from
   Interrupted,              // path: a signal stopped the write; nothing was written
   NotAPicture,              // path: neither a BMP nor a JPEG picture
+  UnknownPicture,           // path: a picture of no format this build can read
   DamagedPicture,           // path, format, damage
   PictureTooLarge,          // source, path, width, height
   NoPictureReader,          // path, format: this build cannot read the format

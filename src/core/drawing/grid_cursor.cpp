@@ -57,7 +57,7 @@ void GridCursor::SetCurrent(int col, int row) {
 }
 
 SelectionFigures FiguresOf(const GridSelection& s) {
-  return {s.Left - 1, s.Right - 1, s.Right - s.Left + 1};
+  return {s.Left, s.Right, s.Right - s.Left + 1};
 }
 
 std::string SelectionText(const GridSelection& s) {

@@ -37,10 +37,11 @@ constexpr int kFirstFrameColumn = 1;
 constexpr int kLastFrameColumn = kFrameCount;
 constexpr int kGridColumnCount = kFrameCount + 1;
 
-// What the selection text shows: the first and last selected frame and how many frames.
+// Frames counted from 1, as the grid header and the P= text count them: the first and last
+// selected frame and how many frames, as the selection text shows them.
 struct SelectionFigures {
-  int first = 0;
-  int last = 0;
+  int first = 1;
+  int last = 1;
   int width = 1;
 };
 SelectionFigures FiguresOf(const GridSelection& s);

@@ -86,13 +86,24 @@ NewBackgroundDialog::NewBackgroundDialog(QWidget* parent)
   scalingPanel_->setObjectName("scalingPanel");
   scalingPanel_->setGeometry(0, 0, 230, 112);
   scalingPanel_->setAutoFillBackground(true);
-  scalingLabel_ = new QLabel(tr("拡大率指定（50-300）"), scalingPanel_);
+  scalingLabel_ = new QLabel(tr("拡大率指定（20-300）"), scalingPanel_);
   scalingLabel_->setObjectName("scalingLabel");
   scalingLabel_->setGeometry(16, 20, 200, 26);
-  // 20 is the real lower limit, whatever the label says.
   percentBox_ = new SpinEdit("percentBox", 20, 300, 100, 3, scalingPanel_);
   percentBox_->setGeometry(32, 56, 72, 26);
   scalingPanel_->hide();
+
+  // A number typed beyond a box's range is never made silently: the box shows its limit and
+  // this line says why, until the dialog is shown again.
+  limitNote_ = new QLabel(this);
+  limitNote_->setObjectName("limitNote");
+  limitNote_->setGeometry(4, 100, 222, 20);
+  limitNote_->setStyleSheet(QStringLiteral("color: #B00000"));
+  limitNote_->hide();
+  for (SpinEdit* box : {xBox_, yBox_, percentBox_}) {
+    connect(box, &SpinEdit::heldAtLimit, this,
+            [this, box](const QString& typed, int limit) { ShowLimitNote(box, typed, limit); });
+  }
 
   setTabOrder(xBox_, yBox_);
   setTabOrder(yBox_, okButton_);
@@ -113,6 +124,8 @@ void NewBackgroundDialog::SetSwatchColor(Color color) {
 
 void NewBackgroundDialog::showEvent(QShowEvent* event) {
   cancelled_ = false;
+  limitNote_->hide();
+  limitNote_->raise();
   QDialog::showEvent(event);
   (scalingPanel_->isVisible() ? percentBox_ : xBox_)->setFocus();
 }
@@ -124,6 +137,16 @@ void NewBackgroundDialog::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QDialog::keyPressEvent(event);
+}
+
+void NewBackgroundDialog::ShowLimitNote(const SpinEdit* box, const QString& typed, int limit) {
+  limitNote_->setText(tr("%1 は %2～%3 の外です。%4 にしました")
+                          .arg(typed)
+                          .arg(box->MinValue())
+                          .arg(box->MaxValue())
+                          .arg(limit));
+  limitNote_->show();
+  limitNote_->raise();
 }
 
 void NewBackgroundDialog::Cancel() {
@@ -167,11 +190,11 @@ std::optional<SizeAndColorValues> NewBackgroundDialog::Ask(SizeAndColorUse use,
 
   std::optional<SizeAndColorValues> answer;
   if (!cancelled_) {
-    // A number still being typed (OK by Enter) is read brought into its box's range.
+    // A number still being typed (OK by Enter) is ended as the box shows it.
     answer.emplace();
-    answer->x = xBox_->Clamp(xBox_->Value());
-    answer->y = yBox_->Clamp(yBox_->Value());
-    answer->percent = percentBox_->Clamp(percentBox_->Value());
+    answer->x = xBox_->Commit();
+    answer->y = yBox_->Commit();
+    answer->percent = percentBox_->Commit();
     answer->swatch = colorSwatch_->GetColor();
   }
 

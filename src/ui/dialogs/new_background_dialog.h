@@ -50,6 +50,8 @@ class NewBackgroundDialog : public QDialog {
  private:
   void Cancel();
   void ChooseColor();
+  // Says that a typed number was out of range and what the box holds instead.
+  void ShowLimitNote(const SpinEdit* box, const QString& typed, int limit);
 
   QLabel* xLabel_ = nullptr;
   QLabel* yLabel_ = nullptr;
@@ -62,6 +64,7 @@ class NewBackgroundDialog : public QDialog {
   QWidget* scalingPanel_ = nullptr;
   QLabel* scalingLabel_ = nullptr;
   SpinEdit* percentBox_ = nullptr;
+  QLabel* limitNote_ = nullptr;
 
   bool cancelled_ = false;
   ColorChooser chooser_;

@@ -1,13 +1,18 @@
 #include "ui/dialogs/playback_window.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdint>
@@ -62,6 +67,32 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   row->addWidget(stopButton_);
   row->addWidget(closeButton_);
   row->addWidget(positionLabel_);
+  // How large the picture shows: fitted to the screen (never enlarged), or a fixed scale.
+  // A small arrow button, so that the panel keeps its width for small pictures.
+  zoomButton_ = new QToolButton(controlPanel_);
+  zoomButton_->setObjectName("zoomButton");
+  zoomButton_->setToolTip(tr("表示倍率"));
+  zoomButton_->setArrowType(Qt::DownArrow);
+  zoomButton_->setFixedWidth(18);
+  zoomButton_->setPopupMode(QToolButton::InstantPopup);
+  auto* zoomMenu = new QMenu(zoomButton_);
+  zoomMenu->setObjectName("zoomMenu");
+  auto* zoomChoices = new QActionGroup(zoomMenu);
+  for (int percent : {0, 25, 50, 100, 200}) {
+    QAction* item =
+        zoomMenu->addAction(percent == 0 ? tr("画面に合わせる(&F)") : tr("%1%").arg(percent));
+    item->setObjectName(QStringLiteral("zoomItem%1").arg(percent));
+    item->setCheckable(true);
+    item->setChecked(percent == 0);
+    zoomChoices->addAction(item);
+    connect(item, &QAction::triggered, this, [this, percent] {
+      zoomPercent_ = percent;
+      FitToPicture();
+      ShowFrame(shownFrame_);
+    });
+  }
+  zoomButton_->setMenu(zoomMenu);
+  row->addWidget(zoomButton_);
   row->addStretch(1);
   panel->addLayout(row, 1);
   // Along the bottom of the panel, always as wide as the panel.
@@ -94,6 +125,37 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   connect(stepTimer_, &QTimer::timeout, this, &PlaybackWindow::WaitTimeout);
 }
 
+double PlaybackWindow::PictureScale() const {
+  if (zoomPercent_ > 0) {
+    return zoomPercent_ / 100.0;
+  }
+  const int width = std::max(1, doc_.BackgroundImage.Width());
+  const int height = std::max(1, doc_.BackgroundImage.Height());
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) {
+    return 1.0;
+  }
+  // The window's frame and title bar take some of the screen; the panel and the margins
+  // of the client area take the rest.
+  const ClientSize whole = PlaybackClientSize(width, height);
+  const QSize room = screen->availableGeometry().size() - QSize(16, 40);
+  const double across = double(room.width() - (whole.width - width)) / width;
+  const double down = double(room.height() - (whole.height - height)) / height;
+  return std::clamp(std::min(across, down), 0.05, 1.0);
+}
+
+void PlaybackWindow::FitToPicture() {
+  const double scale = PictureScale();
+  const ClientSize size =
+      PlaybackClientSize(std::max(1, int(doc_.BackgroundImage.Width() * scale + 0.5)),
+                         std::max(1, int(doc_.BackgroundImage.Height() * scale + 0.5)));
+  QSize wanted(size.width, size.height);
+  if (const QScreen* screen = this->screen()) {
+    wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
+  }
+  resize(wanted);
+}
+
 // Every opening starts at step 0 over the bare background; the score may have changed
 // since the last time.
 void PlaybackWindow::Rewind() {
@@ -104,9 +166,7 @@ void PlaybackWindow::Rewind() {
   positionBar_->setMaximum(stepper_.LastUsedFrame());
   positionBar_->setValue(0);
   positionLabel_->setText(QStringLiteral("0"));
-  const ClientSize size =
-      PlaybackClientSize(doc_.BackgroundImage.Width(), doc_.BackgroundImage.Height());
-  resize(size.width, size.height);
+  FitToPicture();
   ShowFrame(-1);
 }
 
@@ -197,7 +257,17 @@ void PlaybackWindow::ShowFrame(int frame) {
       frame < 0 ? doc_.BackgroundImage : DrawShownPicture(doc_, kTrackCount - 1, frame, false);
   shown_ = ToQImage(picture);
   shownFrame_ = frame;
-  pictureLabel_->setPixmap(QPixmap::fromImage(shown_));
+  const double scale = PictureScale();
+  if (scale == 1.0 || shown_.isNull()) {
+    pictureLabel_->setPixmap(QPixmap::fromImage(shown_));
+  } else {
+    // Smooth when made smaller, so thin lines stay visible; sharp pixels when enlarged.
+    const QSize size(std::max(1, int(shown_.width() * scale + 0.5)),
+                     std::max(1, int(shown_.height() * scale + 0.5)));
+    pictureLabel_->setPixmap(QPixmap::fromImage(
+        shown_.scaled(size, Qt::IgnoreAspectRatio,
+                      scale < 1.0 ? Qt::SmoothTransformation : Qt::FastTransformation)));
+  }
   pictureLabel_->adjustSize();
   pictureLabel_->repaint();
 }

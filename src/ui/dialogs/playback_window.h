@@ -8,6 +8,7 @@
 #include "core/playback/playback.h"
 #include "core/score/document.h"
 
+class QToolButton;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -64,6 +65,11 @@ class PlaybackWindow : public QDialog {
   // Frames 0..frame of all tracks over the background, with the overlays; -1 shows the
   // background alone. Never the mask.
   void ShowFrame(int frame);
+  // The scale the picture shows at: the zoom chosen, or for "fit" the largest up to 1 that
+  // fits the screen.
+  double PictureScale() const;
+  // Sizes the window to the picture at that scale, within the screen.
+  void FitToPicture();
 
   QWidget* controlPanel_ = nullptr;
   QPushButton* startButton_ = nullptr;
@@ -73,6 +79,9 @@ class PlaybackWindow : public QDialog {
   QScrollBar* positionBar_ = nullptr;
   QScrollArea* pictureScroll_ = nullptr;
   QLabel* pictureLabel_ = nullptr;
+  QToolButton* zoomButton_ = nullptr;
+  // The zoom chosen in percent; 0 fits the picture to the screen.
+  int zoomPercent_ = 0;
   // Times the wait of the step on screen.
   QTimer* stepTimer_ = nullptr;
 

@@ -2,6 +2,8 @@
 // score grid. The tools themselves are the core's StrokeRecorder; this file feeds it the
 // mouse and the controls' values and carries out what it asks for.
 #include <QAbstractButton>
+#include <QAction>
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QToolButton>
@@ -40,6 +42,8 @@ void MainWindow::ConnectDrawingInput() {
   // The tool buttons carry their tool codes as their ids in the group.
   connect(toolGroup_, &QButtonGroup::idClicked, this,
           [this](int tool) { SelectTool(std::uint8_t(tool)); });
+  connect(toolActions_, &QActionGroup::triggered, this,
+          [this](QAction* item) { SelectTool(std::uint8_t(item->data().toInt())); });
   connect(pictureView_, &PictureViewWidget::mousePressed, this, &MainWindow::OnPictureMousePressed);
   connect(pictureView_, &PictureViewWidget::mouseMoved, this, &MainWindow::OnPictureMouseMoved);
   connect(pictureView_, &PictureViewWidget::mouseReleased, this,
@@ -56,7 +60,13 @@ void MainWindow::SelectTool(std::uint8_t tool) {
   if (QAbstractButton* button = toolGroup_->button(tool); button && !button->isChecked()) {
     button->setChecked(true);
   }
+  for (QAction* item : toolActions_->actions()) {
+    if (item->data().toInt() == tool && !item->isChecked()) {
+      item->setChecked(true);
+    }
+  }
   pictureView_->setCursor(CursorForTool(tool));
+  ShowStatus();
 }
 
 ToolContext MainWindow::CurrentToolContext() const {
@@ -65,10 +75,8 @@ ToolContext MainWindow::CurrentToolContext() const {
   context.zoom = doc_.ZoomFactor;
   context.drawColor = drawColorSwatch_->GetColor();
   context.backColor = backgroundColorSwatch_->GetColor();
-  // A number still being typed is read brought into the box's range, so a half-typed
-  // value never reaches the score as a size the box would not allow.
-  context.penSize = penSizeBox_->Clamp(penSizeBox_->Value());
-  context.sensitivity = sensitivityBox_->Clamp(sensitivityBox_->Value());
+  context.penSize = penSizeBox_->Value();
+  context.sensitivity = sensitivityBox_->Value();
   context.tool = doc_.CurrentTool;
   return context;
 }
@@ -84,6 +92,7 @@ void MainWindow::CarryOut(const ToolOutcome& outcome) {
   if (outcome.picturePoint) {
     mouseXLabel_->setText(QString::number(outcome.picturePoint->x));
     mouseYLabel_->setText(QString::number(outcome.picturePoint->y));
+    ShowPicturePosition(*outcome.picturePoint);
   }
   if (outcome.pickedColor) {
     (outcome.pickToShape1 ? drawColorSwatch_ : backgroundColorSwatch_)
@@ -113,6 +122,10 @@ void MainWindow::OnPictureMousePressed(Qt::MouseButton button, int X, int Y) {
   if (!b) {
     return;
   }
+  // A stroke takes the pen size and sensitivity the boxes show: a half-typed number is
+  // ended first.
+  penSizeBox_->Commit();
+  sensitivityBox_->Commit();
   Run([&] {
     CarryOut(recorder_.MouseDown(doc_.score, *b, X, Y, CurrentToolContext(),
                                  [this](int x, int y) { return pictureView_->ShownPixel(x, y); }));

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QToolButton>
 
 #include "core/drawing/grid_cursor.h"
@@ -39,6 +40,7 @@ MainWindow::MainWindow(Questions& questions, QWidget* parent)
   ConnectOptionCommands();
   ConnectDrawingInput();
   ConnectCommand(exitButton_, exitAction_, &MainWindow::Exit);
+  ConnectCommand(nullptr, resetSettingsAction_, &MainWindow::ResetSettings);
 
   SetStartDefaults();
   // Room for the controls and a picture at zoom 3, within the screen's free area.
@@ -93,6 +95,7 @@ void MainWindow::ShowFailure(const std::exception& failure) {
 void MainWindow::ShowSelection() {
   const SelectionFigures f = FiguresOf(scoreGrid_->Position().selection);
   selectionLabel_->setText(tr("L=%1 R=%2 W=%3").arg(f.first).arg(f.last).arg(f.width));
+  ShowStatus();
 }
 
 void MainWindow::RefreshDisplay() {
@@ -124,6 +127,9 @@ void MainWindow::RefreshDisplay() {
     }
   } else {
     modeLabel_->setText(NoModeText());
+    // An empty cell has no point; the boxes show none rather than the last cell's.
+    pointXBox_->SetBlank();
+    pointYBox_->SetBlank();
   }
   pictureView_->SetDisplay(std::move(display));
   waitBox_->SetValue(doc_.frameWaits[frame]);
@@ -134,6 +140,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
+  SaveSettings();
   event->accept();
 }
 

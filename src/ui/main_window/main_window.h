@@ -1,10 +1,15 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QMap>
 #include <QString>
+#include <QVariant>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <utility>
+#include <vector>
 
 #include "core/common/error.h"
 #include "core/drawing/stroke_recorder.h"
@@ -15,6 +20,7 @@
 
 class QAbstractButton;
 class QAction;
+class QActionGroup;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -23,6 +29,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QScrollArea;
+class QSettings;
 class QToolButton;
 
 namespace pirukado {
@@ -59,6 +66,17 @@ class MainWindow : public QMainWindow {
     QString fileName;
   };
 
+  // Remembered settings (settings_memory.cpp). From now on the window keeps its settings in
+  // `store`: it takes them from there at once and writes them back when it closes. What it
+  // held before is what the reset command goes back to.
+  void RememberSettingsIn(std::unique_ptr<QSettings> store);
+  // One remembered setting: its key, and how to read it from the window and put it back.
+  struct SettingEntry {
+    const char* key;
+    std::function<QVariant()> read;
+    std::function<void(const QVariant&)> write;
+  };
+
  public slots:
   // Picture sources and the mask (picture_commands.cpp).
   void NewBackground();
@@ -82,6 +100,7 @@ class MainWindow : public QMainWindow {
   void PasteScore();
   void CutScore();
   void DeleteScore();
+  void SelectWholeTrack();
   void ClearScore();
   void FlipScoreLeftRight();
   void FlipScoreUpDown();
@@ -121,6 +140,8 @@ class MainWindow : public QMainWindow {
   void SetTransparentGifFromItem();
   void SetUnchangedPixelsFromCheck();
   void SetUnchangedPixelsFromItem();
+  void SetSmallestGifFromCheck();
+  void SetSmallestGifFromItem();
   void SetWholeScoreFromItem();
   void ChooseDrawColor();
   void ChooseBackgroundColor();
@@ -129,6 +150,8 @@ class MainWindow : public QMainWindow {
   void SwitchLanguage(Language language);
   // Asks to close the window (main_window.cpp).
   void Exit();
+  // Forgets every remembered setting and puts the program's defaults back.
+  void ResetSettings();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -166,6 +189,17 @@ class MainWindow : public QMainWindow {
   void ConnectOptionCommands();
   void ConnectDrawingInput();
 
+  // The status bar (status_line.cpp): built once, then brought up to date with the current
+  // tool, cell and selection, and the picture point under the mouse.
+  void BuildStatusLine();
+  void ShowStatus();
+  void ShowPicturePosition(Point point);
+
+  std::vector<SettingEntry> SettingsTable();
+  std::vector<std::pair<QString, QVariant>> CurrentSettings();
+  void ApplySettings(const std::function<QVariant(const QString&)>& valueOf);
+  void SaveSettings();
+
   void SetStartDefaults();
   // The selection text under the grid.
   void ShowSelection();
@@ -179,16 +213,20 @@ class MainWindow : public QMainWindow {
 
   // The GIF options as the controls give them now (save_commands.cpp).
   GifOptions CurrentGifOptions() const;
-  // The picture as shown, at its own size: to the clipboard (0), a BMP file (1) or a JPEG
-  // file (2) at fileName (save_commands.cpp).
+  // The picture as shown, at its own size: to the clipboard (0), a BMP file (1), a JPEG
+  // file (2) or a PNG file (3) at fileName (save_commands.cpp).
   void ExportStill(int target, const QString& fileName = QString());
   // The metafile options as the metafile menu and the new-background swatch give them now
   // (metafile_commands.cpp).
   MetafileOptions CurrentMetafileOptions() const;
 
+  // The smallest GIF chooses the transparency itself: it is offered only with size
+  // optimisation on and S optimisation and transparent GIF off (option_commands.cpp).
+  void OfferSmallestGif();
+
   void SetZoom(int zoom);
   // A wait typed into the wait box goes to the selected frames (score_adjust_commands.cpp).
-  void OnWaitBoxChanged();
+  void OnWaitBoxEdited(int wait);
 
   // Drawing on the picture and working the score grid (drawing_input.cpp).
   void SelectTool(std::uint8_t tool);
@@ -254,6 +292,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* sizeOptimizationCheck_ = nullptr;
   QCheckBox* transparentGifCheck_ = nullptr;
   QCheckBox* unchangedPixelsCheck_ = nullptr;
+  QCheckBox* smallestGifCheck_ = nullptr;
   ColorShape* unchangedPixelsColorSwatch_ = nullptr;
   QCheckBox* penViewCheck_ = nullptr;
   QCheckBox* pointerCrossCheck_ = nullptr;
@@ -277,6 +316,12 @@ class MainWindow : public QMainWindow {
   QPushButton* exitButton_ = nullptr;
   QPushButton* clearScoreButton_ = nullptr;
 
+  // The status bar.
+  QLabel* toolStatus_ = nullptr;
+  QLabel* positionStatus_ = nullptr;
+  QLabel* cellStatus_ = nullptr;
+  QLabel* selectionStatus_ = nullptr;
+
   // File menu.
   QAction* newBackgroundAction_ = nullptr;
   QAction* openBackgroundAction_ = nullptr;
@@ -292,6 +337,7 @@ class MainWindow : public QMainWindow {
   QAction* pasteScoreAction_ = nullptr;
   QAction* cutScoreAction_ = nullptr;
   QAction* deleteScoreAction_ = nullptr;
+  QAction* selectTrackAction_ = nullptr;
   QAction* flipLeftRightAction_ = nullptr;
   QAction* flipUpDownAction_ = nullptr;
   QAction* rotateLeftAction_ = nullptr;
@@ -312,26 +358,35 @@ class MainWindow : public QMainWindow {
   QAction* zoomInAction_ = nullptr;
   QAction* zoomOutAction_ = nullptr;
   QAction* testPlaybackAction_ = nullptr;
+  // Tool menu: one item for each tool button, its data the tool code.
+  QActionGroup* toolActions_ = nullptr;
   // Options menu.
   QAction* fastReductionAction_ = nullptr;
   QAction* sizeOptimizationAction_ = nullptr;
   QAction* transparentGifAction_ = nullptr;
   QAction* unchangedPixelsAction_ = nullptr;
+  QAction* smallestGifAction_ = nullptr;
   QAction* wholeScoreAction_ = nullptr;
   QAction* lineToPolygonAction_ = nullptr;
   QAction* scalePointsAction_ = nullptr;
   QMenu* metafileMenu_ = nullptr;
   QAction* metafileFillsAction_ = nullptr;
   QAction* metafileBackgroundAction_ = nullptr;
+  QAction* resetSettingsAction_ = nullptr;
   QMenu* languageMenu_ = nullptr;
   QAction* japaneseAction_ = nullptr;
   QAction* englishAction_ = nullptr;
   Language interfaceLanguage_ = Language::Japanese;
 
   // A loaded score's name goes to the score save dialog, so that the next save proposes it.
+  FileDialogMemory pictureOpenDialog_;
   FileDialogMemory pictureSaveDialog_;
   FileDialogMemory scoreSaveDialog_;
   FileDialogMemory scoreOpenDialog_;
+
+  // Where the settings are kept between runs; none in tests unless a test gives one.
+  std::unique_ptr<QSettings> settings_;
+  QMap<QString, QVariant> defaultSettings_;
 };
 
 }  // namespace pirukado

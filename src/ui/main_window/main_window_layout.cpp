@@ -9,6 +9,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenuBar>
 #include <QProgressBar>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <initializer_list>
 
 #include "ui/main_window/main_window.h"
 #include "ui/mode_text.h"
@@ -35,7 +37,8 @@ QPushButton* CommandButton(const char* name, const QString& caption, const QStri
   auto* button = new QPushButton(caption);
   button->setObjectName(name);
   button->setToolTip(hint);
-  button->setFocusPolicy(Qt::NoFocus);
+  // Tab reaches every command; a click leaves the focus on the grid.
+  button->setFocusPolicy(Qt::TabFocus);
   return button;
 }
 
@@ -75,6 +78,14 @@ QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, bool ch
   action->setObjectName(name);
   action->setCheckable(checkable);
   action->setChecked(checked);
+  return action;
+}
+
+// A menu item with its keys, which the menu shows beside it.
+QAction* MenuItem(QMenu* menu, const char* name, const QString& caption,
+                  std::initializer_list<QKeySequence> keys) {
+  QAction* action = MenuItem(menu, name, caption);
+  action->setShortcuts(QList<QKeySequence>(keys));
   return action;
 }
 
@@ -149,32 +160,43 @@ void MainWindow::BuildLayout() {
   outer->addWidget(scoreGrid_);
 
   setCentralWidget(central);
+  BuildStatusLine();
 }
 
 void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
   QMenu* file = bar->addMenu(tr("ファイル(&F)"));
   file->setObjectName("fileMenu");
-  newBackgroundAction_ = MenuItem(file, "newBackgroundAction", tr("新規作成(&N)"));
+  newBackgroundAction_ =
+      MenuItem(file, "newBackgroundAction", tr("新規作成(&N)"), {QKeySequence::New});
   openBackgroundAction_ = MenuItem(file, "openBackgroundAction", tr("画像を読みこむ(&O)"));
   openMaskAction_ = MenuItem(file, "openMaskAction", tr("マスク画像を読みこむ(&M)"));
   openPenPictureAction_ = MenuItem(file, "openPenPictureAction", tr("アイコン画像を読みこむ(&I)"));
   file->addSeparator();
-  saveAnimationAction_ = MenuItem(file, "saveAnimationAction", tr("画像保存(&S)"));
+  saveAnimationAction_ = MenuItem(file, "saveAnimationAction", tr("画像保存(&S)"),
+                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
   metafileToClipboardAction_ =
       MenuItem(file, "metafileToClipboardAction", tr("メタ形式でクリップボードへ(&T)"));
   file->addSeparator();
-  loadScoreAction_ = MenuItem(file, "loadScoreAction", tr("スコアを読みこむ(&C)"));
-  saveScoreAction_ = MenuItem(file, "saveScoreAction", tr("スコアを保存する(&A)"));
+  loadScoreAction_ =
+      MenuItem(file, "loadScoreAction", tr("スコアを読みこむ(&C)"), {QKeySequence::Open});
+  saveScoreAction_ =
+      MenuItem(file, "saveScoreAction", tr("スコアを保存する(&A)"), {QKeySequence::Save});
   file->addSeparator();
   exitAction_ = MenuItem(file, "exitAction", tr("終了(&X)"));
 
   QMenu* edit = bar->addMenu(tr("編集(&E)"));
   edit->setObjectName("editMenu");
-  copyScoreAction_ = MenuItem(edit, "copyScoreAction", tr("スコアのコピー(&C)"));
-  pasteScoreAction_ = MenuItem(edit, "pasteScoreAction", tr("スコアの貼りつけ( &P)"));
-  cutScoreAction_ = MenuItem(edit, "cutScoreAction", tr("スコアの切り取り(&T)"));
-  deleteScoreAction_ = MenuItem(edit, "deleteScoreAction", tr("スコアの削除(&D)"));
+  copyScoreAction_ =
+      MenuItem(edit, "copyScoreAction", tr("スコアのコピー(&C)"), {QKeySequence::Copy});
+  pasteScoreAction_ =
+      MenuItem(edit, "pasteScoreAction", tr("スコアの貼りつけ( &P)"), {QKeySequence::Paste});
+  cutScoreAction_ =
+      MenuItem(edit, "cutScoreAction", tr("スコアの切り取り(&T)"), {QKeySequence::Cut});
+  deleteScoreAction_ =
+      MenuItem(edit, "deleteScoreAction", tr("スコアの削除(&D)"), {QKeySequence(Qt::Key_Delete)});
+  selectTrackAction_ =
+      MenuItem(edit, "selectTrackAction", tr("トラック全体を選択(&S)"), {QKeySequence::SelectAll});
   edit->addSeparator();
   flipLeftRightAction_ = MenuItem(edit, "flipLeftRightAction", tr("スコアの左右反転(&W)"));
   flipUpDownAction_ = MenuItem(edit, "flipUpDownAction", tr("スコアの上下反転(&M)"));
@@ -187,9 +209,9 @@ void MainWindow::BuildMenus() {
   pasteBackgroundAction_ =
       MenuItem(edit, "pasteBackgroundAction", tr("クリップボードからイメージを作成(&I)"));
   pasteMaskAction_ =
-      MenuItem(edit, "pasteMaskAction", tr("クリップボードからマスク画像を作成(&M)"));
+      MenuItem(edit, "pasteMaskAction", tr("クリップボードからマスク画像を作成(&K)"));
   edit->addSeparator();
-  traceContoursAction_ = MenuItem(edit, "traceContoursAction", tr("マスク画像の輪郭抽出(&R)"));
+  traceContoursAction_ = MenuItem(edit, "traceContoursAction", tr("マスク画像の輪郭抽出(&E)"));
   greyContoursAction_ =
       MenuItem(edit, "greyContoursAction", tr("グレーで輪郭抽出(&G)"), true, true);
   undoMaskAction_ = MenuItem(edit, "undoMaskAction", tr("元に戻す(&U)"));
@@ -203,10 +225,33 @@ void MainWindow::BuildMenus() {
   laserAction_ = MenuItem(view, "laserAction", tr("レーザー表示(&L)"), true);
   maskViewAction_ = MenuItem(view, "maskViewAction", tr("マスク表示(&M)"), true);
   view->addSeparator();
-  zoomInAction_ = MenuItem(view, "zoomInAction", tr("拡大(&I)"));
-  zoomOutAction_ = MenuItem(view, "zoomOutAction", tr("縮小(&O)"));
+  zoomInAction_ =
+      MenuItem(view, "zoomInAction", tr("拡大(&I)"),
+               {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+  zoomOutAction_ =
+      MenuItem(view, "zoomOutAction", tr("縮小(&O)"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
   view->addSeparator();
-  testPlaybackAction_ = MenuItem(view, "testPlaybackAction", tr("テスト再生(&T)"));
+  testPlaybackAction_ =
+      MenuItem(view, "testPlaybackAction", tr("テスト再生(&T)"), {QKeySequence(Qt::Key_F5)});
+
+  // The tools, each on a number key; the menu and the tool buttons always agree.
+  QMenu* tools = bar->addMenu(tr("ツール(&T)"));
+  tools->setObjectName("toolMenu");
+  toolActions_ = new QActionGroup(this);
+  toolActions_->setExclusive(true);
+  const char* const toolKeys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "^"};
+  int placed = 0;
+  for (const ModeInfo& mode : ModeTable()) {
+    if (mode.toolButton.empty()) {
+      continue;
+    }
+    QAction* action = tools->addAction(ToolHintText(mode.code));
+    action->setObjectName(QStringLiteral("toolAction%1").arg(mode.code));
+    action->setCheckable(true);
+    action->setData(int(mode.code));
+    action->setShortcut(QKeySequence(QString::fromLatin1(toolKeys[placed++])));
+    toolActions_->addAction(action);
+  }
 
   QMenu* options = bar->addMenu(tr("オプション(&O)"));
   options->setObjectName("optionsMenu");
@@ -215,10 +260,11 @@ void MainWindow::BuildMenus() {
       MenuItem(options, "sizeOptimizationAction", tr("サイズ最適化(&S)"), true, true);
   transparentGifAction_ = MenuItem(options, "transparentGifAction", tr("透過GIF(&T)"), true);
   unchangedPixelsAction_ = MenuItem(options, "unchangedPixelsAction", tr("S最適化(&P)"), true);
+  smallestGifAction_ = MenuItem(options, "smallestGifAction", tr("最小GIF(&M)"), true);
   wholeScoreAction_ = MenuItem(options, "wholeScoreAction", tr("常に全スコア描画(&A)"), true);
   options->addSeparator();
   lineToPolygonAction_ = MenuItem(options, "lineToPolygonAction", tr("連続線をポリゴンにする(&R)"));
-  scalePointsAction_ = MenuItem(options, "scalePointsAction", tr("ポイントの拡大縮小(&P)"));
+  scalePointsAction_ = MenuItem(options, "scalePointsAction", tr("ポイントの拡大縮小(&K)"));
   options->addSeparator();
   metafileMenu_ = options->addMenu(tr("メタファイル"));
   metafileMenu_->setObjectName("metafileMenu");
@@ -226,7 +272,7 @@ void MainWindow::BuildMenus() {
       MenuItem(metafileMenu_, "metafileFillsAction", tr("塗りつぶしも行う"), true);
   metafileBackgroundAction_ =
       MenuItem(metafileMenu_, "metafileBackgroundAction", tr("背景を塗りつぶす"), true);
-
+  options->addSeparator();
   // Each language under its name in the language the interface speaks; a restart applies
   // the choice.
   languageMenu_ = options->addMenu(tr("言語(&L)"));
@@ -237,6 +283,7 @@ void MainWindow::BuildMenus() {
   languages->addAction(japaneseAction_);
   languages->addAction(englishAction_);
   japaneseAction_->setChecked(true);
+  resetSettingsAction_ = MenuItem(options, "resetSettingsAction", tr("設定を初期値に戻す(&I)"));
 }
 
 QWidget* MainWindow::BuildCommandButtons() {
@@ -301,7 +348,7 @@ QWidget* MainWindow::BuildToolPanel() {
     button->setIcon(ToolIcon(mode.code));
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(34, 34);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     toolGroup_->addButton(button, mode.code);
     toolButtons_[mode.code] = button;
     tools->addWidget(button, placed / 6, placed % 6);
@@ -324,7 +371,7 @@ QWidget* MainWindow::BuildToolPanel() {
   showMaskButton_->setToolTip(tr("マスク画像を表示します"));
   for (QToolButton* b : {hideMaskButton_, showMaskButton_}) {
     b->setCheckable(true);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     maskViewGroup_->addButton(b);
@@ -415,6 +462,12 @@ QWidget* MainWindow::BuildSettingsPanel() {
   grid->addWidget(unchangedPixelsCheck_, row, 0, 1, 2);
   grid->addWidget(unchangedPixelsColorSwatch_, row, 2, Qt::AlignLeft);
   ++row;
+  smallestGifCheck_ = CheckBox("smallestGifCheck", tr("最小GIF"),
+                               tr("変化のない画素を透明にして最も小さいGIFにします"
+                                  "（サイズ最適化だけの時に使えます）"),
+                               false);
+  grid->addWidget(smallestGifCheck_, row, 0, 1, 4);
+  ++row;
 
   penViewCheck_ = CheckBox("penViewCheck", tr("ペン表示"), tr("ペンの絵を表示します"), false);
   pointerCrossCheck_ = CheckBox("pointerCrossCheck", tr("ポインタ表示"),
@@ -480,7 +533,7 @@ QWidget* MainWindow::BuildStatusPanel() {
   grid->addWidget(pointYBox_, row, 3);
   ++row;
 
-  selectionLabel_ = StaticText("selectionLabel", tr("L=%1 R=%2 W=%3").arg(0).arg(0).arg(1),
+  selectionLabel_ = StaticText("selectionLabel", tr("L=%1 R=%2 W=%3").arg(1).arg(1).arg(1),
                                tr("スコアの選択開始位置、終了位置、選択幅を表示しています"), 140);
   grid->addWidget(selectionLabel_, row, 0, 1, 4);
   ++row;

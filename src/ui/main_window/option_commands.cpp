@@ -29,6 +29,12 @@ void MainWindow::ConnectOptionCommands() {
   ConnectCommand(unchangedPixelsCheck_, nullptr, &MainWindow::SetUnchangedPixelsFromCheck);
   ConnectCommand(nullptr, unchangedPixelsAction_, &MainWindow::SetUnchangedPixelsFromItem);
   ConnectCommand(nullptr, wholeScoreAction_, &MainWindow::SetWholeScoreFromItem);
+  ConnectCommand(smallestGifCheck_, nullptr, &MainWindow::SetSmallestGifFromCheck);
+  ConnectCommand(nullptr, smallestGifAction_, &MainWindow::SetSmallestGifFromItem);
+  for (QCheckBox* option : {sizeOptimizationCheck_, transparentGifCheck_, unchangedPixelsCheck_}) {
+    connect(option, &QCheckBox::toggled, this, &MainWindow::OfferSmallestGif);
+  }
+  OfferSmallestGif();
   // The fast colour reduction has no twin: its check mark is the setting the GIF reads.
   connect(drawColorSwatch_, &ColorShape::pressed, this, &MainWindow::ChooseDrawColor);
   connect(backgroundColorSwatch_, &ColorShape::pressed, this, &MainWindow::ChooseBackgroundColor);
@@ -68,6 +74,21 @@ void MainWindow::ZoomOut() {
 
 // Each menu item and the check box that mirrors it show the same state; the menu item has
 // already turned its check mark over.
+void MainWindow::SetSmallestGifFromItem() {
+  smallestGifCheck_->setChecked(smallestGifAction_->isChecked());
+}
+void MainWindow::SetSmallestGifFromCheck() {
+  smallestGifAction_->setChecked(smallestGifCheck_->isChecked());
+  FocusGrid();
+}
+
+void MainWindow::OfferSmallestGif() {
+  const bool possible = sizeOptimizationCheck_->isChecked() && !transparentGifCheck_->isChecked() &&
+                        !unchangedPixelsCheck_->isChecked();
+  smallestGifCheck_->setEnabled(possible);
+  smallestGifAction_->setEnabled(possible);
+}
+
 void MainWindow::SetSizeOptimizationFromItem() {
   sizeOptimizationCheck_->setChecked(sizeOptimizationAction_->isChecked());
 }

@@ -1,6 +1,7 @@
 // Picture sources (new, file, clipboard) for the background, the mask and the pen picture,
 // and the mask's contour filter with its undo.
 #include <QAction>
+#include <QFileInfo>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -72,23 +73,30 @@ void MainWindow::StorePicture(Image picture, PictureTarget target) {
   RefreshDisplay();
 }
 
-// Asks for a BMP or JPEG file and reads it. A cancelled dialog changes nothing; a file that
-// cannot be read throws before anything is stored.
+// Asks for a picture file and reads it, by its content: BMP, JPEG, PNG and whatever else Qt
+// reads. A cancelled dialog changes nothing; a file that cannot be read throws before
+// anything is stored.
 void MainWindow::LoadPictureFile(PictureTarget target) {
   OpenFileRequest request;
-  request.types = {FileType{tr("すべてのﾌｧｲﾙ"), QStringLiteral("*.bmp;*.jpg")}};
+  request.types = {FileType{tr("画像ファイル"), AnyPicturePatterns().join(';')},
+                   FileType{tr("すべてのファイル"), QStringLiteral("*")}};
+  request.directory = pictureOpenDialog_.directory;
   const std::optional<QString> path = questions_.AskOpenFile(this, request);
   if (!path) {
     return;
   }
-  StorePicture(ReadPictureFile(path->toStdString()), target);
+  pictureOpenDialog_.directory = QFileInfo(*path).absolutePath();
+  StorePicture(ReadAnyPictureFile(path->toStdString()), target);
 }
 
-// Nothing on the clipboard: nothing happens.
+// A clipboard with no picture on it is said so; nothing changes.
 void MainWindow::PasteClipboardPicture(PictureTarget target) {
-  if (std::optional<Image> picture = ReadClipboardPicture()) {
-    StorePicture(std::move(*picture), target);
+  std::optional<Image> picture = ReadClipboardPicture();
+  if (!picture) {
+    questions_.ShowMessage(this, tr("クリップボードに画像がありません"));
+    return;
   }
+  StorePicture(std::move(*picture), target);
 }
 
 void MainWindow::NewBackground() {

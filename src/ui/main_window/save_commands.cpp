@@ -1,4 +1,5 @@
-// Saving the work (animated GIF, BMP, JPEG, metafile) and copying the shown picture.
+// Saving the work (animated GIF, WebP, PNG or SVG, a still BMP, JPEG or PNG, a metafile) and
+// copying the shown picture.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,7 +17,12 @@
 #include <vector>
 
 #include "core/common/error.h"
+#include "core/export/apng_writer.h"
+#include "core/export/png_encoder.h"
+#include "core/export/svg_animation.h"
+#include "core/export/webp_animation.h"
 #include "core/gif/gif_build.h"
+#include "core/io/atomic_file.h"
 #include "core/io/bmp.h"
 #include "core/metafile/vector_renderer.h"
 #include "core/render/still.h"
@@ -30,27 +36,72 @@ namespace pirukado {
 
 namespace {
 
-// The file types of the save dialog, in the order of its filter; the chosen index decides
-// what is written, whatever extension the name has.
-enum SaveType { kGifType = 0, kBmpType = 1, kJpegType = 2, kMetafileType = 3 };
+// The file types of the save dialog, in the order of its filter. The first four are the
+// program's classic ones; their places stay as they were.
+enum SaveType {
+  kGifType = 0,
+  kBmpType,
+  kJpegType,
+  kMetafileType,
+  kPngType,
+  kWebpType,
+  kApngType,
+  kSvgType,
+  kSaveTypeCount
+};
 
-enum StillTarget { kToClipboard = 0, kToBmpFile = 1, kToJpegFile = 2 };
+struct SaveTypeInfo {
+  const char* name;
+  const char* patterns;
+};
+
+const SaveTypeInfo kSaveTypes[kSaveTypeCount] = {
+    {QT_TRANSLATE_NOOP("pirukado::MainWindow", "アニメGIF"), "*.gif"},
+    {"BMP", "*.bmp"},
+    {"JPEG", "*.jpg;*.jpeg"},
+    {QT_TRANSLATE_NOOP("pirukado::MainWindow", "メタファイル"), "*.emf;*.wmf"},
+    {"PNG", "*.png"},
+    {QT_TRANSLATE_NOOP("pirukado::MainWindow", "アニメWebP"), "*.webp"},
+    {QT_TRANSLATE_NOOP("pirukado::MainWindow", "アニメPNG (APNG)"), "*.apng;*.png"},
+    {QT_TRANSLATE_NOOP("pirukado::MainWindow", "描いていくSVG"), "*.svg"},
+};
+
+enum StillTarget { kToClipboard = 0, kToBmpFile = 1, kToJpegFile = 2, kToPngFile = 3 };
 
 constexpr int kJpegQuality = 90;
 
 SaveFileRequest SaveRequest(const MainWindow::FileDialogMemory& memory) {
   SaveFileRequest request;
-  request.types = {
-      {MainWindow::tr("アニメGIF"), QStringLiteral("*.gif")},
-      {QStringLiteral("BMP"), QStringLiteral("*.bmp")},
-      {QStringLiteral("JPEG"), QStringLiteral("*.jpg")},
-      {MainWindow::tr("メタファイル"), QStringLiteral("*.emf;*.wmf")},
-  };
+  for (const SaveTypeInfo& type : kSaveTypes) {
+    request.types.push_back({MainWindow::tr(type.name), QString::fromLatin1(type.patterns)});
+  }
   request.preselectedType = kGifType;
   request.defaultSuffix = QStringLiteral("gif");
   request.directory = memory.directory;
   request.fileName = memory.fileName;
   return request;
+}
+
+bool TypeListsSuffix(int type, const QString& suffix) {
+  const QStringList patterns = QString::fromLatin1(kSaveTypes[type].patterns).split(';');
+  return patterns.contains("*." + suffix, Qt::CaseInsensitive);
+}
+
+// A typed extension that names a known type decides, so that a.gif is never a BMP inside;
+// the chosen type decides when it lists that extension too (APNG for .png) or when the
+// extension names none.
+int SaveTypeFor(const QString& path, int chosenType) {
+  const QString suffix = QFileInfo(path).suffix();
+  const bool chosenKnown = chosenType >= 0 && chosenType < kSaveTypeCount;
+  if (suffix.isEmpty() || (chosenKnown && TypeListsSuffix(chosenType, suffix))) {
+    return chosenType;
+  }
+  for (int type = 0; type < kSaveTypeCount; ++type) {
+    if (TypeListsSuffix(type, suffix)) {
+      return type;
+    }
+  }
+  return chosenType;
 }
 
 std::string FileNameOf(const QString& path) {
@@ -99,6 +150,9 @@ GifOptions MainWindow::CurrentGifOptions() const {
   options.ColorItem = colorReductionBox_->currentIndex();
   options.SColor = unchangedPixelsColorSwatch_->GetColor();
   options.FastReduction = fastReductionAction_->isChecked();
+  // Kept checked while another option rules it out, it waits unused until offered again.
+  // (The menu item's state, as the check box is disabled with its panel during a save.)
+  options.Smallest = smallestGifAction_->isEnabled() && smallestGifAction_->isChecked();
   return options;
 }
 
@@ -119,26 +173,38 @@ void MainWindow::SaveAnimation() {
     {
       SaveInProgress busy({controlsScroll_, pictureScroll_, scoreGrid_}, progressBar_, scoreGrid_);
       const std::string fileName = FileNameOf(answer->path);
-      switch (answer->typeIndex) {
-        case kGifType: {
-          // Both passes move the bar; letting the window paint (but take no input) keeps it
-          // from looking frozen during a long build.
-          auto progress = [this](int, int position, int maximum) {
-            progressBar_->setMaximum(std::max(1, maximum));
-            progressBar_->setValue(position);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-          };
-          BuildGif(fileName, doc_, CurrentGifOptions(), progress);
+      // Every animation moves the bar; letting the window paint (but take no input) keeps
+      // it from looking frozen during a long build.
+      auto showProgress = [this](int position, int maximum) {
+        progressBar_->setMaximum(std::max(1, maximum));
+        progressBar_->setValue(position);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      };
+      switch (SaveTypeFor(answer->path, answer->typeIndex)) {
+        case kGifType:
+          BuildGif(fileName, doc_, CurrentGifOptions(),
+                   [&](int, int position, int maximum) { showProgress(position, maximum); });
           break;
-        }
         case kBmpType:
           ExportStill(kToBmpFile, answer->path);
           break;
         case kJpegType:
           ExportStill(kToJpegFile, answer->path);
           break;
+        case kPngType:
+          ExportStill(kToPngFile, answer->path);
+          break;
         case kMetafileType:
           ExportMetafile(doc_, fileName, CurrentMetafileOptions());
+          break;
+        case kWebpType:
+          BuildWebp(fileName, doc_, WebpOptions{}, showProgress);
+          break;
+        case kApngType:
+          BuildApng(fileName, doc_, showProgress);
+          break;
+        case kSvgType:
+          BuildSvgAnimation(fileName, doc_, showProgress);
           break;
         default:
           throw Error::Internal("no file type was chosen");
@@ -164,6 +230,9 @@ void MainWindow::ExportStill(int target, const QString& fileName) {
       break;
     case kToJpegFile:
       WriteJpegFile(FileNameOf(fileName), picture, kJpegQuality);
+      break;
+    case kToPngFile:
+      WriteFileAtomically(FileNameOf(fileName), EncodePng(picture));
       break;
     default:
       throw Error::Internal("unknown target of the still picture: " + std::to_string(target));

@@ -17,7 +17,7 @@ void MainWindow::ConnectScoreAdjustCommands() {
   ConnectCommand(setColorsButton_, nullptr, &MainWindow::SetSelectionColors);
   ConnectCommand(setPenSizeButton_, nullptr, &MainWindow::SetSelectionPenSize);
   ConnectCommand(setPointButton_, nullptr, &MainWindow::SetCurrentCellPoint);
-  connect(waitBox_, &SpinEdit::changed, this, &MainWindow::OnWaitBoxChanged);
+  connect(waitBox_, &SpinEdit::edited, this, &MainWindow::OnWaitBoxEdited);
   connect(cellDrawColorSwatch_, &ColorShape::pressed, this, &MainWindow::TakeCellDrawColor);
   connect(cellBackgroundColorSwatch_, &ColorShape::pressed, this,
           &MainWindow::TakeCellBackgroundColor);
@@ -26,9 +26,7 @@ void MainWindow::ConnectScoreAdjustCommands() {
 void MainWindow::AdjustInterval() {
   Run([&] {
     FocusGrid();
-    // A count still being typed is read brought into its box's range.
-    pirukado::AdjustInterval(doc_.score, scoreGrid_->Position(),
-                             intervalCountBox_->Clamp(intervalCountBox_->Value()));
+    pirukado::AdjustInterval(doc_.score, scoreGrid_->Position(), intervalCountBox_->Commit());
     scoreGrid_->RepaintGrid();
     RefreshDisplay();
   });
@@ -46,8 +44,7 @@ void MainWindow::SetSelectionColors() {
 void MainWindow::SetSelectionPenSize() {
   Run([&] {
     FocusGrid();
-    SetPenSize(doc_.score, scoreGrid_->Position(),
-               std::uint8_t(penSizeBox_->Clamp(penSizeBox_->Value())));
+    SetPenSize(doc_.score, scoreGrid_->Position(), std::uint8_t(penSizeBox_->Commit()));
     RefreshDisplay();
   });
 }
@@ -59,18 +56,15 @@ void MainWindow::SetCurrentCellPoint() {
     if (!IsUsed(doc_.score, position.CurrentTrack(), position.CurrentFrame())) {
       return;
     }
-    SetPoint(doc_.score, position, Point{pointXBox_->Value(), pointYBox_->Value()});
+    SetPoint(doc_.score, position, Point{pointXBox_->Commit(), pointYBox_->Commit()});
     RefreshDisplay();
   });
 }
 
-void MainWindow::OnWaitBoxChanged() {
-  // RefreshDisplay shows each frame's wait in the box while the box has no focus; only what
-  // the user types there is written, as typed (the box brings it into range on leaving).
-  if (!waitBox_->hasFocus()) {
-    return;
-  }
-  Run([&] { SetFrameWaits(doc_.frameWaits, scoreGrid_->Position(), waitBox_->Value()); });
+// Only what the user types or steps in the box is written, as the box holds it; the waits
+// RefreshDisplay shows there are not written back.
+void MainWindow::OnWaitBoxEdited(int wait) {
+  Run([&] { SetFrameWaits(doc_.frameWaits, scoreGrid_->Position(), wait); });
 }
 
 void MainWindow::TakeCellDrawColor() {

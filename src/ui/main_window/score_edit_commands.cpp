@@ -20,6 +20,7 @@ void MainWindow::ConnectScoreEditCommands() {
   ConnectCommand(pasteScoreButton_, pasteScoreAction_, &MainWindow::PasteScore);
   ConnectCommand(cutScoreButton_, cutScoreAction_, &MainWindow::CutScore);
   ConnectCommand(deleteScoreButton_, deleteScoreAction_, &MainWindow::DeleteScore);
+  ConnectCommand(nullptr, selectTrackAction_, &MainWindow::SelectWholeTrack);
   ConnectCommand(clearScoreButton_, clearScoreAction_, &MainWindow::ClearScore);
   ConnectCommand(nullptr, flipLeftRightAction_, &MainWindow::FlipScoreLeftRight);
   ConnectCommand(nullptr, flipUpDownAction_, &MainWindow::FlipScoreUpDown);
@@ -27,6 +28,15 @@ void MainWindow::ConnectScoreEditCommands() {
   ConnectCommand(nullptr, rotateRightAction_, &MainWindow::RotateScoreRight);
   ConnectCommand(nullptr, scalePointsAction_, &MainWindow::ScalePoints);
   ConnectCommand(nullptr, lineToPolygonAction_, &MainWindow::TurnLineIntoPolygon);
+}
+
+// Every frame of the current track; the current cell goes to its last frame, so the
+// display shows the whole track.
+void MainWindow::SelectWholeTrack() {
+  FocusGrid();
+  const int row = scoreGrid_->Row();
+  scoreGrid_->SetSelection(kFirstFrameColumn, row, kLastFrameColumn, row);
+  RefreshDisplay();
 }
 
 void MainWindow::CopyScore() {
@@ -132,9 +142,9 @@ void MainWindow::ScalePoints() {
 void MainWindow::TurnLineIntoPolygon() {
   Run([&] {
     FocusGrid();
-    const std::optional<GridPosition> next = LineToPolygon(
-        doc_.score, scoreGrid_->Position(), drawColorSwatch_->GetColor(),
-        backgroundColorSwatch_->GetColor(), std::uint8_t(penSizeBox_->Clamp(penSizeBox_->Value())));
+    const std::optional<GridPosition> next =
+        LineToPolygon(doc_.score, scoreGrid_->Position(), drawColorSwatch_->GetColor(),
+                      backgroundColorSwatch_->GetColor(), std::uint8_t(penSizeBox_->Commit()));
     if (!next) {
       return;
     }

@@ -1,5 +1,6 @@
 #include "ui/widgets/color_shape.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,6 +19,8 @@ ColorShape::ColorShape(const QString& name, Color color, QWidget* parent)
   setObjectName(name);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   setCursor(Qt::PointingHandCursor);
+  // Tab reaches the swatch; a click leaves the focus where it was.
+  setFocusPolicy(Qt::TabFocus);
 }
 
 void ColorShape::SetColor(Color color) {
@@ -32,6 +35,32 @@ void ColorShape::paintEvent(QPaintEvent*) {
   painter.setPen(QPen(isEnabled() ? Qt::black : Qt::darkGray, 1));
   painter.setBrush(ToQColor(color_));
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
+  if (hasFocus()) {
+    painter.setPen(QPen(palette().highlight().color(), 2, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(1, 1, -2, -2));
+  }
+}
+
+// Space or Enter opens what a click opens.
+void ColorShape::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+      event->key() == Qt::Key_Enter) {
+    emit pressed(Qt::LeftButton);
+    event->accept();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void ColorShape::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void ColorShape::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
 }
 
 void ColorShape::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #include "ui/widgets/score_grid_widget.h"
 
+#include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -80,15 +81,16 @@ void ScoreGridWidget::RepaintGrid() {
 }
 
 QRect ScoreGridWidget::CellRect(int col, int row) const {
-  const int y = row * kRowPitch;
-  if (col == 0) return QRect(0, y, kCellWidth, kCellHeight);
-  const int x = kColumnPitch + (col - LeftCol()) * kColumnPitch;
+  const int y = kHeaderPitch + row * kRowPitch;
+  if (col == 0) return QRect(0, y, kFixedWidth, kCellHeight);
+  const int x = kFixedPitch + (col - LeftCol()) * kColumnPitch;
   return QRect(x, y, kCellWidth, kCellHeight);
 }
 
 QSize ScoreGridWidget::sizeHint() const {
   const int frame = 2 * frameWidth();
-  const int height = kTrackCount * kRowPitch + horizontalScrollBar()->sizeHint().height() + frame;
+  const int height =
+      kHeaderPitch + kTrackCount * kRowPitch + horizontalScrollBar()->sizeHint().height() + frame;
   return QSize(kColumnPitch * 80 + frame, height);
 }
 
@@ -98,25 +100,30 @@ QSize ScoreGridWidget::minimumSizeHint() const {
 }
 
 int ScoreGridWidget::FullyVisibleColumns() const {
-  return std::max(1, (viewport()->width() - kColumnPitch) / kColumnPitch);
+  return std::max(1, (viewport()->width() - kFixedPitch) / kColumnPitch);
 }
 
 int ScoreGridWidget::LastVisibleColumn() const {
-  const int partly = (viewport()->width() - kColumnPitch + kColumnPitch - 1) / kColumnPitch;
+  const int partly = (viewport()->width() - kFixedPitch + kColumnPitch - 1) / kColumnPitch;
   return std::min(kLastFrameColumn, LeftCol() + std::max(0, partly - 1));
 }
 
 int ScoreGridWidget::ColumnAtX(int x) const {
   if (x < 0) return -1;
-  if (x < kColumnPitch) return 0;
-  const int col = LeftCol() + (x - kColumnPitch) / kColumnPitch;
+  if (x < kFixedPitch) return 0;
+  const int col = LeftCol() + (x - kFixedPitch) / kColumnPitch;
   return col <= kLastFrameColumn ? col : -1;
 }
 
 int ScoreGridWidget::RowAtY(int y) const {
-  if (y < 0) return -1;
-  const int row = y / kRowPitch;
+  if (y < kHeaderPitch) return -1;
+  const int row = (y - kHeaderPitch) / kRowPitch;
   return row < kTrackCount ? row : -1;
+}
+
+int ScoreGridWidget::RowNearY(int y) const {
+  if (y < kHeaderPitch) return 0;
+  return std::min((y - kHeaderPitch) / kRowPitch, kTrackCount - 1);
 }
 
 void ScoreGridWidget::UpdateScrollRange() {
@@ -138,6 +145,9 @@ void ScoreGridWidget::EnsureCurrentVisible() {
 
 void ScoreGridWidget::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(viewport());
+  QFont small = font();
+  small.setPixelSize(kHeaderHeight - 3);
+  painter.setFont(small);
   const QPalette& pal = palette();
   const QColor lineColor = pal.color(QPalette::Mid);
   const QColor fixedColor = pal.color(QPalette::Button);
@@ -145,13 +155,15 @@ void ScoreGridWidget::paintEvent(QPaintEvent* /*event*/) {
   const QColor selectedColor = pal.color(QPalette::Highlight);
   const GridPosition pos = cursor_.Position();
   const int lastCol = LastVisibleColumn();
-  const int gridWidth = kColumnPitch * (lastCol - LeftCol() + 2);
-  const int gridHeight = kTrackCount * kRowPitch;
+  const int gridWidth = kFixedPitch + kColumnPitch * (lastCol - LeftCol() + 1);
+  const int gridHeight = kHeaderPitch + kTrackCount * kRowPitch;
 
   // Grid lines first; the cells are filled on top, leaving one pixel to the right and below.
   painter.fillRect(QRect(0, 0, gridWidth, gridHeight), lineColor);
   for (int row = 0; row < kTrackCount; ++row) {
     painter.fillRect(CellRect(0, row), fixedColor);
+    painter.setPen(pal.color(QPalette::ButtonText));
+    painter.drawText(CellRect(0, row), Qt::AlignCenter, QString::number(row + 1));
     const Track& track = score_[row];
     for (int col = LeftCol(); col <= lastCol; ++col) {
       QColor color = normalColor;
@@ -166,6 +178,18 @@ void ScoreGridWidget::paintEvent(QPaintEvent* /*event*/) {
     }
   }
 
+  // The header: frame numbers as the columns count them, at the first frame and every tenth.
+  painter.fillRect(QRect(0, 0, gridWidth, kHeaderHeight), fixedColor);
+  painter.setPen(pal.color(QPalette::ButtonText));
+  for (int col = LeftCol(); col <= lastCol; ++col) {
+    if (col == kFirstFrameColumn || col % 10 == 0) {
+      const QRect cell = CellRect(col, 0);
+      painter.drawLine(cell.left(), kHeaderHeight - 3, cell.left(), kHeaderHeight - 1);
+      painter.drawText(QRect(cell.left() + 1, 0, 4 * kColumnPitch, kHeaderHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter, QString::number(col));
+    }
+  }
+
   // The keyboard's cell gets a dotted frame while the grid has the focus.
   if (hasFocus() && cursor_.Col() >= LeftCol() && cursor_.Col() <= lastCol) {
     QPen pen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine);
@@ -176,8 +200,7 @@ void ScoreGridWidget::paintEvent(QPaintEvent* /*event*/) {
 
   // Where a dragged row will land.
   if (drag_ == Drag::Row && rowDragTo_ >= 0 && rowDragTo_ != rowDragFrom_) {
-    const int y = rowDragTo_ < rowDragFrom_ ? rowDragTo_ * kRowPitch
-                                            : rowDragTo_ * kRowPitch + kCellHeight - 1;
+    const int y = CellRect(0, rowDragTo_).top() + (rowDragTo_ < rowDragFrom_ ? 0 : kCellHeight - 1);
     painter.fillRect(QRect(0, y - 1, gridWidth, 3), selectedColor);
     painter.fillRect(CellRect(0, rowDragFrom_), selectedColor);
   }
@@ -211,7 +234,7 @@ void ScoreGridWidget::mouseMoveEvent(QMouseEvent* event) {
   if (drag_ == Drag::Range) {
     // Past an edge the selection keeps to the nearest cell and the grid scrolls a column.
     int target = col;
-    if (p.x() < kColumnPitch) {
+    if (p.x() < kFixedPitch) {
       ScrollToLeftColumn(LeftCol() - 1);
       target = LeftCol();
     } else if (p.x() >= viewport()->width()) {
@@ -220,11 +243,10 @@ void ScoreGridWidget::mouseMoveEvent(QMouseEvent* event) {
     } else if (col < 0) {
       target = kLastFrameColumn;
     }
-    cursor_.DragTo(target, std::clamp(p.y() / kRowPitch, 0, kTrackCount - 1));
+    cursor_.DragTo(target, RowNearY(p.y()));
     viewport()->update();
   } else if (drag_ == Drag::Row) {
-    rowDragTo_ = std::clamp(p.y() / kRowPitch, 0, kTrackCount - 1);
-    if (p.y() < 0) rowDragTo_ = 0;
+    rowDragTo_ = RowNearY(p.y());
     viewport()->update();
   }
   emit mouseMovedOverColumn(row < 0 ? -1 : col);
@@ -235,7 +257,7 @@ void ScoreGridWidget::mouseReleaseEvent(QMouseEvent* event) {
   drag_ = Drag::None;
   if (drag == Drag::Row && event->button() == Qt::LeftButton) {
     const int y = event->position().toPoint().y();
-    const int to = y < 0 ? 0 : std::min(y / kRowPitch, kTrackCount - 1);
+    const int to = RowNearY(y);
     const int from = rowDragFrom_;
     rowDragFrom_ = rowDragTo_ = -1;
     viewport()->update();

@@ -8,7 +8,8 @@
 
 namespace pirukado {
 
-// The score grid: the score as 5 rows (tracks) by 500 frame columns plus the fixed column 0.
+// The score grid: the score as 5 rows (tracks) by 500 frame columns plus the fixed column 0
+// that numbers the tracks from 1, under a header row that numbers the frame columns.
 // The grid only shows the score and keeps the cursor; it reports what the user did and
 // leaves every change of the score to the window.
 class ScoreGridWidget : public QAbstractScrollArea {
@@ -63,11 +64,17 @@ class ScoreGridWidget : public QAbstractScrollArea {
 
   static constexpr int kColumnPitch = kCellWidth + kLineWidth;
   static constexpr int kRowPitch = kCellHeight + kLineWidth;
+  // The header row of frame numbers and the fixed column of track numbers.
+  static constexpr int kHeaderHeight = 13;
+  static constexpr int kHeaderPitch = kHeaderHeight + kLineWidth;
+  static constexpr int kFixedWidth = 14;
+  static constexpr int kFixedPitch = kFixedWidth + kLineWidth;
 
   int FullyVisibleColumns() const;
   int LastVisibleColumn() const;
   int ColumnAtX(int x) const;  // -1 right of the last column
-  int RowAtY(int y) const;     // -1 below the last row
+  int RowAtY(int y) const;     // -1 in the header or below the last row
+  int RowNearY(int y) const;   // the row at y, or the nearest one above or below
   void UpdateScrollRange();
   void EnsureCurrentVisible();
 

@@ -6,12 +6,36 @@
 #include <QStyleOptionSpinBox>
 #include <algorithm>
 #include <climits>
+#include <optional>
+#include <utility>
 
 namespace pirukado {
 
+namespace {
+
+// The number a text of digits with an optional leading minus names, or nothing for a text
+// that names none yet. Numbers too long for 64 bits read as the farthest value.
+std::optional<long long> NumberIn(const QString& text) {
+  if (text.isEmpty() || text == QStringLiteral("-")) {
+    return std::nullopt;
+  }
+  bool ok = false;
+  const long long v = text.toLongLong(&ok);
+  if (!ok) {
+    return text.startsWith('-') ? LLONG_MIN : LLONG_MAX;
+  }
+  return v;
+}
+
+}  // namespace
+
 SpinEdit::SpinEdit(const QString& name, int minValue, int maxValue, int value, int maxDigits,
                    QWidget* parent)
-    : QAbstractSpinBox(parent), min_(minValue), max_(maxValue), maxDigits_(maxDigits) {
+    : QAbstractSpinBox(parent),
+      min_(minValue),
+      max_(std::max(minValue, maxValue)),
+      maxDigits_(maxDigits),
+      value_(std::clamp(value, min_, max_)) {
   setObjectName(name);
   setAccelerated(true);
   setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
@@ -19,38 +43,85 @@ SpinEdit::SpinEdit(const QString& name, int minValue, int maxValue, int value, i
   if (maxDigits_ > 0) {
     lineEdit()->setMaxLength(maxDigits_);
   }
-  lineEdit()->setText(QString::number(Clamp(value)));
-  connect(lineEdit(), &QLineEdit::textChanged, this, [this] { emit changed(); });
-}
-
-int SpinEdit::Value() const {
-  bool ok = false;
-  const qlonglong v = text().trimmed().toLongLong(&ok);
-  if (!ok || v < INT_MIN || v > INT_MAX) {
-    return min_;
-  }
-  return int(v);
+  lineEdit()->setText(QString::number(value_));
+  connect(lineEdit(), &QLineEdit::textEdited, this, &SpinEdit::OnTextEdited);
 }
 
 int SpinEdit::Clamp(int value) const {
-  return std::clamp(value, min_, std::max(min_, max_));
+  return std::clamp(value, min_, max_);
 }
 
-void SpinEdit::SetValue(int value) {
-  const QString text = QString::number(Clamp(value));
+void SpinEdit::Show(int value) {
+  value_ = value;
+  blank_ = false;
+  const QString text = QString::number(value);
   if (lineEdit()->text() != text) {
     lineEdit()->setText(text);
   }
 }
 
+void SpinEdit::SetValue(int value) {
+  Show(Clamp(value));
+}
+
+void SpinEdit::SetBlank() {
+  blank_ = true;
+  if (!lineEdit()->text().isEmpty()) {
+    lineEdit()->setText(QString());
+  }
+}
+
 void SpinEdit::SetRange(int minValue, int maxValue) {
   min_ = minValue;
-  max_ = maxValue;
+  max_ = std::max(minValue, maxValue);
+  if (blank_) {
+    value_ = Clamp(value_);
+  } else {
+    Show(Clamp(value_));
+  }
+}
+
+// A typed number in range is held at once; one beyond the range was already replaced by
+// its limit in validate().
+void SpinEdit::OnTextEdited(const QString& text) {
+  const QString limited = std::exchange(limitedText_, QString());
+  const std::optional<long long> typed = NumberIn(text);
+  if (typed && *typed >= min_ && *typed <= max_) {
+    value_ = int(*typed);
+    blank_ = false;
+    emit edited(value_);
+  }
+  if (!limited.isEmpty()) {
+    emit heldAtLimit(limited, value_);
+  }
+}
+
+int SpinEdit::Commit() {
+  const QString text = lineEdit()->text();
+  const std::optional<long long> typed = NumberIn(text);
+  if (!typed) {
+    // No number: the box shows again what it holds (or stays empty).
+    if (!blank_ && text != QString::number(value_)) {
+      lineEdit()->setText(QString::number(value_));
+    }
+    return value_;
+  }
+  const int held = int(std::clamp<long long>(*typed, min_, max_));
+  const bool changed = blank_ || held != value_;
+  Show(held);
+  if (changed) {
+    emit edited(held);
+  }
+  if (held != *typed) {
+    emit heldAtLimit(text, held);
+  }
+  return held;
 }
 
 void SpinEdit::stepBy(int steps) {
-  const long long next = static_cast<long long>(Clamp(Value())) + steps;
-  SetValue(int(std::clamp<long long>(next, INT_MIN, INT_MAX)));
+  const long long next = static_cast<long long>(value_) + steps;
+  Show(int(std::clamp<long long>(next, min_, max_)));
+  emit edited(value_);
   lineEdit()->selectAll();
 }
 
@@ -59,41 +130,52 @@ QAbstractSpinBox::StepEnabled SpinEdit::stepEnabled() const {
     return StepNone;
   }
   StepEnabled enabled = StepNone;
-  const int v = Value();
-  if (v < max_) {
+  if (blank_ || value_ < max_) {
     enabled |= StepUpEnabled;
   }
-  if (v > min_) {
+  if (blank_ || value_ > min_) {
     enabled |= StepDownEnabled;
   }
   return enabled;
 }
 
-// Only signs and digits can be typed, as in a plain number box; the range is applied when
-// the box loses the focus.
-QValidator::State SpinEdit::validate(QString& input, int&) const {
+// Only a leading minus and digits can be typed. A number that has passed a limit which more
+// digits cannot bring it back from is replaced by that limit at once.
+QValidator::State SpinEdit::validate(QString& input, int& pos) const {
   if (maxDigits_ > 0 && input.size() > maxDigits_) {
     return QValidator::Invalid;
   }
   for (qsizetype i = 0; i < input.size(); ++i) {
-    const QChar c = input[i];
-    const bool sign = (c == '-' || c == '+') && i == 0;
-    if (!sign && !c.isDigit()) {
+    if (!input[i].isDigit() && !(input[i] == '-' && i == 0)) {
       return QValidator::Invalid;
     }
   }
-  return QValidator::Acceptable;
+  const std::optional<long long> v = NumberIn(input);
+  if (!v) {
+    return QValidator::Intermediate;
+  }
+  const bool full = maxDigits_ > 0 && input.size() >= maxDigits_;
+  const bool beyondMax = *v > max_;
+  // Below the minimum, a negative number only moves further off as digits are added; a
+  // positive one may still grow into the range.
+  const bool beyondMin = *v < min_ && (*v < 0 || full);
+  if (beyondMax || beyondMin) {
+    limitedText_ = input;
+    input = QString::number(beyondMax ? max_ : min_);
+    pos = int(input.size());
+    return QValidator::Acceptable;
+  }
+  return *v < min_ ? QValidator::Intermediate : QValidator::Acceptable;
 }
 
 void SpinEdit::fixup(QString& input) const {
-  input = QString::number(Clamp(Value()));
+  if (!(blank_ && input.isEmpty())) {
+    input = QString::number(value_);
+  }
 }
 
 void SpinEdit::focusOutEvent(QFocusEvent* event) {
-  const int v = Value();
-  if (Clamp(v) != v || text() != QString::number(v)) {
-    SetValue(v);
-  }
+  Commit();
   QAbstractSpinBox::focusOutEvent(event);
 }
 

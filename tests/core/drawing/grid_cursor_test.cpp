@@ -95,8 +95,8 @@ TEST(GridCursorTest, CurrentCellAndAnchorFollowTheRules) {
 }
 
 TEST(GridCursorTest, TextsCountFramesAndColumns) {
-  EXPECT_EQ(SelectionText(GridSelection{1, 0, 1, 0}), "L=0 R=0 W=1");
-  EXPECT_EQ(SelectionText(GridSelection{10, 0, 19, 4}), "L=9 R=18 W=10");
+  EXPECT_EQ(SelectionText(GridSelection{1, 0, 1, 0}), "L=1 R=1 W=1");
+  EXPECT_EQ(SelectionText(GridSelection{10, 0, 19, 4}), "L=10 R=19 W=10");
   EXPECT_EQ(PositionText(1), "P=1");
   EXPECT_EQ(PositionText(0), "P=0");
   EXPECT_EQ(PositionText(-1), "P=-1");

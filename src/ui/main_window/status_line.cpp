@@ -1,0 +1,102 @@
+// The status bar: the tool and what it expects next, the picture position under the mouse,
+// the current track and frame, and the selection. Tracks and frames count from 1 here as in
+// the grid's headers and its labels.
+#include <QLabel>
+#include <QStatusBar>
+
+#include "core/drawing/grid_cursor.h"
+#include "ui/main_window/main_window.h"
+#include "ui/mode_text.h"
+#include "ui/widgets/score_grid_widget.h"
+
+namespace pirukado {
+
+namespace {
+
+// What each tool does with the mouse, by tool code.
+const char* ToolExpects(std::uint8_t tool) {
+  switch (tool) {
+    case 0:
+      return QT_TRANSLATE_NOOP("pirukado::MainWindow", "ドラッグで線を描きます");
+    case 1:
+      return QT_TRANSLATE_NOOP("pirukado::MainWindow",
+                               "クリックで描画色、右クリックで背景色を吸い取ります");
+    case 2:
+      return QT_TRANSLATE_NOOP("pirukado::MainWindow",
+                               "クリックで描画色、右クリックで背景色で塗りつぶします");
+    case 3:
+    case 4:
+    case 5:
+    case 6:
+    case 11:
+    case 12:
+      return QT_TRANSLATE_NOOP("pirukado::MainWindow", "ドラッグで形を描きます");
+    case 7:
+      return QT_TRANSLATE_NOOP("pirukado::MainWindow",
+                               "ドラッグでストロークを動かし、右クリックでポイントを探します");
+    case 8:
+      return QT_TRANSLATE_NOOP("pirukado::MainWindow", "ドラッグでベジェ曲線の点を描きます");
+    case 10:
+      return QT_TRANSLATE_NOOP("pirukado::MainWindow", "ドラッグで点を描きます");
+    default:
+      return "";
+  }
+}
+
+// A Pen or Bézier drag continues the path of the cell just before it in the same track.
+bool JoinsStrokeBefore(const Score& score, std::uint8_t tool, int track, int frame) {
+  const bool pathTool = tool == ModeCode(DrawMode::Pen) || tool == ModeCode(DrawMode::Bezire);
+  if (!pathTool || frame == 0 || !IsUsed(score, track, frame - 1)) {
+    return false;
+  }
+  return HasMode(score, track, frame - 1, DrawMode::Pen) ||
+         HasMode(score, track, frame - 1, DrawMode::Bezire);
+}
+
+}  // namespace
+
+void MainWindow::BuildStatusLine() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName("statusLine");
+  toolStatus_ = new QLabel;
+  toolStatus_->setObjectName("toolStatus");
+  positionStatus_ = new QLabel;
+  positionStatus_->setObjectName("positionStatus");
+  cellStatus_ = new QLabel;
+  cellStatus_->setObjectName("cellStatus");
+  selectionStatus_ = new QLabel;
+  selectionStatus_->setObjectName("selectionStatus");
+  bar->addWidget(toolStatus_, 1);
+  for (QLabel* label : {positionStatus_, cellStatus_, selectionStatus_}) {
+    bar->addPermanentWidget(label);
+  }
+}
+
+void MainWindow::ShowStatus() {
+  const GridPosition position = scoreGrid_->Position();
+  const int track = position.CurrentTrack();
+  const int frame = position.CurrentFrame();
+  QString tool;
+  if (const ModeInfo* mode = FindModeInfo(doc_.CurrentTool)) {
+    // The tool's name, then what it expects of the mouse.
+    tool = tr("%1：%2").arg(ToolHintText(mode->code), tr(ToolExpects(doc_.CurrentTool)));
+  }
+  if (JoinsStrokeBefore(doc_.score, doc_.CurrentTool, track, frame)) {
+    tool += tr("（前のストロークにつながります。離すには1フレーム空けてください）");
+  }
+  toolStatus_->setText(tool);
+  cellStatus_->setText(tr("トラック %1  フレーム %2").arg(track + 1).arg(frame + 1));
+  const GridSelection& s = position.selection;
+  QString selection =
+      tr("選択 フレーム %1～%2（%3）").arg(s.Left).arg(s.Right).arg(s.Right - s.Left + 1);
+  if (s.Bottom != s.Top) {
+    selection += tr(" トラック %1～%2").arg(s.Top + 1).arg(s.Bottom + 1);
+  }
+  selectionStatus_->setText(selection);
+}
+
+void MainWindow::ShowPicturePosition(Point point) {
+  positionStatus_->setText(tr("X=%1 Y=%2").arg(point.x).arg(point.y));
+}
+
+}  // namespace pirukado
