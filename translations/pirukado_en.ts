@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ja">
 <context>
+    <name>DialogQuestions</name>
+    <message>
+        <source>保存する</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>保存しない</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>DrawMode</name>
     <message>
         <source>None</source>
@@ -1115,6 +1130,110 @@
     <message>
         <source>X=%1 Y=%2</source>
         <translation>X=%1 Y=%2</translation>
+    </message>
+    <message>
+        <source>トラックの入れ替え</source>
+        <translation>Exchange Tracks</translation>
+    </message>
+    <message>
+        <source>無題</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>取り消し: %1</source>
+        <translation>Undo: %1</translation>
+    </message>
+    <message>
+        <source>取り消し</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>やり直し: %1</source>
+        <translation>Redo: %1</translation>
+    </message>
+    <message>
+        <source>やり直し</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>%1%2 — %3</source>
+        <translation>%1%2 — %3</translation>
+    </message>
+    <message>
+        <source>連続線の描画</source>
+        <translation>Draw Line</translation>
+    </message>
+    <message>
+        <source>塗りつぶし</source>
+        <translation>Fill an area</translation>
+    </message>
+    <message>
+        <source>四角形の描画</source>
+        <translation>Draw Rectangle</translation>
+    </message>
+    <message>
+        <source>円の描画</source>
+        <translation>Draw Ellipse</translation>
+    </message>
+    <message>
+        <source>塗りつぶした四角形の描画</source>
+        <translation>Draw Filled Rectangle</translation>
+    </message>
+    <message>
+        <source>塗りつぶした円の描画</source>
+        <translation>Draw Filled Ellipse</translation>
+    </message>
+    <message>
+        <source>ポイントの移動</source>
+        <translation>Move Point</translation>
+    </message>
+    <message>
+        <source>ベジェ曲線の描画</source>
+        <translation>Draw Bezier Curve</translation>
+    </message>
+    <message>
+        <source>点の描画</source>
+        <translation>Draw Dots</translation>
+    </message>
+    <message>
+        <source>角の丸い四角形の描画</source>
+        <translation>Draw Rounded Rectangle</translation>
+    </message>
+    <message>
+        <source>塗りつぶした角の丸い四角形の描画</source>
+        <translation>Draw Filled Rounded Rectangle</translation>
+    </message>
+    <message>
+        <source>描画</source>
+        <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>最近使ったスコア(&amp;R)</source>
+        <translation>&amp;Recent Scores</translation>
+    </message>
+    <message>
+        <source>最近使った画像(&amp;P)</source>
+        <translation>Recent &amp;Pictures</translation>
+    </message>
+    <message>
+        <source>ファイルが見つかりません:
+%1
+
+最近使ったファイルの一覧から外しました。</source>
+        <translation>File not found:
+%1
+
+It has been taken off the list of recent files.</translation>
+    </message>
+    <message>
+        <source>ファイルが見つかりません:
+%1</source>
+        <translation>File not found:
+%1</translation>
+    </message>
+    <message>
+        <source>「%1」への変更を保存しますか?</source>
+        <translation>Save the changes to &quot;%1&quot;?</translation>
     </message>
 </context>
 <context>

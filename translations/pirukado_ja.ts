@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ja" sourcelanguage="ja">
 <context>
+    <name>DialogQuestions</name>
+    <message>
+        <source>保存する</source>
+        <translation>保存する</translation>
+    </message>
+    <message>
+        <source>保存しない</source>
+        <translation>保存しない</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>キャンセル</translation>
+    </message>
+</context>
+<context>
     <name>DrawMode</name>
     <message>
         <source>None</source>
@@ -1115,6 +1130,110 @@
     <message>
         <source>X=%1 Y=%2</source>
         <translation>X=%1 Y=%2</translation>
+    </message>
+    <message>
+        <source>トラックの入れ替え</source>
+        <translation>トラックの入れ替え</translation>
+    </message>
+    <message>
+        <source>無題</source>
+        <translation>無題</translation>
+    </message>
+    <message>
+        <source>取り消し: %1</source>
+        <translation>取り消し: %1</translation>
+    </message>
+    <message>
+        <source>取り消し</source>
+        <translation>取り消し</translation>
+    </message>
+    <message>
+        <source>やり直し: %1</source>
+        <translation>やり直し: %1</translation>
+    </message>
+    <message>
+        <source>やり直し</source>
+        <translation>やり直し</translation>
+    </message>
+    <message>
+        <source>%1%2 — %3</source>
+        <translation>%1%2 — %3</translation>
+    </message>
+    <message>
+        <source>連続線の描画</source>
+        <translation>連続線の描画</translation>
+    </message>
+    <message>
+        <source>塗りつぶし</source>
+        <translation>塗りつぶし</translation>
+    </message>
+    <message>
+        <source>四角形の描画</source>
+        <translation>四角形の描画</translation>
+    </message>
+    <message>
+        <source>円の描画</source>
+        <translation>円の描画</translation>
+    </message>
+    <message>
+        <source>塗りつぶした四角形の描画</source>
+        <translation>塗りつぶした四角形の描画</translation>
+    </message>
+    <message>
+        <source>塗りつぶした円の描画</source>
+        <translation>塗りつぶした円の描画</translation>
+    </message>
+    <message>
+        <source>ポイントの移動</source>
+        <translation>ポイントの移動</translation>
+    </message>
+    <message>
+        <source>ベジェ曲線の描画</source>
+        <translation>ベジェ曲線の描画</translation>
+    </message>
+    <message>
+        <source>点の描画</source>
+        <translation>点の描画</translation>
+    </message>
+    <message>
+        <source>角の丸い四角形の描画</source>
+        <translation>角の丸い四角形の描画</translation>
+    </message>
+    <message>
+        <source>塗りつぶした角の丸い四角形の描画</source>
+        <translation>塗りつぶした角の丸い四角形の描画</translation>
+    </message>
+    <message>
+        <source>描画</source>
+        <translation>描画</translation>
+    </message>
+    <message>
+        <source>最近使ったスコア(&amp;R)</source>
+        <translation>最近使ったスコア(&amp;R)</translation>
+    </message>
+    <message>
+        <source>最近使った画像(&amp;P)</source>
+        <translation>最近使った画像(&amp;P)</translation>
+    </message>
+    <message>
+        <source>ファイルが見つかりません:
+%1
+
+最近使ったファイルの一覧から外しました。</source>
+        <translation>ファイルが見つかりません:
+%1
+
+最近使ったファイルの一覧から外しました。</translation>
+    </message>
+    <message>
+        <source>ファイルが見つかりません:
+%1</source>
+        <translation>ファイルが見つかりません:
+%1</translation>
+    </message>
+    <message>
+        <source>「%1」への変更を保存しますか?</source>
+        <translation>「%1」への変更を保存しますか?</translation>
     </message>
 </context>
 <context>

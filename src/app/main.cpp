@@ -1,7 +1,10 @@
 #include <QApplication>
+#include <QFile>
 #include <QLocale>
 #include <QSettings>
+#include <QStringList>
 #include <QStyleFactory>
+#include <QTimer>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -38,9 +41,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pirukado: %s (try --help)\n", line.problem.c_str());
     return 2;
   }
+  QApplication::setStyle(QStyleFactory::create("Fusion"));
+  // The settings (the recent files) are kept under these names. No display name is set:
+  // the platform would add it after the window title, which already ends with the caption.
   QApplication::setOrganizationName(QStringLiteral("pirukado"));
   QApplication::setApplicationName(QStringLiteral("pirukado"));
-  QApplication::setStyle(QStyleFactory::create("Fusion"));
 
   // --lang, else the choice made in the menu, else the system's language.
   const pirukado::Language language = pirukado::ChooseLanguage(
@@ -52,14 +57,20 @@ int main(int argc, char** argv) {
                  "pirukado: Qt's own translations were not found; its dialogs speak "
                  "English.\n");
   }
-
-  QApplication::setApplicationDisplayName(
-      QCoreApplication::translate("Program", "ピルカド絵描きうた"));
   pirukado::DialogQuestions questions;
   pirukado::MainWindow window(questions);
   window.SetInterfaceLanguage(language);
   window.RememberSettingsIn(
       std::make_unique<QSettings>(QStringLiteral("pirukado"), QStringLiteral("pirukado")));
   window.show();
+  // Files named on the command line open once the window is up, as the menu commands
+  // would open them.
+  QStringList files;
+  for (const std::string& file : line.files) {
+    files << QFile::decodeName(QByteArray::fromStdString(file));
+  }
+  if (!files.isEmpty()) {
+    QTimer::singleShot(0, &window, [&window, files] { window.OpenFiles(files); });
+  }
   return app.exec();
 }

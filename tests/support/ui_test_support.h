@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -19,6 +21,14 @@ inline int RunQtTests(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
   QApplication app(argc, argv);
+  // Settings the window keeps (the recent files) go to a folder of this run's own, never to
+  // the user's.
+  QTemporaryDir settings;
+  QApplication::setOrganizationName(QStringLiteral("pirukado-tests"));
+  QApplication::setApplicationName(QStringLiteral("pirukado-tests"));
+  for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+    QSettings::setPath(format, QSettings::UserScope, settings.path());
+  }
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

@@ -286,7 +286,6 @@ TEST_F(LanguageTest, MessageBoxesHaveTheirIconAndRoomForTheTitle) {
   EXPECT_EQ(WeightOf(Error::File(ErrorKind::CannotWrite, "a.gif", ENOSPC)), FailureWeight::Failed);
   EXPECT_EQ(WeightOf(std::bad_alloc()), FailureWeight::Failed);
 
-  qApp->setApplicationDisplayName(QStringLiteral("Pirukado Drawing Songs"));
   DialogQuestions questions;
   for (const auto& [weight, icon] : {std::pair{FailureWeight::Refused, QMessageBox::Warning},
                                      std::pair{FailureWeight::Failed, QMessageBox::Critical}}) {
@@ -306,7 +305,6 @@ TEST_F(LanguageTest, MessageBoxesHaveTheirIconAndRoomForTheTitle) {
     EXPECT_EQ(title, "Pirukado Drawing Songs");
     EXPECT_GT(width, QFontMetrics(QApplication::font()).horizontalAdvance(title) + 100);
   }
-  qApp->setApplicationDisplayName(QString());
 }
 
 // The menu choice is kept for the next start and said to take effect then.

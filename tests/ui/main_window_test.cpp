@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
@@ -35,7 +36,7 @@ struct MainWindowTest : ::testing::Test, WindowFixture {
 };
 
 TEST_F(MainWindowTest, StartsWithTheDefaultsOfEverySetting) {
-  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("ピルカド絵描きうた ver 1.53"));
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("無題 — ピルカド絵描きうた ver 1.53"));
   EXPECT_EQ(window->objectName(), "mainWindow");
   EXPECT_EQ(image()->size(), QSize(220, 220));
   EXPECT_EQ(Text("modeLabel"), "None");
@@ -138,13 +139,18 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsNameAndHint) {
 }
 
 // Every command is built, so every button and menu item is offered from the start; only
-// the mask view waits for a mask picture.
+// the mask view waits for a mask picture, undo and redo for a step to take and the
+// recent files for a file.
 TEST_F(MainWindowTest, EveryCommandIsOfferedAtStart) {
   for (const QPushButton* button : window->findChildren<QPushButton*>()) {
     EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
   }
   for (const QAction* action : window->findChildren<QAction*>()) {
-    EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString();
+    const bool waits = action->objectName() == "undoAction" ||
+                       action->objectName() == "redoAction" ||
+                       action == Find<QMenu>("recentScoresMenu")->menuAction() ||
+                       action == Find<QMenu>("recentPicturesMenu")->menuAction();
+    EXPECT_EQ(action->isEnabled(), !waits) << action->objectName().toStdString();
   }
   EXPECT_FALSE(Find<QToolButton>("showMaskButton")->isEnabled());
 }

@@ -357,6 +357,9 @@ TEST_F(ScoreCommandsTest, BadScoreFileShowsItsMessageAndChangesNothing) {
   doc().BackgroundImage = Image(150, 90, kRed);
   const Score score = doc().score;
   const Image picture = doc().BackgroundImage;
+  // The changes above were made behind the window's back; the first load takes them into
+  // the history, so the next ones ask whether to save them first.
+  questions.saveChoices = {SaveChoice::Discard, SaveChoice::Discard};
 
   // Refused with the program's fixed text and a warning.
   for (const QString& path : {shortFile, wrongMagic}) {

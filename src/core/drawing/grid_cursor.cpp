@@ -56,6 +56,12 @@ void GridCursor::SetCurrent(int col, int row) {
   Click(col, row);
 }
 
+void GridCursor::SetPosition(const GridPosition& position) {
+  const GridSelection& s = position.selection;
+  Click(position.Col, position.Row);
+  DragTo(position.Col == s.Left ? s.Right : s.Left, position.Row == s.Top ? s.Bottom : s.Top);
+}
+
 SelectionFigures FiguresOf(const GridSelection& s) {
   return {s.Left, s.Right, s.Right - s.Left + 1};
 }

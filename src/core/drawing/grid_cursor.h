@@ -19,6 +19,9 @@ class GridCursor {
   void SetSelection(int leftCol, int topRow, int rightCol,
                     int bottomRow);   // anchor top-left, current bottom-right
   void SetCurrent(int col, int row);  // like Click (used by commands moving the cursor)
+  // Puts the cursor back where Position() was read, its current cell and the far corner of
+  // its selection (undo and redo return the user to the place of their step).
+  void SetPosition(const GridPosition& position);
 
   int Col() const { return col_; }
   int Row() const { return row_; }

@@ -394,8 +394,12 @@ TemporaryFolder::TemporaryFolder(const std::string& path) : path_(path) {
   target_ = FinalTarget(named.string());
   const fs::path target(target_);
   const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-  const std::string name =
-      (parent / ("." + target.filename().string() + ".partial-XXXXXX")).string();
+  // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
+  // const char* + std::string&&.
+  std::string hidden = ".";
+  hidden += target.filename().string();
+  hidden += ".partial-XXXXXX";
+  const std::string name = (parent / hidden).string();
   std::vector<char> buffer(name.begin(), name.end());
   buffer.push_back('\0');
   if (::mkdtemp(buffer.data()) == nullptr) {

@@ -47,6 +47,7 @@ void DocumentHistory::Reset(const Document& doc) {
   position_ = 0;
   saved_ = 0;
   savedGone_ = false;
+  mergeable_ = false;
 }
 
 DocumentHistory::State DocumentHistory::Capture(const Document& doc, const State* previous,
@@ -95,23 +96,31 @@ bool SameParts(const auto& a, const auto& b) {
 }  // namespace
 
 bool DocumentHistory::Record(const std::string& name, const Document& doc, unsigned changed,
-                             bool merge) {
+                             bool merge, const StepPlaces& places) {
   State next = Capture(doc, &states_[position_], changed);
   if (SameParts(next, states_[position_])) return false;
 
   // A new step after some undos discards the steps that were undone.
   while (CanRedo()) DropNewest();
 
-  const bool replace = merge && position_ > 0 && states_[position_].name == name &&
+  const bool replace = merge && mergeable_ && position_ > 0 && states_[position_].name == name &&
+                       states_[position_].places.ended == places.began &&
                        (savedGone_ || saved_ != position_);
+  StepPlaces kept = places;
   if (replace) {
+    kept.began = states_[position_].places.began;
     bytes_ -= states_[position_].ownBytes;
     states_.pop_back();
     --position_;
     next = Capture(doc, &states_[position_], changed);
-    if (SameParts(next, states_[position_])) return true;  // typed back to where it was
+    if (SameParts(next, states_[position_])) {
+      mergeable_ = false;
+      return true;  // typed back to where it was
+    }
   }
+  mergeable_ = true;
   next.name = name;
+  next.places = kept;
   next.ownBytes = OwnBytes(next, &states_[position_]);
   bytes_ += next.ownBytes;
   states_.push_back(std::move(next));
@@ -137,16 +146,20 @@ void DocumentHistory::Apply(const State& from, const State& to, Document& doc) {
   if (from.maskUndo != to.maskUndo) PutPicture(to.maskUndo, doc.MaskUndoImage);
 }
 
-void DocumentHistory::Undo(Document& doc) {
-  if (!CanUndo()) return;
+std::optional<StepPlace> DocumentHistory::Undo(Document& doc) {
+  if (!CanUndo()) return std::nullopt;
+  mergeable_ = false;
   Apply(states_[position_], states_[position_ - 1], doc);
   --position_;
+  return states_[position_ + 1].places.began;
 }
 
-void DocumentHistory::Redo(Document& doc) {
-  if (!CanRedo()) return;
+std::optional<StepPlace> DocumentHistory::Redo(Document& doc) {
+  if (!CanRedo()) return std::nullopt;
+  mergeable_ = false;
   Apply(states_[position_], states_[position_ + 1], doc);
   ++position_;
+  return states_[position_].places.ended;
 }
 
 void DocumentHistory::MarkSaved() {
@@ -154,8 +167,29 @@ void DocumentHistory::MarkSaved() {
   savedGone_ = false;
 }
 
-bool DocumentHistory::IsModified() const {
-  return savedGone_ || saved_ != position_;
+namespace {
+
+// Two states' copies of a part differ when they are not the same copy and not equal.
+template <typename T>
+bool Differs(const std::shared_ptr<const T>& a, const std::shared_ptr<const T>& b) {
+  if (a == b) return false;
+  if (!a || !b) return true;
+  return !(*a == *b);
+}
+
+}  // namespace
+
+bool DocumentHistory::IsModified(unsigned parts) const {
+  if (savedGone_) return true;
+  if (saved_ == position_) return false;
+  const State& saved = states_[saved_];
+  const State& now = states_[position_];
+  return ((parts & kScorePart) && Differs(saved.score, now.score)) ||
+         ((parts & kWaitsPart) && Differs(saved.waits, now.waits)) ||
+         ((parts & kBackgroundPart) && Differs(saved.background, now.background)) ||
+         ((parts & kPenPicturePart) && Differs(saved.penPicture, now.penPicture)) ||
+         ((parts & kMaskPart) &&
+          (Differs(saved.mask, now.mask) || Differs(saved.maskUndo, now.maskUndo)));
 }
 
 void DocumentHistory::DropOldest() {

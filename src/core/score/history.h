@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,20 @@ enum DocumentPart : unsigned {
   kPenPicturePart = 1u << 3,
   kMaskPart = 1u << 4,  // the mask picture and its one-level undo copy
   kAllParts = (1u << 5) - 1,
+};
+
+// Where the user was working when a step was taken: the grid's cursor and selection, and
+// whether the mask was shown. Undo goes back to where its step began and redo to where it
+// ended, so the user sees the picture exactly as it was there.
+struct StepPlace {
+  GridPosition grid;
+  bool maskShown = false;
+  friend bool operator==(const StepPlace&, const StepPlace&) = default;
+};
+
+struct StepPlaces {
+  StepPlace began;
+  StepPlace ended;
 };
 
 // The undo history of a document: a list of its states, each named after the command that
@@ -44,10 +59,11 @@ class DocumentHistory {
   // Records that the command `name` has just changed the document. Only the parts named in
   // `changed` are looked at; the others must be as the current state has them. A step that
   // changed nothing is not recorded and false is returned. Any steps that were undone are
-  // discarded. With `merge`, a step of the same name right after another replaces it, so
-  // that typing a value digit by digit is one step.
+  // discarded. With `merge`, a step of the same name that goes on where the step just
+  // recorded ended (no undo, redo or other place between them) replaces it, so that typing
+  // a value digit by digit is one step.
   bool Record(const std::string& name, const Document& doc, unsigned changed = kAllParts,
-              bool merge = false);
+              bool merge = false, const StepPlaces& places = {});
 
   bool CanUndo() const { return position_ > 0; }
   bool CanRedo() const { return position_ + 1 < states_.size(); }
@@ -57,14 +73,18 @@ class DocumentHistory {
   std::string RedoName() const;
 
   // Puts the document back as it was before the last step (or after the next undone
-  // one); only the parts that differ are copied. Nothing happens when there is no step.
-  void Undo(Document& doc);
-  void Redo(Document& doc);
+  // one); only the parts that differ are copied. Undo gives the place where the step
+  // began, Redo the place where it ended; nothing happens and nullopt comes back when
+  // there is no step.
+  std::optional<StepPlace> Undo(Document& doc);
+  std::optional<StepPlace> Redo(Document& doc);
 
-  // The document as last saved or loaded is marked; a step, undo or redo away from it
-  // makes the document modified, and coming back to it makes it unmodified again.
+  // The document as last saved or loaded is marked. It is modified while the named parts
+  // of the current state differ from the marked one's; coming back to it, by undo, redo or
+  // a step that changes the parts back, makes it unmodified again. Once the marked state
+  // has been forgotten the document stays modified.
   void MarkSaved();
-  bool IsModified() const;
+  bool IsModified(unsigned parts = kAllParts) const;
 
   std::size_t StepCount() const { return states_.size() - 1; }
   std::size_t Position() const { return position_; }
@@ -73,7 +93,8 @@ class DocumentHistory {
 
  private:
   struct State {
-    std::string name;  // the step that led to this state; empty for the first
+    std::string name;   // the step that led to this state; empty for the first
+    StepPlaces places;  // where that step began and ended
     std::shared_ptr<const Score> score;
     std::shared_ptr<const FrameWaits> waits;
     std::shared_ptr<const Image> background;
@@ -97,6 +118,8 @@ class DocumentHistory {
   // Index of the saved state; states_.size() or more when it is gone.
   std::size_t saved_ = 0;
   bool savedGone_ = false;
+  // Whether the last thing done was a Record, which a merged step may replace.
+  bool mergeable_ = false;
 };
 
 }  // namespace pirukado

@@ -9,6 +9,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QStringList>
 #include <memory>
 
@@ -60,8 +61,9 @@ void PrepareFileDialog(QFileDialog& dialog) {
   dialog.setProxyModel(new FileListInInterfaceLanguage(&dialog));
 }
 
+// The program's name heads every box it asks with.
 QString Title() {
-  return QApplication::applicationDisplayName();
+  return QCoreApplication::translate("Program", "ピルカド絵描きうた");
 }
 
 }  // namespace
@@ -112,6 +114,28 @@ bool DialogQuestions::Confirm(QWidget* parent, const QString& text) {
       MakeMessageBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
   box->setDefaultButton(QMessageBox::No);
   return box->exec() == QMessageBox::Yes;
+}
+
+SaveChoice DialogQuestions::AskSaveChanges(QWidget* parent, const QString& text) {
+  const auto owned = MakeMessageBox(parent, QMessageBox::Warning, text,
+                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  QMessageBox& box = *owned;
+  box.button(QMessageBox::Save)
+      ->setText(QCoreApplication::translate("DialogQuestions", "保存する"));
+  box.button(QMessageBox::Discard)
+      ->setText(QCoreApplication::translate("DialogQuestions", "保存しない"));
+  box.button(QMessageBox::Cancel)
+      ->setText(QCoreApplication::translate("DialogQuestions", "キャンセル"));
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return SaveChoice::Save;
+    case QMessageBox::Discard:
+      return SaveChoice::Discard;
+    default:
+      return SaveChoice::Cancel;
+  }
 }
 
 std::optional<SaveFileAnswer> DialogQuestions::AskSaveFile(QWidget* parent,

@@ -19,6 +19,7 @@ class DialogQuestions : public Questions {
   void ShowMessage(QWidget* parent, const QString& text) override;
   void ShowError(QWidget* parent, const QString& text, FailureWeight weight) override;
   bool Confirm(QWidget* parent, const QString& text) override;
+  SaveChoice AskSaveChanges(QWidget* parent, const QString& text) override;
   std::optional<SaveFileAnswer> AskSaveFile(QWidget* parent,
                                             const SaveFileRequest& request) override;
   std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) override;

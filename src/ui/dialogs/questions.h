@@ -51,6 +51,9 @@ struct SizeAndColorValues {
   std::optional<Color> swatch;
 };
 
+// The answers to "save the changes first?".
+enum class SaveChoice { Save, Discard, Cancel };
+
 // Every modal question the main window asks goes through here, so that tests can answer
 // with a script instead of a dialog that blocks.
 class Questions {
@@ -66,6 +69,8 @@ class Questions {
   virtual void ShowError(QWidget* parent, const QString& text, FailureWeight weight) = 0;
   // Yes/No; false for No and for closing the box.
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
+  // Save, don't save or cancel; closing the box cancels.
+  virtual SaveChoice AskSaveChanges(QWidget* parent, const QString& text) = 0;
   virtual std::optional<SaveFileAnswer> AskSaveFile(QWidget* parent,
                                                     const SaveFileRequest& request) = 0;
   virtual std::optional<QString> AskOpenFile(QWidget* parent, const OpenFileRequest& request) = 0;

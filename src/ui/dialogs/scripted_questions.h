@@ -13,6 +13,7 @@ class ScriptedQuestions : public Questions {
  public:
   std::deque<std::optional<Color>> colors;
   std::deque<bool> confirmations;
+  std::deque<SaveChoice> saveChoices;
   std::deque<std::optional<SaveFileAnswer>> saveFiles;
   std::deque<std::optional<QString>> openFiles;
   std::deque<std::optional<SizeAndColorValues>> sizeAndColorAnswers;
@@ -21,7 +22,8 @@ class ScriptedQuestions : public Questions {
   QStringList messages;  // ShowMessage texts
   QStringList errors;    // ShowError texts
   std::vector<FailureWeight> errorWeights;
-  QStringList confirmsAsked;  // Confirm texts
+  QStringList confirmsAsked;     // Confirm texts
+  QStringList saveChangesAsked;  // AskSaveChanges texts
   std::vector<std::optional<Color>> colorPresets;
   std::vector<SaveFileRequest> saveRequests;
   std::vector<OpenFileRequest> openRequests;
@@ -43,6 +45,15 @@ class ScriptedQuestions : public Questions {
     }
     const bool answer = confirmations.front();
     confirmations.pop_front();
+    return answer;
+  }
+  SaveChoice AskSaveChanges(QWidget*, const QString& text) override {
+    saveChangesAsked << text;
+    if (saveChoices.empty()) {
+      return SaveChoice::Cancel;
+    }
+    const SaveChoice answer = saveChoices.front();
+    saveChoices.pop_front();
     return answer;
   }
   std::optional<SaveFileAnswer> AskSaveFile(QWidget*, const SaveFileRequest& request) override {

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QToolButton>
 #include <optional>
+#include <utility>
 
 #include "core/drawing/grid_cursor.h"
 #include "core/edit/score_adjust.h"
@@ -126,6 +127,10 @@ void MainWindow::OnPictureMousePressed(Qt::MouseButton button, int X, int Y) {
   // ended first.
   penSizeBox_->Commit();
   sensitivityBox_->Commit();
+  // The gesture is one step from this press to its release, named after its tool.
+  if (!stroke_) {
+    stroke_ = StrokeInProgress{CurrentPlace(), StrokeStepName(doc_.CurrentTool)};
+  }
   Run([&] {
     CarryOut(recorder_.MouseDown(doc_.score, *b, X, Y, CurrentToolContext(),
                                  [this](int x, int y) { return pictureView_->ShownPixel(x, y); }));
@@ -141,7 +146,12 @@ void MainWindow::OnPictureMouseReleased(Qt::MouseButton button, int X, int Y) {
   if (!b) {
     return;
   }
-  Run([&] { CarryOut(recorder_.MouseUp(doc_.score, *b, X, Y, CurrentToolContext())); });
+  // Every tool's gesture ends here, whatever the button.
+  const StrokeInProgress stroke =
+      std::exchange(stroke_, std::nullopt)
+          .value_or(StrokeInProgress{CurrentPlace(), StrokeStepName(doc_.CurrentTool)});
+  ChangeFrom(stroke.began, stroke.name,
+             [&] { CarryOut(recorder_.MouseUp(doc_.score, *b, X, Y, CurrentToolContext())); });
 }
 
 // The selection text follows a range being dragged.
@@ -161,7 +171,7 @@ void MainWindow::OnGridKeyReleased() {
 
 // A row dragged by its first cell onto another exchanges the two tracks.
 void MainWindow::OnGridRowMoved(int fromIndex, int toIndex) {
-  Run([&] {
+  Change(tr("トラックの入れ替え"), [&] {
     ExchangeTracks(doc_.score, fromIndex, toIndex);
     scoreGrid_->RepaintGrid();
     FocusGrid();

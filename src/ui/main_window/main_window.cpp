@@ -29,6 +29,8 @@ namespace pirukado {
 MainWindow::MainWindow(Questions& questions, QWidget* parent)
     : QMainWindow(parent), questions_(questions) {
   BuildLayout();
+  caption_ = windowTitle();
+  setAcceptDrops(true);
 
   ConnectPictureCommands();
   ConnectSaveCommands();
@@ -41,8 +43,15 @@ MainWindow::MainWindow(Questions& questions, QWidget* parent)
   ConnectDrawingInput();
   ConnectCommand(exitButton_, exitAction_, &MainWindow::Exit);
   ConnectCommand(nullptr, resetSettingsAction_, &MainWindow::ResetSettings);
+  ConnectCommand(nullptr, undoAction_, &MainWindow::Undo);
+  ConnectCommand(nullptr, redoAction_, &MainWindow::Redo);
+  LetNumberBoxesPassUndoKeys();
 
   SetStartDefaults();
+  // The document as the program starts is where the history begins, and counts as saved.
+  history_.Reset(doc_);
+  ShowHistoryState();
+  ShowRecentFiles();
   // Room for the controls and a picture at zoom 3, within the screen's free area.
   QSize size(1240, 840);
   if (const QScreen* screen = this->screen()) {
@@ -135,8 +144,10 @@ void MainWindow::RefreshDisplay() {
   waitBox_->SetValue(doc_.frameWaits[frame]);
 }
 
+// The exit confirmation asks as it always has; only then, and only when there are unsaved
+// changes, comes the question whether to save them.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!questions_.Confirm(this, tr("終了してもよろしいですか?"))) {
+  if (!questions_.Confirm(this, tr("終了してもよろしいですか?")) || !SaveChangesFirst()) {
     event->ignore();
     return;
   }

@@ -8,6 +8,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "core/gif/gif_build.h"
 #include "core/metafile/vector_renderer.h"
 #include "core/score/document.h"
+#include "core/score/history.h"
 #include "ui/language.h"
+#include "ui/main_window/recent_files.h"
 
 class QAbstractButton;
 class QAction;
@@ -24,6 +27,8 @@ class QActionGroup;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -59,6 +64,11 @@ class MainWindow : public QMainWindow {
 
   // Checks the language the interface speaks in the language menu.
   void SetInterfaceLanguage(Language language);
+
+  // Opens files handed over from outside (the command line, a drop on the window), each
+  // as its menu command would: a score file, known by its signature, as the score, any
+  // other file as the background picture.
+  void OpenFiles(const QStringList& paths);
 
   // The file dialogs keep their folder and file name from one use to the next.
   struct FileDialogMemory {
@@ -152,9 +162,14 @@ class MainWindow : public QMainWindow {
   void Exit();
   // Forgets every remembered setting and puts the program's defaults back.
   void ResetSettings();
+  // Takes back the last step or carries out the last one taken back (history_commands.cpp).
+  void Undo();
+  void Redo();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   // Runs a handler body; a failure is worded, shown, and the program carries on.
@@ -167,6 +182,61 @@ class MainWindow : public QMainWindow {
     }
   }
   void ShowFailure(const std::exception& failure);
+
+  // Every change to the document runs through here: the body runs as Run runs it, and
+  // whatever it changed, even when it fails halfway, becomes one undoable step named after
+  // its command. With `merge`, a step of the same name going on at the same place joins
+  // the one just taken (a wait typed digit by digit). ChangeFrom names the place where
+  // the step began, for a stroke that began at its mouse press (history_commands.cpp).
+  template <typename F>
+  void Change(const QString& name, F&& body, bool merge = false) {
+    ChangeFrom(CurrentPlace(), name, std::forward<F>(body), merge);
+  }
+  template <typename F>
+  void ChangeFrom(const StepPlace& began, const QString& name, F&& body, bool merge = false) {
+    Run([&] {
+      SettleStroke();
+      try {
+        std::forward<F>(body)();
+      } catch (...) {
+        RecordStep(began, name, merge);
+        throw;
+      }
+      RecordStep(began, name, merge);
+    });
+  }
+  void RecordStep(const StepPlace& began, const QString& name, bool merge);
+  // Ctrl+Z and its kin in a number box undo the document's steps (history_commands.cpp).
+  void LetNumberBoxesPassUndoKeys();
+  // A stroke whose mouse button is still down is recorded as far as it has come, so that
+  // another change never takes it into its own step.
+  void SettleStroke();
+  StepPlace CurrentPlace() const;
+  void ShowPlace(const StepPlace& place);
+  // The undo and redo items, and the window title with the score's name and the mark of
+  // unsaved changes.
+  void ShowHistoryState();
+  bool IsModified() const;
+  QString DocumentName() const;
+  // A command's menu text or button caption without its access key: the step's name.
+  static QString StepName(const QString& caption);
+  QString StrokeStepName(std::uint8_t tool) const;
+
+  // Asks whether to save the changes first, when there are any; false when the user
+  // cancels, or cancels or fails the save (score_file_commands.cpp).
+  bool SaveChangesFirst();
+  // The score save dialog, then the file; true when it was written.
+  bool SaveScoreToChosenFile();
+  // The score file replaces the score, the waits and the background, as one step.
+  void LoadScoreFromFile(const QString& path);
+
+  // Files named from outside the dialogs: the recent-file lists, the command line and
+  // drops (outside_files.cpp).
+  void ShowRecentFiles();
+  void OpenScoreFromOutside(const QString& path);
+  void OpenBackgroundFromOutside(const QString& path);
+  // Says so when the file is not there; a file of a recent list then leaves it.
+  bool FileIsThere(const QString& path, RecentFiles* list);
 
   // The menus, buttons and panels (main_window_layout.cpp).
   void BuildLayout();
@@ -209,6 +279,7 @@ class MainWindow : public QMainWindow {
   enum class PictureTarget;
   void StorePicture(Image picture, PictureTarget target);
   void LoadPictureFile(PictureTarget target);
+  void StorePictureFile(const QString& path, PictureTarget target);
   void PasteClipboardPicture(PictureTarget target);
 
   // The GIF options as the controls give them now (save_commands.cpp).
@@ -244,6 +315,19 @@ class MainWindow : public QMainWindow {
   Questions& questions_;
   Document doc_;
   StrokeRecorder recorder_;
+  DocumentHistory history_{doc_};
+  // A stroke from its mouse press to its release is one step, named after its tool.
+  struct StrokeInProgress {
+    StepPlace began;
+    QString name;
+  };
+  std::optional<StrokeInProgress> stroke_;
+  // The score file last loaded or saved; empty for none. The title shows its name.
+  QString scoreFile_;
+  // The window's caption, after the document's name in the title.
+  QString caption_;
+  RecentFiles recentScores_{QStringLiteral("recentFiles/scores")};
+  RecentFiles recentPictures_{QStringLiteral("recentFiles/pictures")};
 
   // Left: the commands, tools and settings, scrolled as one; right: the picture; bottom:
   // the progress of long work and the score grid.
@@ -332,7 +416,11 @@ class MainWindow : public QMainWindow {
   QAction* loadScoreAction_ = nullptr;
   QAction* saveScoreAction_ = nullptr;
   QAction* exitAction_ = nullptr;
+  QMenu* recentScoresMenu_ = nullptr;
+  QMenu* recentPicturesMenu_ = nullptr;
   // Edit menu.
+  QAction* undoAction_ = nullptr;
+  QAction* redoAction_ = nullptr;
   QAction* copyScoreAction_ = nullptr;
   QAction* pasteScoreAction_ = nullptr;
   QAction* cutScoreAction_ = nullptr;

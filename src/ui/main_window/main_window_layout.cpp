@@ -183,10 +183,25 @@ void MainWindow::BuildMenus() {
   saveScoreAction_ =
       MenuItem(file, "saveScoreAction", tr("スコアを保存する(&A)"), {QKeySequence::Save});
   file->addSeparator();
+  // The recent files; their items are made as the lists change (outside_files.cpp).
+  recentScoresMenu_ = file->addMenu(tr("最近使ったスコア(&R)"));
+  recentScoresMenu_->setObjectName("recentScoresMenu");
+  recentPicturesMenu_ = file->addMenu(tr("最近使った画像(&P)"));
+  recentPicturesMenu_->setObjectName("recentPicturesMenu");
+  file->addSeparator();
   exitAction_ = MenuItem(file, "exitAction", tr("終了(&X)"));
 
   QMenu* edit = bar->addMenu(tr("編集(&E)"));
   edit->setObjectName("editMenu");
+  // Undo and redo of every change to the document; their texts name the step.
+  undoAction_ = edit->addAction(tr("取り消し"));
+  undoAction_->setObjectName("undoAction");
+  undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  redoAction_ = edit->addAction(tr("やり直し"));
+  redoAction_->setObjectName("redoAction");
+  redoAction_->setShortcuts(
+      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+  edit->addSeparator();
   copyScoreAction_ =
       MenuItem(edit, "copyScoreAction", tr("スコアのコピー(&C)"), {QKeySequence::Copy});
   pasteScoreAction_ =

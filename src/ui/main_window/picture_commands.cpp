@@ -86,7 +86,16 @@ void MainWindow::LoadPictureFile(PictureTarget target) {
     return;
   }
   pictureOpenDialog_.directory = QFileInfo(*path).absolutePath();
-  StorePicture(ReadAnyPictureFile(path->toStdString()), target);
+  StorePictureFile(*path, target);
+}
+
+// A background read from a file goes to the recent pictures.
+void MainWindow::StorePictureFile(const QString& path, PictureTarget target) {
+  StorePicture(ReadAnyPictureFile(path.toStdString()), target);
+  if (target == PictureTarget::ToBackground) {
+    recentPictures_.Add(path);
+    ShowRecentFiles();
+  }
 }
 
 // A clipboard with no picture on it is said so; nothing changes.
@@ -101,7 +110,10 @@ void MainWindow::PasteClipboardPicture(PictureTarget target) {
 
 void MainWindow::NewBackground() {
   FocusGrid();
-  Run([&] {
+  Change(StepName(newBackgroundAction_->text()), [&] {
+    if (!SaveChangesFirst()) {
+      return;
+    }
     SizeAndColorValues preset;
     preset.x = doc_.BackgroundImage.Width();
     preset.y = doc_.BackgroundImage.Height();
@@ -118,31 +130,42 @@ void MainWindow::NewBackground() {
 
 void MainWindow::OpenBackgroundPicture() {
   FocusGrid();
-  Run([&] { LoadPictureFile(PictureTarget::ToBackground); });
+  Change(StepName(openBackgroundAction_->text()),
+         [&] { LoadPictureFile(PictureTarget::ToBackground); });
+}
+
+// A picture from the command line, a drop or the recent pictures.
+void MainWindow::OpenBackgroundFromOutside(const QString& path) {
+  FocusGrid();
+  Change(StepName(openBackgroundAction_->text()),
+         [&] { StorePictureFile(path, PictureTarget::ToBackground); });
 }
 
 void MainWindow::PasteBackgroundFromClipboard() {
   FocusGrid();
-  Run([&] { PasteClipboardPicture(PictureTarget::ToBackground); });
+  Change(StepName(pasteBackgroundAction_->text()),
+         [&] { PasteClipboardPicture(PictureTarget::ToBackground); });
 }
 
 void MainWindow::OpenMaskPicture() {
   FocusGrid();
-  Run([&] { LoadPictureFile(PictureTarget::ToMask); });
+  Change(StepName(openMaskAction_->text()), [&] { LoadPictureFile(PictureTarget::ToMask); });
 }
 
 void MainWindow::PasteMaskFromClipboard() {
   FocusGrid();
-  Run([&] { PasteClipboardPicture(PictureTarget::ToMask); });
+  Change(StepName(pasteMaskAction_->text()), [&] { PasteClipboardPicture(PictureTarget::ToMask); });
 }
 
 void MainWindow::OpenPenPicture() {
   FocusGrid();
-  Run([&] { LoadPictureFile(PictureTarget::ToPenPicture); });
+  Change(StepName(openPenPictureAction_->text()),
+         [&] { LoadPictureFile(PictureTarget::ToPenPicture); });
 }
 
+// Putting the mask back is itself a change, and a step of its own.
 void MainWindow::UndoMask() {
-  Run([&] {
+  Change(StepName(undoMaskAction_->text()), [&] {
     pirukado::UndoMask(doc_);
     RefreshDisplay();
   });
@@ -150,7 +173,7 @@ void MainWindow::UndoMask() {
 
 void MainWindow::TraceMaskContours() {
   FocusGrid();
-  Run([&] {
+  Change(StepName(traceContoursAction_->text()), [&] {
     if (!doc_.MaskImage) {
       return;
     }

@@ -24,7 +24,7 @@ void MainWindow::ConnectScoreAdjustCommands() {
 }
 
 void MainWindow::AdjustInterval() {
-  Run([&] {
+  Change(StepName(adjustIntervalButton_->text()), [&] {
     FocusGrid();
     pirukado::AdjustInterval(doc_.score, scoreGrid_->Position(), intervalCountBox_->Commit());
     scoreGrid_->RepaintGrid();
@@ -33,7 +33,7 @@ void MainWindow::AdjustInterval() {
 }
 
 void MainWindow::SetSelectionColors() {
-  Run([&] {
+  Change(StepName(setColorsButton_->text()), [&] {
     FocusGrid();
     SetColors(doc_.score, scoreGrid_->Position(), drawColorSwatch_->GetColor(),
               backgroundColorSwatch_->GetColor());
@@ -42,7 +42,7 @@ void MainWindow::SetSelectionColors() {
 }
 
 void MainWindow::SetSelectionPenSize() {
-  Run([&] {
+  Change(StepName(setPenSizeButton_->text()), [&] {
     FocusGrid();
     SetPenSize(doc_.score, scoreGrid_->Position(), std::uint8_t(penSizeBox_->Commit()));
     RefreshDisplay();
@@ -50,7 +50,7 @@ void MainWindow::SetSelectionPenSize() {
 }
 
 void MainWindow::SetCurrentCellPoint() {
-  Run([&] {
+  Change(StepName(setPointButton_->text()), [&] {
     FocusGrid();
     const GridPosition position = scoreGrid_->Position();
     if (!IsUsed(doc_.score, position.CurrentTrack(), position.CurrentFrame())) {
@@ -62,9 +62,11 @@ void MainWindow::SetCurrentCellPoint() {
 }
 
 // Only what the user types or steps in the box is written, as the box holds it; the waits
-// RefreshDisplay shows there are not written back.
+// RefreshDisplay shows there are not written back. Typed digit by digit, the wait is one
+// step.
 void MainWindow::OnWaitBoxEdited(int wait) {
-  Run([&] { SetFrameWaits(doc_.frameWaits, scoreGrid_->Position(), wait); });
+  Change(
+      tr("待ち時間"), [&] { SetFrameWaits(doc_.frameWaits, scoreGrid_->Position(), wait); }, true);
 }
 
 void MainWindow::TakeCellDrawColor() {

@@ -47,7 +47,7 @@ void MainWindow::CopyScore() {
 }
 
 void MainWindow::PasteScore() {
-  Run([&] {
+  Change(StepName(pasteScoreAction_->text()), [&] {
     FocusGrid();
     if (!PasteCells(doc_.score, scoreGrid_->Position(), doc_.clipboard)) {
       return;
@@ -58,7 +58,7 @@ void MainWindow::PasteScore() {
 }
 
 void MainWindow::CutScore() {
-  Run([&] {
+  Change(StepName(cutScoreAction_->text()), [&] {
     FocusGrid();
     CutCells(doc_.score, scoreGrid_->Position(), doc_.clipboard);
     RefreshDisplay();
@@ -67,7 +67,7 @@ void MainWindow::CutScore() {
 }
 
 void MainWindow::DeleteScore() {
-  Run([&] {
+  Change(StepName(deleteScoreAction_->text()), [&] {
     FocusGrid();
     DeleteCells(doc_.score, scoreGrid_->Position());
     RefreshDisplay();
@@ -76,7 +76,7 @@ void MainWindow::DeleteScore() {
 }
 
 void MainWindow::ClearScore() {
-  Run([&] {
+  Change(StepName(clearScoreAction_->text()), [&] {
     if (!questions_.Confirm(this, tr("スコアを全部削除してもいいですか?"))) {
       FocusGrid();
       return;
@@ -90,7 +90,7 @@ void MainWindow::ClearScore() {
 }
 
 void MainWindow::FlipScoreLeftRight() {
-  Run([&] {
+  Change(StepName(flipLeftRightAction_->text()), [&] {
     FocusGrid();
     TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
                         doc_.BackgroundImage.Height(), GeometricTransform::FlipLeftRight);
@@ -99,7 +99,7 @@ void MainWindow::FlipScoreLeftRight() {
 }
 
 void MainWindow::FlipScoreUpDown() {
-  Run([&] {
+  Change(StepName(flipUpDownAction_->text()), [&] {
     FocusGrid();
     TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
                         doc_.BackgroundImage.Height(), GeometricTransform::FlipUpDown);
@@ -108,7 +108,7 @@ void MainWindow::FlipScoreUpDown() {
 }
 
 void MainWindow::RotateScoreLeft() {
-  Run([&] {
+  Change(StepName(rotateLeftAction_->text()), [&] {
     FocusGrid();
     TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
                         doc_.BackgroundImage.Height(), GeometricTransform::RotateLeft);
@@ -117,7 +117,7 @@ void MainWindow::RotateScoreLeft() {
 }
 
 void MainWindow::RotateScoreRight() {
-  Run([&] {
+  Change(StepName(rotateRightAction_->text()), [&] {
     FocusGrid();
     TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
                         doc_.BackgroundImage.Height(), GeometricTransform::RotateRight);
@@ -126,7 +126,7 @@ void MainWindow::RotateScoreRight() {
 }
 
 void MainWindow::ScalePoints() {
-  Run([&] {
+  Change(StepName(scalePointsAction_->text()), [&] {
     FocusGrid();
     // The dialog keeps its percentage from one use to the next; no colour is preset.
     const std::optional<SizeAndColorValues> answer =
@@ -140,7 +140,7 @@ void MainWindow::ScalePoints() {
 }
 
 void MainWindow::TurnLineIntoPolygon() {
-  Run([&] {
+  Change(StepName(lineToPolygonAction_->text()), [&] {
     FocusGrid();
     const std::optional<GridPosition> next =
         LineToPolygon(doc_.score, scoreGrid_->Position(), drawColorSwatch_->GetColor(),

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <exception>
 
 #include "core/io/score_file.h"
 #include "ui/dialogs/questions.h"
@@ -41,23 +42,58 @@ void MainWindow::ConnectScoreFileCommands() {
 void MainWindow::SaveScore() {
   Run([&] {
     FocusGrid();
-    SaveFileRequest request;
-    request.types = ScoreFileTypes();
-    request.defaultSuffix = kScoreSuffix;
-    request.directory = scoreSaveDialog_.directory;
-    request.fileName = scoreSaveDialog_.fileName;
-    const std::optional<SaveFileAnswer> answer = questions_.AskSaveFile(this, request);
-    if (!answer) {
-      return;
-    }
-    Remember(scoreSaveDialog_, answer->path);
-    SaveScoreFile(FileSystemName(answer->path), doc_);
+    SaveScoreToChosenFile();
   });
+}
+
+bool MainWindow::SaveScoreToChosenFile() {
+  SaveFileRequest request;
+  request.types = ScoreFileTypes();
+  request.defaultSuffix = kScoreSuffix;
+  request.directory = scoreSaveDialog_.directory;
+  request.fileName = scoreSaveDialog_.fileName;
+  const std::optional<SaveFileAnswer> answer = questions_.AskSaveFile(this, request);
+  if (!answer) {
+    return false;
+  }
+  Remember(scoreSaveDialog_, answer->path);
+  SaveScoreFile(FileSystemName(answer->path), doc_);
+  scoreFile_ = QFileInfo(answer->path).absoluteFilePath();
+  history_.MarkSaved();
+  recentScores_.Add(scoreFile_);
+  ShowRecentFiles();
+  ShowHistoryState();
+  return true;
+}
+
+bool MainWindow::SaveChangesFirst() {
+  if (!IsModified()) {
+    return true;
+  }
+  switch (
+      questions_.AskSaveChanges(this, tr("「%1」への変更を保存しますか?").arg(DocumentName()))) {
+    case SaveChoice::Save:
+      // A save that is cancelled or fails keeps the changes, so the action waits too.
+      try {
+        return SaveScoreToChosenFile();
+      } catch (const std::exception& e) {
+        ShowFailure(e);
+        return false;
+      }
+    case SaveChoice::Discard:
+      return true;
+    case SaveChoice::Cancel:
+      break;
+  }
+  return false;
 }
 
 void MainWindow::LoadScore() {
   Run([&] {
     FocusGrid();
+    if (!SaveChangesFirst()) {
+      return;
+    }
     OpenFileRequest request;
     request.types = ScoreFileTypes();
     request.defaultSuffix = kScoreSuffix;
@@ -67,20 +103,38 @@ void MainWindow::LoadScore() {
       return;
     }
     Remember(scoreOpenDialog_, *path);
+    LoadScoreFromFile(*path);
+  });
+}
+
+// Loading is a step like any other, so the picture it replaces can be had back; the
+// document as loaded is then the saved one.
+void MainWindow::LoadScoreFromFile(const QString& path) {
+  bool loaded = false;
+  Change(StepName(loadScoreAction_->text()), [&] {
     try {
-      LoadScoreFile(FileSystemName(*path), doc_);
+      LoadScoreFile(FileSystemName(path), doc_);
     } catch (const BadScoreFile&) {
       // Not a score file: refused with the program's fixed message, and everything stays as
       // it was.
       questions_.ShowError(this, BadScoreFileText(), FailureWeight::Refused);
       return;
     }
+    loaded = true;
     // The next save proposes the file just loaded.
-    scoreSaveDialog_.directory = scoreOpenDialog_.directory;
-    scoreSaveDialog_.fileName = QFileInfo(*path).absoluteFilePath();
+    scoreSaveDialog_.directory = QFileInfo(path).absolutePath();
+    scoreSaveDialog_.fileName = QFileInfo(path).absoluteFilePath();
     RefreshDisplay();
     scoreGrid_->RepaintGrid();
   });
+  if (!loaded) {
+    return;
+  }
+  scoreFile_ = QFileInfo(path).absoluteFilePath();
+  history_.MarkSaved();
+  recentScores_.Add(scoreFile_);
+  ShowRecentFiles();
+  ShowHistoryState();
 }
 
 }  // namespace pirukado

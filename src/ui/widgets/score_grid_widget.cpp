@@ -68,6 +68,12 @@ void ScoreGridWidget::SetSelection(int leftCol, int topRow, int rightCol, int bo
   viewport()->update();
 }
 
+void ScoreGridWidget::SetPosition(const GridPosition& position) {
+  cursor_.SetPosition(position);
+  EnsureCurrentVisible();
+  viewport()->update();
+}
+
 void ScoreGridWidget::ScrollToLeftColumn(int col) {
   horizontalScrollBar()->setValue(col);
 }

@@ -30,6 +30,8 @@ class ScoreGridWidget : public QAbstractScrollArea {
   // Anchor top-left, current cell bottom-right; scrolls only when the current cell is out of
   // sight, so a following ScrollToLeftColumn decides what is shown.
   void SetSelection(int leftCol, int topRow, int rightCol, int bottomRow);
+  // The current cell and selection as Position() gave them.
+  void SetPosition(const GridPosition& position);
   void ScrollToLeftColumn(int col);  // make col the leftmost visible column
   int LeftCol() const;
   void RepaintGrid();                      // after the score changed

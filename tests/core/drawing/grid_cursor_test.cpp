@@ -94,6 +94,30 @@ TEST(GridCursorTest, CurrentCellAndAnchorFollowTheRules) {
   }
 }
 
+// Undo puts the cursor back where a step began: the same current cell and selection, and
+// the anchor in its corner, so that shift and an arrow go on from there as before.
+TEST(GridCursorTest, APositionReadCanBePutBack) {
+  const std::vector<std::vector<Step>> cases = {
+      {Click(40, 2)},
+      {Click(10, 3), Drag(20, 1)},
+      {Click(30, 0), Drag(25, 4)},
+      {Click(7, 3), Drag(9, 1)},
+      {Select(4, 1, 7, 2)},
+      {Click(500, 4), Drag(490, 0)},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    GridCursor original;
+    for (const Step& step : cases[i]) step(original);
+    GridCursor restored;
+    restored.Click(250, 2);
+    restored.SetPosition(original.Position());
+    EXPECT_EQ(restored.Position(), original.Position()) << "case " << i;
+    original.Arrow(-1, 1, true);
+    restored.Arrow(-1, 1, true);
+    EXPECT_EQ(restored.Position(), original.Position()) << "case " << i << " after shift";
+  }
+}
+
 TEST(GridCursorTest, TextsCountFramesAndColumns) {
   EXPECT_EQ(SelectionText(GridSelection{1, 0, 1, 0}), "L=1 R=1 W=1");
   EXPECT_EQ(SelectionText(GridSelection{10, 0, 19, 4}), "L=10 R=19 W=10");

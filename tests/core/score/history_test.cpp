@@ -166,15 +166,94 @@ TEST(DocumentHistory, MergedStepsOfOneNameAreOneStep) {
     history.Record("wait", doc, kWaitsPart, true);
   }
   EXPECT_EQ(history.StepCount(), 1u);
-  history.Undo(doc);
-  EXPECT_EQ(doc.frameWaits[3], 0);
-  history.Redo(doc);
-  EXPECT_EQ(doc.frameWaits[3], 120);
 
   // Typed back to where it was: the step goes away.
   doc.frameWaits[3] = 0;
   history.Record("wait", doc, kWaitsPart, true);
   EXPECT_EQ(history.StepCount(), 0u);
+
+  doc.frameWaits[3] = 120;
+  history.Record("wait", doc, kWaitsPart, true);
+  history.Undo(doc);
+  EXPECT_EQ(doc.frameWaits[3], 0);
+  history.Redo(doc);
+  EXPECT_EQ(doc.frameWaits[3], 120);
+
+  // After an undo or a redo the same command is a step of its own.
+  doc.frameWaits[3] = 7;
+  history.Record("wait", doc, kWaitsPart, true);
+  EXPECT_EQ(history.StepCount(), 2u);
+  history.Undo(doc);
+  EXPECT_EQ(doc.frameWaits[3], 120);
+}
+
+StepPlace At(int col, bool maskShown = false) {
+  StepPlace place;
+  place.grid.Col = col;
+  place.grid.selection = GridSelection{col, 0, col, 0};
+  place.maskShown = maskShown;
+  return place;
+}
+
+TEST(DocumentHistory, UndoGoesBackToWhereTheStepBeganAndRedoToWhereItEnded) {
+  Document doc;
+  DocumentHistory history(doc);
+  EXPECT_EQ(history.Undo(doc), std::nullopt);
+  DrawCell(doc, 0, 4, 1);
+  history.Record("stroke", doc, kScorePart, false, {At(5), At(9)});
+  doc.MaskImage = Image(2, 2, kWhite);
+  history.Record("mask", doc, kMaskPart, false, {At(12), At(12, true)});
+
+  EXPECT_EQ(history.Undo(doc), At(12));
+  EXPECT_EQ(history.Undo(doc), At(5));
+  EXPECT_EQ(history.Undo(doc), std::nullopt);
+  EXPECT_EQ(history.Redo(doc), At(9));
+  EXPECT_EQ(history.Redo(doc), At(12, true));
+  EXPECT_EQ(history.Redo(doc), std::nullopt);
+}
+
+// Digits typed at one place are one step, from where the first began to where the last
+// ended; typing at another place, or after an undo, starts a step of its own.
+TEST(DocumentHistory, MergingGoesOnOnlyWhereTheLastStepEnded) {
+  Document doc;
+  DocumentHistory history(doc);
+  for (int wait : {1, 12}) {
+    doc.frameWaits[3] = wait;
+    history.Record("wait", doc, kWaitsPart, true, {At(4), At(4)});
+  }
+  doc.frameWaits[8] = 5;
+  history.Record("wait", doc, kWaitsPart, true, {At(9), At(9)});
+  EXPECT_EQ(history.StepCount(), 2u);
+  EXPECT_EQ(history.Undo(doc), At(9));
+  doc.frameWaits[8] = 7;
+  history.Record("wait", doc, kWaitsPart, true, {At(9), At(9)});
+  EXPECT_EQ(history.StepCount(), 2u);
+  EXPECT_EQ(history.Undo(doc), At(9));
+  EXPECT_EQ(doc.frameWaits[8], 0);
+  EXPECT_EQ(history.Undo(doc), At(4));
+  EXPECT_EQ(doc.frameWaits[3], 0);
+}
+
+// A score file holds the score, the waits and the picture's size: a step on the mask alone
+// leaves it saved, and a change undone by the next step leaves nothing to save.
+TEST(DocumentHistory, ModifiedLooksOnlyAtTheNamedPartsAndAtTheirContent) {
+  const unsigned saved = kScorePart | kWaitsPart | kBackgroundPart;
+  Document doc;
+  DocumentHistory history(doc);
+  doc.MaskImage = Image(3, 3, kWhite);
+  history.Record("mask", doc);
+  EXPECT_FALSE(history.IsModified(saved));
+  EXPECT_TRUE(history.IsModified());
+
+  DrawCell(doc, 1, 1, 1);
+  history.Record("draw", doc);
+  EXPECT_TRUE(history.IsModified(saved));
+  doc.score = Score{};
+  history.Record("delete", doc);
+  EXPECT_FALSE(history.IsModified(saved));
+  doc.BackgroundImage.SetPixel(0, 0, 0);
+  history.Record("picture", doc);
+  EXPECT_TRUE(history.IsModified(saved));
 }
 
 }  // namespace

@@ -1,0 +1,105 @@
+// Undo and redo as the user meets them: the window's items on a full score over a 640 x 480
+// picture, each timed until the picture and the grid are drawn again.
+#include <benchmark/benchmark.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "bench/sample_scores.h"
+#include "core/drawing/grid_cursor.h"
+#include "core/io/bmp.h"
+#include "core/io/score_file.h"
+#include "core/picture/image.h"
+#include "ui/dialogs/scripted_questions.h"
+#include "ui/main_window/main_window.h"
+#include "ui/widgets/score_grid_widget.h"
+
+namespace pirukado {
+namespace {
+
+// One application for the run, with settings of its own in a folder that goes with it.
+struct Application {
+  Application() {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    app = std::make_unique<QApplication>(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("pirukado-bench"));
+    QApplication::setApplicationName(QStringLiteral("pirukado-bench"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+  }
+  int argc = 1;
+  char name[9] = "pirukado";
+  char* argv[2] = {name, nullptr};
+  std::unique_ptr<QApplication> app;
+  QTemporaryDir settings;
+};
+
+Application& App() {
+  static Application app;
+  return app;
+}
+
+// A window showing a full 640 x 480 score at its last frame, loaded from a file as the user
+// would load it, with the whole score selected.
+struct FullScoreWindow {
+  FullScoreWindow() {
+    const std::vector<std::uint8_t> bytes =
+        EncodeScoreFile(MakeFullScore(), FrameWaits{}, 640, 480);
+    const QString path = dir.filePath("full.pkd");
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+    file.close();
+    window.show();
+    window.OpenFiles({path});
+    grid()->SetSelection(kFirstFrameColumn, 0, kLastFrameColumn, kTrackCount - 1);
+    QApplication::processEvents();
+  }
+  ScoreGridWidget* grid() { return window.findChild<ScoreGridWidget*>("scoreGrid"); }
+  QAction* Item(const char* name) { return window.findChild<QAction*>(name); }
+  // Undo then redo, each drawn before the next. "per_step" is the wall time of one of them.
+  void UndoRedo() {
+    Item("undoAction")->trigger();
+    QApplication::processEvents();
+    Item("redoAction")->trigger();
+    QApplication::processEvents();
+  }
+
+  Application& app = App();  // before any widget
+  QTemporaryDir dir;
+  ScriptedQuestions questions;
+  MainWindow window{questions};
+};
+
+// A score step: the whole score flipped. Time per pair of undo and redo.
+void BM_WindowUndoRedoScoreStep(benchmark::State& state) {
+  FullScoreWindow w;
+  w.Item("flipLeftRightAction")->trigger();
+  for (auto _ : state) w.UndoRedo();
+  state.counters["per_step"] = benchmark::Counter(
+      2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WindowUndoRedoScoreStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A picture step: a new 640 x 480 background read from a file.
+void BM_WindowUndoRedoPictureStep(benchmark::State& state) {
+  FullScoreWindow w;
+  const QString path = w.dir.filePath("picture.bmp");
+  Image picture(640, 480, kWhite);
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) picture.SetPixel(x, y, Color(std::uint32_t(x * 3 + y * 640)));
+  }
+  WriteBmpFile(path.toStdString(), picture);
+  w.window.OpenFiles({path});
+  for (auto _ : state) w.UndoRedo();
+  state.counters["per_step"] = benchmark::Counter(
+      2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WindowUndoRedoPictureStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+}  // namespace pirukado
