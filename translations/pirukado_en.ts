@@ -553,7 +553,7 @@
     </message>
     <message>
         <source>元に戻す(&amp;U)</source>
-        <translation>&amp;Undo</translation>
+        <translation>&amp;Undo Mask Contours</translation>
     </message>
     <message>
         <source>表示(&amp;V)</source>

@@ -277,6 +277,7 @@ FailureWeight WeightOf(const std::exception& failure) {
     case ErrorKind::NotRegularFile:
     case ErrorKind::SameFileAsInput:
     case ErrorKind::NotAPicture:
+    case ErrorKind::UnknownPicture:
     case ErrorKind::DamagedPicture:
     case ErrorKind::PictureTooLarge:
     case ErrorKind::NoPictureReader:
