@@ -6,13 +6,14 @@ packages=(
   cmake g++ ninja-build pkg-config clang-format
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libgtest-dev libgmock-dev libbenchmark-dev
   libwebp-dev zlib1g-dev
   libgif-dev libwmf-dev libwmf-bin libemf2svg-dev emf2svg
   # libwmf links with these and draws text with these fonts; Debian only recommends them.
   libexpat1-dev libjpeg-dev fonts-urw-base35
   fonts-noto-cjk xvfb xauth
-  python3-pil ffmpeg chromium
+  python3 python3-pil ffmpeg chromium
   # The installed desktop files: the icon sizes are rendered from the SVG, and the checks
   # validate the entries, query the file type as a desktop would and read the man pages.
   librsvg2-bin desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl

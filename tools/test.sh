@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 bash tools/check-format.sh
 bash tools/check-layers.sh
+bash tools/check-translations.sh
 export QT_QPA_PLATFORM=offscreen
 
 bash tools/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPIRUKADO_WERROR=ON

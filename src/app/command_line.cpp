@@ -5,17 +5,36 @@ namespace pirukado {
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine line;
   bool help = false, version = false, filesOnly = false;
-  for (const std::string& arg : args) {
+  auto refuse = [&](const std::string& problem) {
+    if (line.problem.empty()) line.problem = problem;
+  };
+  auto takeLanguage = [&](const std::string& value) {
+    if (value == "ja" || value == "en") {
+      line.language = value;
+    } else {
+      refuse("--lang takes ja or en, not '" + value + "'");
+    }
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (filesOnly || arg == "-" || !arg.starts_with("-")) {
       line.files.push_back(arg);
+    } else if (arg == "--lang") {
+      if (i + 1 < args.size()) {
+        takeLanguage(args[++i]);
+      } else {
+        refuse("--lang needs ja or en");
+      }
+    } else if (arg.starts_with("--lang=")) {
+      takeLanguage(arg.substr(7));
     } else if (arg == "--") {
       filesOnly = true;
     } else if (arg == "--help" || arg == "-h") {
       help = true;
     } else if (arg == "--version") {
       version = true;
-    } else if (line.problem.empty()) {
-      line.problem = "unknown option '" + arg + "'";
+    } else {
+      refuse("unknown option '" + arg + "'");
     }
   }
   if (help) {
@@ -40,6 +59,9 @@ std::string UsageText() {
          "Options:\n"
          "  -h, --help     show this help and exit\n"
          "  --version      show the version and exit\n"
+         "  --lang ja|en   the interface's language: Japanese or English (without it, the\n"
+         "                 one chosen in the Options menu, else the system's: Japanese for\n"
+         "                 a Japanese locale, English otherwise)\n"
          "  --             take every later argument as a file\n"
          "\n"
          "Qt's own options (-platform, -style, ...) are taken as well.\n";

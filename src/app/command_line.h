@@ -11,6 +11,7 @@ struct CommandLine {
   Action action = Action::Run;
   std::vector<std::string> files;  // to open in this order, for Run
   std::string problem;             // for Refuse: which argument and why
+  std::string language;            // "ja" or "en" as given to --lang; empty when not given
 };
 
 // Reads the arguments after the program's name. --help and --version win over anything

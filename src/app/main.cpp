@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QFile>
+#include <QLocale>
 #include <QSettings>
 #include <QStringList>
 #include <QStyleFactory>
@@ -11,6 +12,7 @@
 
 #include "app/command_line.h"
 #include "ui/dialogs/dialog_questions.h"
+#include "ui/language.h"
 #include "ui/main_window/main_window.h"
 
 namespace {
@@ -44,8 +46,20 @@ int main(int argc, char** argv) {
   // the platform would add it after the window title, which already ends with the caption.
   QApplication::setOrganizationName(QStringLiteral("pirukado"));
   QApplication::setApplicationName(QStringLiteral("pirukado"));
+
+  // --lang, else the choice made in the menu, else the system's language.
+  const pirukado::Language language = pirukado::ChooseLanguage(
+      pirukado::ParseLanguage(QString::fromStdString(line.language)), pirukado::StoredLanguage(),
+      pirukado::LanguageForLocale(QLocale::system()));
+  const pirukado::InstalledTranslations found = pirukado::InstallTranslations(app, language);
+  if (!found.qt) {
+    std::fprintf(stderr,
+                 "pirukado: Qt's own translations were not found; its dialogs speak "
+                 "English.\n");
+  }
   pirukado::DialogQuestions questions;
   pirukado::MainWindow window(questions);
+  window.SetInterfaceLanguage(language);
   window.RememberSettingsIn(
       std::make_unique<QSettings>(QStringLiteral("pirukado"), QStringLiteral("pirukado")));
   window.show();

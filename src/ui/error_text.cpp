@@ -11,9 +11,10 @@ namespace pirukado {
 
 namespace {
 
-QString Tr(const char* text) {
-  return QCoreApplication::translate("ErrorText", text);
-}
+// Every text here is translated in the context "ErrorText".
+class Words {
+  Q_DECLARE_TR_FUNCTIONS(ErrorText)
+};
 
 QString Path(const ErrorInfo& i) {
   return QString::fromStdString(i.path);
@@ -24,13 +25,13 @@ QString Format(FileFormat format) {
 }
 
 // "「file」を開けません: reason。" or without a reason when the system gave none.
-QString WithReason(const char* withReason, const char* without, const ErrorInfo& i) {
-  if (i.errnum == 0) return Tr(without).arg(Path(i));
-  return Tr(withReason).arg(Path(i), SystemReasonText(i.errnum));
+QString WithReason(const QString& withReason, const QString& without, const ErrorInfo& i) {
+  if (i.errnum == 0) return without.arg(Path(i));
+  return withReason.arg(Path(i), SystemReasonText(i.errnum));
 }
 
 QString Limits() {
-  return Tr("扱える画像は一辺 %1 ピクセル、全体で %2 ピクセルまでです。")
+  return Words::tr("扱える画像は一辺 %1 ピクセル、全体で %2 ピクセルまでです。")
       .arg(kMaxPictureSide)
       .arg(qint64(kMaxPicturePixels));
 }
@@ -38,80 +39,81 @@ QString Limits() {
 QString DamageText(const ErrorInfo& i) {
   switch (i.damage) {
     case PictureDamage::CutShort:
-      return Tr("ファイルが途中で切れています");
+      return Words::tr("ファイルが途中で切れています");
     case PictureDamage::UnknownHeader:
-      return Tr("ヘッダーの種類が分かりません");
+      return Words::tr("ヘッダーの種類が分かりません");
     case PictureDamage::NoPixels:
-      return Tr("画素がありません");
+      return Words::tr("画素がありません");
     case PictureDamage::BadBitsPerPixel:
-      return Tr("1 画素 %1 ビットは BMP の形式にありません").arg(qint64(i.value));
+      return Words::tr("1 画素 %1 ビットは BMP の形式にありません").arg(qint64(i.value));
     case PictureDamage::RunsEndEarly:
-      return Tr("圧縮された画素データが画像の途中で終わっています");
+      return Words::tr("圧縮された画素データが画像の途中で終わっています");
     case PictureDamage::BadSegmentLength:
-      return Tr("セグメントの長さが正しくありません");
+      return Words::tr("セグメントの長さが正しくありません");
     case PictureDamage::ScanDataCutShort:
-      return Tr("画像データが途中で切れています");
+      return Words::tr("画像データが途中で切れています");
     case PictureDamage::NoFrameHeader:
-      return Tr("画像データの前にフレームヘッダーがありません");
+      return Words::tr("画像データの前にフレームヘッダーがありません");
     case PictureDamage::SizeMismatch:
-      return Tr("画素の数がヘッダーと合いません");
+      return Words::tr("画素の数がヘッダーと合いません");
     case PictureDamage::DecoderFailed:
     case PictureDamage::None:
       break;
   }
-  return Tr("読み込めませんでした");
+  return Words::tr("読み込めませんでした");
 }
 
 QString QuantityName(Quantity q) {
   switch (q) {
     case Quantity::IntervalCount:
-      return Tr("スコア調整の数");
+      return Words::tr("スコア調整の数");
     case Quantity::ScalePercent:
-      return Tr("拡大率（%）");
+      return Words::tr("拡大率（%）");
     case Quantity::Track:
-      return Tr("トラック番号");
+      return Words::tr("トラック番号");
     case Quantity::ColorSetting:
-      return Tr("減色設定");
+      return Words::tr("減色設定");
     case Quantity::PointCount:
-      return Tr("1 本の線の点の数");
+      return Words::tr("1 本の線の点の数");
     case Quantity::Coordinate:
-      return Tr("座標");
+      return Words::tr("座標");
     case Quantity::WebpQuality:
-      return Tr("WebP の画質");
+      return Words::tr("WebP の画質");
     case Quantity::None:
       break;
   }
-  return Tr("値");
+  return Words::tr("値");
 }
 
 QString PictureSourceText(const ErrorInfo& i) {
   switch (i.source) {
     case PictureSource::Clipboard:
-      return Tr("クリップボードの画像");
+      return Words::tr("クリップボードの画像");
     case PictureSource::NewPicture:
-      return Tr("新しい画像");
+      return Words::tr("新しい画像");
     case PictureSource::ScoreFile:
-      return Tr("スコア「%1」の画像").arg(Path(i));
+      return Words::tr("スコア「%1」の画像").arg(Path(i));
     case PictureSource::File:
       break;
   }
-  return Tr("「%1」").arg(Path(i));
+  return Words::tr("「%1」").arg(Path(i));
 }
 
 QString MetafileText(const ErrorInfo& i) {
   const bool wmf = i.format == FileFormat::Wmf;
-  QString text = wmf ? Tr("Windows メタファイル (.wmf) に収まりません: ")
-                     : Tr("拡張メタファイル (.emf) に収まりません: ");
+  QString text = wmf ? Words::tr("Windows メタファイル (.wmf) に収まりません: ")
+                     : Words::tr("拡張メタファイル (.emf) に収まりません: ");
   if (i.quantity == Quantity::PointCount) {
-    text +=
-        Tr("1 本の線の点の数 %1 が %2 を超えています。").arg(qint64(i.value)).arg(qint64(i.high));
+    text += Words::tr("1 本の線の点の数 %1 が %2 を超えています。")
+                .arg(qint64(i.value))
+                .arg(qint64(i.high));
   } else {
-    text += Tr("値 %1 が %2 から %3 までの範囲を外れています。")
+    text += Words::tr("値 %1 が %2 から %3 までの範囲を外れています。")
                 .arg(qint64(i.value))
                 .arg(qint64(i.low))
                 .arg(qint64(i.high));
   }
-  if (wmf) text += Tr("拡張メタファイル (.emf) で保存してください。");
+  if (wmf) text += Words::tr("拡張メタファイル (.emf) で保存してください。");
   return text;
 }
 
@@ -120,122 +122,128 @@ QString MetafileText(const ErrorInfo& i) {
 QString SystemReasonText(int errnum) {
   switch (errnum) {
     case ENOENT:
-      return Tr("ファイルまたはフォルダが見つかりません");
+      return Words::tr("ファイルまたはフォルダが見つかりません");
     case EACCES:
-      return Tr("アクセスが許可されていません");
+      return Words::tr("アクセスが許可されていません");
     case EPERM:
-      return Tr("この操作は許可されていません");
+      return Words::tr("この操作は許可されていません");
     case EROFS:
-      return Tr("読み取り専用のファイルシステムです");
+      return Words::tr("読み取り専用のファイルシステムです");
     case ENOSPC:
-      return Tr("ディスクの空き容量が足りません");
+      return Words::tr("ディスクの空き容量が足りません");
     case EDQUOT:
-      return Tr("ディスクの使用量の上限を超えています");
+      return Words::tr("ディスクの使用量の上限を超えています");
     case EISDIR:
-      return Tr("フォルダです");
+      return Words::tr("フォルダです");
     case ENOTDIR:
-      return Tr("パスの途中にフォルダでないものがあります");
+      return Words::tr("パスの途中にフォルダでないものがあります");
     case ENAMETOOLONG:
-      return Tr("ファイル名が長すぎます");
+      return Words::tr("ファイル名が長すぎます");
     case EEXIST:
-      return Tr("同じ名前のものがすでにあります");
+      return Words::tr("同じ名前のものがすでにあります");
     case ENOTEMPTY:
-      return Tr("フォルダが空ではありません");
+      return Words::tr("フォルダが空ではありません");
     case EIO:
-      return Tr("入出力エラーが起きました");
+      return Words::tr("入出力エラーが起きました");
     case EMFILE:
     case ENFILE:
-      return Tr("開いているファイルが多すぎます");
+      return Words::tr("開いているファイルが多すぎます");
     case ENOMEM:
-      return Tr("メモリが足りません");
+      return Words::tr("メモリが足りません");
     case EFBIG:
-      return Tr("ファイルが大きすぎます");
+      return Words::tr("ファイルが大きすぎます");
     case ELOOP:
-      return Tr("シンボリックリンクのたどりが多すぎます");
+      return Words::tr("シンボリックリンクのたどりが多すぎます");
     case EBUSY:
     case ETXTBSY:
-      return Tr("使用中です");
+      return Words::tr("使用中です");
     case EXDEV:
-      return Tr("別のファイルシステムへは移せません");
+      return Words::tr("別のファイルシステムへは移せません");
     default:
       break;
   }
-  return Tr("システムエラー %1").arg(errnum);
+  return Words::tr("システムエラー %1").arg(errnum);
 }
 
 QString BadScoreFileText() {
-  return Tr("スコアデータが不整です");
+  return Words::tr("スコアデータが不整です");
 }
 
 QString ErrorText(const Error& error) {
   const ErrorInfo& i = error.Info();
   switch (i.kind) {
     case ErrorKind::NoFileName:
-      return Tr("ファイル名が指定されていません。");
+      return Words::tr("ファイル名が指定されていません。");
     case ErrorKind::CannotOpen:
-      return WithReason("「%1」を開けません: %2。", "「%1」を開けません。", i);
+      return WithReason(Words::tr("「%1」を開けません: %2。"), Words::tr("「%1」を開けません。"),
+                        i);
     case ErrorKind::CannotRead:
-      return WithReason("「%1」を読み込めません: %2。", "「%1」を読み込めません。", i);
+      return WithReason(Words::tr("「%1」を読み込めません: %2。"),
+                        Words::tr("「%1」を読み込めません。"), i);
     case ErrorKind::CannotWrite:
-      return WithReason("「%1」に書き込めません: %2。", "「%1」に書き込めません。", i);
+      return WithReason(Words::tr("「%1」に書き込めません: %2。"),
+                        Words::tr("「%1」に書き込めません。"), i);
     case ErrorKind::CannotCreateFolder:
-      return WithReason("フォルダ「%1」を作れません: %2。", "フォルダ「%1」を作れません。", i);
+      return WithReason(Words::tr("フォルダ「%1」を作れません: %2。"),
+                        Words::tr("フォルダ「%1」を作れません。"), i);
     case ErrorKind::IsFolder:
-      return Tr("「%1」はフォルダです。ファイルを選んでください。").arg(Path(i));
+      return Words::tr("「%1」はフォルダです。ファイルを選んでください。").arg(Path(i));
     case ErrorKind::NotRegularFile:
-      return Tr("「%1」は普通のファイルではありません（パイプやデバイスは使えません）。")
+      return Words::tr("「%1」は普通のファイルではありません（パイプやデバイスは使えません）。")
           .arg(Path(i));
     case ErrorKind::SameFileAsInput:
-      return Tr("「%1」は読み込んだファイル「%2」と同じファイルなので、書き込みません。")
+      return Words::tr("「%1」は読み込んだファイル「%2」と同じファイルなので、書き込みません。")
           .arg(Path(i), QString::fromStdString(i.detail));
     case ErrorKind::Interrupted:
-      return Tr("「%1」の書き込みは中断されました。ファイルは作られていません。").arg(Path(i));
+      return Words::tr("「%1」の書き込みは中断されました。ファイルは作られていません。")
+          .arg(Path(i));
     case ErrorKind::NotAPicture:
-      return Tr("「%1」は BMP 画像でも JPEG 画像でもありません。").arg(Path(i));
+      return Words::tr("「%1」は BMP 画像でも JPEG 画像でもありません。").arg(Path(i));
     case ErrorKind::UnknownPicture:
-      return Tr("「%1」は読める形式の画像ではありません。").arg(Path(i));
+      return Words::tr("「%1」は読める形式の画像ではありません。").arg(Path(i));
     case ErrorKind::DamagedPicture:
-      return Tr("「%1」は壊れた %2 画像です（%3）。").arg(Path(i), Format(i.format), DamageText(i));
+      return Words::tr("「%1」は壊れた %2 画像です（%3）。")
+          .arg(Path(i), Format(i.format), DamageText(i));
     case ErrorKind::PictureTooLarge:
-      return Tr("%1は %2 × %3 ピクセルです。")
+      return Words::tr("%1は %2 × %3 ピクセルです。")
                  .arg(PictureSourceText(i))
                  .arg(qint64(i.width))
                  .arg(qint64(i.height)) +
              Limits();
     case ErrorKind::NoPictureReader:
-      return Tr("「%1」を読み込めません: %2 画像を読む機能がありません。")
+      return Words::tr("「%1」を読み込めません: %2 画像を読む機能がありません。")
           .arg(Path(i), Format(i.format));
     case ErrorKind::CannotEncodePicture:
-      return Tr("%1 画像を作れませんでした。").arg(Format(i.format));
+      return Words::tr("%1 画像を作れませんでした。").arg(Format(i.format));
     case ErrorKind::EmptyPicture:
-      return Tr("画素のない画像は %1 ファイルに書き出せません。").arg(Format(i.format));
+      return Words::tr("画素のない画像は %1 ファイルに書き出せません。").arg(Format(i.format));
     case ErrorKind::TooLargeForFormat:
-      return Tr("画像が %1 × %2 ピクセルあり、%3 ファイルには大きすぎます。")
+      return Words::tr("画像が %1 × %2 ピクセルあり、%3 ファイルには大きすぎます。")
           .arg(qint64(i.width))
           .arg(qint64(i.height))
           .arg(Format(i.format));
     case ErrorKind::NoClipboard:
-      return Tr("クリップボードを使えません。");
+      return Words::tr("クリップボードを使えません。");
     case ErrorKind::OutOfMemory:
-      return Tr("%1 × %2 ピクセルの画像を作るメモリが足りません。")
+      return Words::tr("%1 × %2 ピクセルの画像を作るメモリが足りません。")
           .arg(qint64(i.width))
           .arg(qint64(i.height));
     case ErrorKind::BadScoreFile:
       return BadScoreFileText();
     case ErrorKind::ValueOutOfRange:
       if (i.high == std::numeric_limits<std::int64_t>::max()) {
-        return Tr("%1は %2 以上にしてください（%3 が指定されました）。")
+        return Words::tr("%1は %2 以上にしてください（%3 が指定されました）。")
             .arg(QuantityName(i.quantity))
             .arg(qint64(i.low))
             .arg(qint64(i.value));
       }
-      return Tr("%1は %2 から %3 までにしてください（%4 が指定されました）。")
+      return Words::tr("%1は %2 から %3 までにしてください（%4 が指定されました）。")
           .arg(QuantityName(i.quantity))
           .arg(qint64(i.low))
           .arg(qint64(i.high))
           .arg(qint64(i.value));
     case ErrorKind::ScaledPictureTooLarge:
-      return Tr("%1% に拡大すると画像が %2 × %3 ピクセルになります。")
+      return Words::tr("%1% に拡大すると画像が %2 × %3 ピクセルになります。")
                  .arg(qint64(i.value))
                  .arg(qint64(i.width))
                  .arg(qint64(i.height)) +
@@ -246,15 +254,50 @@ QString ErrorText(const Error& error) {
       break;
   }
   // A broken promise inside the program: its own words are all there is to show.
-  return Tr("プログラム内部のエラーです（%1）。").arg(QString::fromStdString(i.detail));
+  return Words::tr("プログラム内部のエラーです（%1）。").arg(QString::fromStdString(i.detail));
 }
 
 QString ErrorText(const std::exception& failure) {
   if (const auto* error = dynamic_cast<const Error*>(&failure)) return ErrorText(*error);
   if (dynamic_cast<const std::bad_alloc*>(&failure) != nullptr) {
-    return Tr("メモリが足りません。");
+    return Words::tr("メモリが足りません。");
   }
-  return Tr("プログラム内部のエラーです（%1）。").arg(QString::fromLocal8Bit(failure.what()));
+  return Words::tr("プログラム内部のエラーです（%1）。")
+      .arg(QString::fromLocal8Bit(failure.what()));
+}
+
+FailureWeight WeightOf(const std::exception& failure) {
+  const auto* error = dynamic_cast<const Error*>(&failure);
+  if (error == nullptr) return FailureWeight::Failed;
+  switch (error->Kind()) {
+    case ErrorKind::NoFileName:
+    case ErrorKind::CannotOpen:
+    case ErrorKind::CannotRead:
+    case ErrorKind::IsFolder:
+    case ErrorKind::NotRegularFile:
+    case ErrorKind::SameFileAsInput:
+    case ErrorKind::NotAPicture:
+    case ErrorKind::UnknownPicture:
+    case ErrorKind::DamagedPicture:
+    case ErrorKind::PictureTooLarge:
+    case ErrorKind::NoPictureReader:
+    case ErrorKind::EmptyPicture:
+    case ErrorKind::TooLargeForFormat:
+    case ErrorKind::BadScoreFile:
+    case ErrorKind::ValueOutOfRange:
+    case ErrorKind::ScaledPictureTooLarge:
+    case ErrorKind::MetafileValueOutOfRange:
+      return FailureWeight::Refused;
+    case ErrorKind::CannotWrite:
+    case ErrorKind::CannotCreateFolder:
+    case ErrorKind::Interrupted:
+    case ErrorKind::CannotEncodePicture:
+    case ErrorKind::NoClipboard:
+    case ErrorKind::OutOfMemory:
+    case ErrorKind::Internal:
+      break;
+  }
+  return FailureWeight::Failed;
 }
 
 }  // namespace pirukado

@@ -18,4 +18,9 @@ QString SystemReasonText(int errnum);
 // The program's fixed message for a file that is not a score file.
 QString BadScoreFileText();
 
+// How a failure is shown: a file or value the program refuses comes with a warning, a
+// command it could not carry out (a write, the clipboard, memory) with an error.
+enum class FailureWeight { Refused, Failed };
+FailureWeight WeightOf(const std::exception& failure);
+
 }  // namespace pirukado

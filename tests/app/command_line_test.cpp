@@ -46,6 +46,35 @@ TEST(ParseCommandLine, ActionsAndFiles) {
   }
 }
 
+TEST(ParseCommandLine, InterfaceLanguage) {
+  struct Case {
+    std::vector<std::string> args;
+    Action action;
+    std::string language;
+    std::string problem;
+  };
+  const std::vector<Case> cases = {
+      {{"--lang", "ja"}, Action::Run, "ja", ""},
+      {{"a.pkd", "--lang=en"}, Action::Run, "en", ""},
+      {{"--lang", "en", "--lang", "ja"}, Action::Run, "ja", ""},
+      {{"--lang", "de"}, Action::Refuse, "", "--lang takes ja or en, not 'de'"},
+      {{"--lang="}, Action::Refuse, "", "--lang takes ja or en, not ''"},
+      {{"--lang"}, Action::Refuse, "", "--lang needs ja or en"},
+      {{"--lang", "xx", "--help"}, Action::ShowHelp, "", "--lang takes ja or en, not 'xx'"},
+      // The language is the option's value, never a file.
+      {{"--lang", "ja", "ja"}, Action::Run, "ja", ""},
+  };
+  for (const Case& c : cases) {
+    const CommandLine line = ParseCommandLine(c.args);
+    std::string shown;
+    for (const std::string& a : c.args) shown += " " + a;
+    EXPECT_EQ(line.action, c.action) << shown;
+    EXPECT_EQ(line.language, c.language) << shown;
+    EXPECT_EQ(line.problem, c.problem) << shown;
+  }
+  EXPECT_EQ(ParseCommandLine({"--lang", "ja", "ja"}).files, std::vector<std::string>{"ja"});
+}
+
 TEST(ParseCommandLine, RefusalNamesTheFirstUnknownOption) {
   const CommandLine line = ParseCommandLine({"a.pkd", "--bogus", "-z"});
   EXPECT_EQ(line.problem, "unknown option '--bogus'");

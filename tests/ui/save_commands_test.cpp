@@ -232,6 +232,10 @@ TEST_F(SaveCommandsTest, AFailedWriteShowsItsReasonAndNoCompletion) {
     Save(c.type, Path(c.name));
     EXPECT_EQ(questions.errors.size(), 1);
     EXPECT_TRUE(questions.messages.isEmpty());
+    // A write that fails is shown as an error, not as a refused file.
+    if (QString(c.name).startsWith("missing")) {
+      EXPECT_EQ(questions.errorWeights.back(), FailureWeight::Failed);
+    }
     ExpectControlsBack();
   }
   EXPECT_TRUE(QFileInfo(Path("folder.emf")).isDir());

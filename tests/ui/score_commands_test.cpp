@@ -361,18 +361,20 @@ TEST_F(ScoreCommandsTest, BadScoreFileShowsItsMessageAndChangesNothing) {
   // the history, so the next ones ask whether to save them first.
   questions.saveChoices = {SaveChoice::Discard, SaveChoice::Discard};
 
+  // Refused with the program's fixed text and a warning.
   for (const QString& path : {shortFile, wrongMagic}) {
     questions.openFiles = {path};
     Click("loadScoreButton");
-    EXPECT_EQ(questions.messages.back(), QString::fromUtf8("スコアデータが不整です"))
+    EXPECT_EQ(questions.errors.back(), QString::fromUtf8("スコアデータが不整です"))
         << path.toStdString();
+    EXPECT_EQ(questions.errorWeights.back(), FailureWeight::Refused);
   }
-  EXPECT_TRUE(questions.errors.isEmpty());
-  // A file that cannot be read reports the reason as a failure.
+  // A file that cannot be read reports the reason instead.
   questions.openFiles = {QDir(dir.path()).filePath("missing.pkd")};
   Click("loadScoreButton");
-  EXPECT_EQ(questions.messages.size(), 2);
-  EXPECT_EQ(questions.errors.size(), 1);
+  ASSERT_EQ(questions.errors.size(), 3);
+  EXPECT_TRUE(questions.errors.back().contains("missing.pkd"));
+  EXPECT_TRUE(questions.messages.isEmpty());
 
   EXPECT_EQ(doc().score, score);
   EXPECT_EQ(doc().frameWaits[1], 9);

@@ -62,9 +62,14 @@ void GridCursor::SetPosition(const GridPosition& position) {
   DragTo(position.Col == s.Left ? s.Right : s.Left, position.Row == s.Top ? s.Bottom : s.Top);
 }
 
+SelectionFigures FiguresOf(const GridSelection& s) {
+  return {s.Left, s.Right, s.Right - s.Left + 1};
+}
+
 std::string SelectionText(const GridSelection& s) {
-  return "L=" + std::to_string(s.Left) + " R=" + std::to_string(s.Right) +
-         " W=" + std::to_string(s.Right - s.Left + 1);
+  const SelectionFigures f = FiguresOf(s);
+  return "L=" + std::to_string(f.first) + " R=" + std::to_string(f.last) +
+         " W=" + std::to_string(f.width);
 }
 
 std::string PositionText(int column) {

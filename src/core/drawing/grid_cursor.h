@@ -40,8 +40,15 @@ constexpr int kFirstFrameColumn = 1;
 constexpr int kLastFrameColumn = kFrameCount;
 constexpr int kGridColumnCount = kFrameCount + 1;
 
-// Frames counted from 1, as the grid header and the P= text count them.
-std::string SelectionText(const GridSelection& s);  // "L=<Left> R=<Right> W=<Right-Left+1>"
+// Frames counted from 1, as the grid header and the P= text count them: the first and last
+// selected frame and how many frames, as the selection text shows them.
+struct SelectionFigures {
+  int first = 1;
+  int last = 1;
+  int width = 1;
+};
+SelectionFigures FiguresOf(const GridSelection& s);
+std::string SelectionText(const GridSelection& s);  // "L=<first> R=<last> W=<width>"
 std::string PositionText(int column);               // "P=<column>" (-1 outside any cell)
 
 }  // namespace pirukado

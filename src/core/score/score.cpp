@@ -1,23 +1,37 @@
 #include "core/score/score.h"
 
+#include "core/common/shown_text.h"
+
 namespace pirukado {
 
 namespace {
 
 constexpr std::array<ModeInfo, 13> kModes = {{
-    {0, "Pen", 0x0000FF, "SpeedButton3", "連続線を描きます"},
-    {1, std::nullopt, 0x000000, "SpeedButton4", "イメージから色を吸い取ります"},
-    {2, "Fill", 0x00FFFF, "SpeedButton5", "塗りつぶし"},
-    {3, "Rect", 0x008000, "SpeedButton6", "四角形を描きます"},
-    {4, "Arc", 0x808080, "SpeedButton7", "円を描きます"},
-    {5, "FillRect", 0x00FF00, "SpeedButton8", "四角形を描いて中を塗り潰します"},
-    {6, "FillArc", 0x000000, "SpeedButton9", "円を描いて中を塗りつぶします"},
-    {7, std::nullopt, std::nullopt, "SpeedButton10", "選択したスコアのポイントを変更します"},
-    {8, "Bezire", 0xFF0000, "SpeedButton11", "ベジェ曲線を描きます"},
-    {9, "PolyFill", 0xFF00FF, "", ""},
-    {10, "Dot", 0xFFFF00, "SpeedButton12", "点を描きます"},
-    {11, "Round", 0x000080, "SpeedButton13", "角の丸い四角形を描きます"},
-    {12, "FilRound", 0x800080, "SpeedButton14", "角の丸い四角形を描いて中を塗り潰します"},
+    {0, PIRUKADO_SHOWN_TEXT("DrawMode", "Pen"), 0x0000FF, "SpeedButton3",
+     PIRUKADO_SHOWN_TEXT("DrawMode", "連続線を描きます")},
+    {1, std::nullopt, 0x000000, "SpeedButton4",
+     PIRUKADO_SHOWN_TEXT("DrawMode", "イメージから色を吸い取ります")},
+    {2, PIRUKADO_SHOWN_TEXT("DrawMode", "Fill"), 0x00FFFF, "SpeedButton5",
+     PIRUKADO_SHOWN_TEXT("DrawMode", "塗りつぶし")},
+    {3, PIRUKADO_SHOWN_TEXT("DrawMode", "Rect"), 0x008000, "SpeedButton6",
+     PIRUKADO_SHOWN_TEXT("DrawMode", "四角形を描きます")},
+    {4, PIRUKADO_SHOWN_TEXT("DrawMode", "Arc"), 0x808080, "SpeedButton7",
+     PIRUKADO_SHOWN_TEXT("DrawMode", "円を描きます")},
+    {5, PIRUKADO_SHOWN_TEXT("DrawMode", "FillRect"), 0x00FF00, "SpeedButton8",
+     PIRUKADO_SHOWN_TEXT("DrawMode", "四角形を描いて中を塗り潰します")},
+    {6, PIRUKADO_SHOWN_TEXT("DrawMode", "FillArc"), 0x000000, "SpeedButton9",
+     PIRUKADO_SHOWN_TEXT("DrawMode", "円を描いて中を塗りつぶします")},
+    {7, std::nullopt, std::nullopt, "SpeedButton10",
+     PIRUKADO_SHOWN_TEXT("DrawMode", "選択したスコアのポイントを変更します")},
+    {8, PIRUKADO_SHOWN_TEXT("DrawMode", "Bezire"), 0xFF0000, "SpeedButton11",
+     PIRUKADO_SHOWN_TEXT("DrawMode", "ベジェ曲線を描きます")},
+    {9, PIRUKADO_SHOWN_TEXT("DrawMode", "PolyFill"), 0xFF00FF, "", ""},
+    {10, PIRUKADO_SHOWN_TEXT("DrawMode", "Dot"), 0xFFFF00, "SpeedButton12",
+     PIRUKADO_SHOWN_TEXT("DrawMode", "点を描きます")},
+    {11, PIRUKADO_SHOWN_TEXT("DrawMode", "Round"), 0x000080, "SpeedButton13",
+     PIRUKADO_SHOWN_TEXT("DrawMode", "角の丸い四角形を描きます")},
+    {12, PIRUKADO_SHOWN_TEXT("DrawMode", "FilRound"), 0x800080, "SpeedButton14",
+     PIRUKADO_SHOWN_TEXT("DrawMode", "角の丸い四角形を描いて中を塗り潰します")},
 }};
 
 }  // namespace

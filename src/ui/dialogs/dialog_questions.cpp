@@ -3,6 +3,11 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -25,12 +30,60 @@ QString FilterText(const std::vector<FileType>& types) {
   return parts.join(";;");
 }
 
+// Qt's file list writes sizes and dates the system's way, which may be in another
+// language than the interface; this writes them the interface's way.
+class FileListInInterfaceLanguage : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (role == Qt::DisplayRole && files != nullptr &&
+        (index.column() == kSizeColumn || index.column() == kModifiedColumn)) {
+      const QFileInfo info = files->fileInfo(mapToSource(index));
+      if (index.column() == kModifiedColumn) {
+        return QLocale().toString(info.lastModified(), QLocale::ShortFormat);
+      }
+      if (info.isFile()) return QLocale().formattedDataSize(info.size());
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+
+ private:
+  // QFileSystemModel's columns: name, size, type, date modified.
+  static constexpr int kSizeColumn = 1;
+  static constexpr int kModifiedColumn = 3;
+};
+
+// Our file dialogs: Qt's own, so that they speak the interface's language throughout.
+void PrepareFileDialog(QFileDialog& dialog) {
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  dialog.setProxyModel(new FileListInInterfaceLanguage(&dialog));
+}
+
 // The program's name heads every box it asks with.
 QString Title() {
-  return QString::fromUtf8("ピルカド絵描きうた");
+  return QCoreApplication::translate("Program", "ピルカド絵描きうた");
 }
 
 }  // namespace
+
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons) {
+  auto box = std::make_unique<QMessageBox>(icon, Title(), text, buttons, parent);
+  // A short text would make the box narrower than its title, and the window manager cuts
+  // the title off: an empty row as wide as the title, its buttons and a margin keeps it
+  // whole.
+  const int titleWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar"))
+                             .horizontalAdvance(box->windowTitle()) +
+                         160;
+  if (auto* grid = qobject_cast<QGridLayout*>(box->layout())) {
+    grid->addItem(new QSpacerItem(titleWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
+  return box;
+}
 
 std::optional<Color> DialogQuestions::ChooseColor(QWidget* parent, std::optional<Color> preset) {
   if (preset) {
@@ -47,21 +100,26 @@ std::optional<Color> DialogQuestions::ChooseColor(QWidget* parent, std::optional
 }
 
 void DialogQuestions::ShowMessage(QWidget* parent, const QString& text) {
-  QMessageBox::information(parent, Title(), text, QMessageBox::Ok);
+  MakeMessageBox(parent, QMessageBox::Information, text, QMessageBox::Ok)->exec();
 }
 
-void DialogQuestions::ShowError(QWidget* parent, const QString& text) {
-  QMessageBox::critical(parent, Title(), text, QMessageBox::Ok);
+void DialogQuestions::ShowError(QWidget* parent, const QString& text, FailureWeight weight) {
+  const QMessageBox::Icon icon =
+      weight == FailureWeight::Refused ? QMessageBox::Warning : QMessageBox::Critical;
+  MakeMessageBox(parent, icon, text, QMessageBox::Ok)->exec();
 }
 
 bool DialogQuestions::Confirm(QWidget* parent, const QString& text) {
-  return QMessageBox::question(parent, Title(), text, QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::No) == QMessageBox::Yes;
+  auto box =
+      MakeMessageBox(parent, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No);
+  box->setDefaultButton(QMessageBox::No);
+  return box->exec() == QMessageBox::Yes;
 }
 
 SaveChoice DialogQuestions::AskSaveChanges(QWidget* parent, const QString& text) {
-  QMessageBox box(QMessageBox::Warning, Title(), text,
-                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+  const auto owned = MakeMessageBox(parent, QMessageBox::Warning, text,
+                                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel);
+  QMessageBox& box = *owned;
   box.button(QMessageBox::Save)
       ->setText(QCoreApplication::translate("DialogQuestions", "保存する"));
   box.button(QMessageBox::Discard)
@@ -83,6 +141,7 @@ SaveChoice DialogQuestions::AskSaveChanges(QWidget* parent, const QString& text)
 std::optional<SaveFileAnswer> DialogQuestions::AskSaveFile(QWidget* parent,
                                                            const SaveFileRequest& request) {
   QFileDialog dialog(parent, request.title, request.directory, FilterText(request.types));
+  PrepareFileDialog(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setDefaultSuffix(request.defaultSuffix);
@@ -111,6 +170,7 @@ std::optional<SaveFileAnswer> DialogQuestions::AskSaveFile(QWidget* parent,
 std::optional<QString> DialogQuestions::AskOpenFile(QWidget* parent,
                                                     const OpenFileRequest& request) {
   QFileDialog dialog(parent, request.title, request.directory, FilterText(request.types));
+  PrepareFileDialog(dialog);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setDefaultSuffix(request.defaultSuffix);

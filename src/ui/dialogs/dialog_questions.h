@@ -1,15 +1,23 @@
 #pragma once
 
+#include <QMessageBox>
+#include <memory>
+
 #include "ui/dialogs/questions.h"
 
 namespace pirukado {
+
+// A message box with the program's name as its title, wide enough to show the title whole.
+std::unique_ptr<QMessageBox> MakeMessageBox(QWidget* parent, QMessageBox::Icon icon,
+                                            const QString& text,
+                                            QMessageBox::StandardButtons buttons);
 
 // The questions asked with the platform's dialogs and message boxes.
 class DialogQuestions : public Questions {
  public:
   std::optional<Color> ChooseColor(QWidget* parent, std::optional<Color> preset) override;
   void ShowMessage(QWidget* parent, const QString& text) override;
-  void ShowError(QWidget* parent, const QString& text) override;
+  void ShowError(QWidget* parent, const QString& text, FailureWeight weight) override;
   bool Confirm(QWidget* parent, const QString& text) override;
   SaveChoice AskSaveChanges(QWidget* parent, const QString& text) override;
   std::optional<SaveFileAnswer> AskSaveFile(QWidget* parent,

@@ -1,6 +1,7 @@
 #include "ui/dialogs/new_background_dialog.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -12,15 +13,17 @@ namespace pirukado {
 
 namespace {
 
-const char* const kCaption = "背景新規作成";
-const char* const kLaserCaption = "レーザー設定";
-const char* const kScalingCaption = "ポイントの拡大縮小";
+const char* const kCaption = QT_TRANSLATE_NOOP("pirukado::NewBackgroundDialog", "背景新規作成");
+const char* const kLaserCaption =
+    QT_TRANSLATE_NOOP("pirukado::NewBackgroundDialog", "レーザー設定");
+const char* const kScalingCaption =
+    QT_TRANSLATE_NOOP("pirukado::NewBackgroundDialog", "ポイントの拡大縮小");
 constexpr int kSizeMin = 10;
 constexpr int kSizeMax = 1000;
 constexpr int kSizeStep = 10;
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* text, QRect where) {
-  auto* label = new QLabel(QString::fromUtf8(text), parent);
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect where) {
+  auto* label = new QLabel(text, parent);
   label->setObjectName(name);
   label->setGeometry(where);
   label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -48,38 +51,42 @@ std::optional<Color> PlatformColorDialog(QWidget* parent, Color start) {
 NewBackgroundDialog::NewBackgroundDialog(QWidget* parent)
     : QDialog(parent), chooser_(PlatformColorDialog) {
   setObjectName("newBackgroundDialog");
-  setWindowTitle(QString::fromUtf8(kCaption));
+  setWindowTitle(tr(kCaption));
   setModal(true);
   // A fixed dialog: the title bar offers only the close button.
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
   setFixedSize(230, 170);
 
-  xLabel_ = MakeLabel(this, "xLabel", "X=", QRect(4, 20, 26, 26));
+  xLabel_ = MakeLabel(this, "xLabel", tr("X="), QRect(4, 20, 26, 26));
   xBox_ = new SizeEdit("xBox", this);
   xBox_->setGeometry(32, 20, 72, 26);
-  yLabel_ = MakeLabel(this, "yLabel", " Y=", QRect(110, 20, 30, 26));
+  yLabel_ = MakeLabel(this, "yLabel", tr(" Y="), QRect(110, 20, 30, 26));
   yBox_ = new SizeEdit("yBox", this);
   yBox_->setGeometry(142, 20, 72, 26);
 
-  colorLabel_ = MakeLabel(this, "colorLabel", "色指定", QRect(4, 64, 64, 30));
+  colorLabel_ = MakeLabel(this, "colorLabel", tr("色指定"), QRect(4, 64, 64, 30));
   colorSwatch_ = new ColorShape("colorSwatch", kWhite, this);
   colorSwatch_->setGeometry(74, 60, 60, 38);
 
-  okButton_ = new QPushButton(QStringLiteral("OK"), this);
+  // The standard buttons, so that their words are those of every other dialog in the
+  // interface's language.
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+  buttons->setObjectName("dialogButtons");
+  buttons->setCenterButtons(true);
+  buttons->setGeometry(8, 122, 214, 34);
+  okButton_ = buttons->button(QDialogButtonBox::Ok);
   okButton_->setObjectName("okButton");
-  okButton_->setGeometry(24, 124, 84, 30);
   okButton_->setDefault(true);
-  cancelButton_ = new QPushButton(QStringLiteral("CANCEL"), this);
+  cancelButton_ = buttons->button(QDialogButtonBox::Cancel);
   cancelButton_->setObjectName("cancelButton");
-  cancelButton_->setGeometry(122, 124, 84, 30);
 
   // Lies over the size and colour controls, never over the buttons.
   scalingPanel_ = new QWidget(this);
   scalingPanel_->setObjectName("scalingPanel");
   scalingPanel_->setGeometry(0, 0, 230, 112);
   scalingPanel_->setAutoFillBackground(true);
-  scalingLabel_ = new QLabel(QString::fromUtf8("拡大率指定（20-300）"), scalingPanel_);
+  scalingLabel_ = new QLabel(tr("拡大率指定（20-300）"), scalingPanel_);
   scalingLabel_->setObjectName("scalingLabel");
   scalingLabel_->setGeometry(16, 20, 200, 26);
   percentBox_ = new SpinEdit("percentBox", 20, 300, 100, 3, scalingPanel_);
@@ -133,7 +140,7 @@ void NewBackgroundDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void NewBackgroundDialog::ShowLimitNote(const SpinEdit* box, const QString& typed, int limit) {
-  limitNote_->setText(QString::fromUtf8("%1 は %2～%3 の外です。%4 にしました")
+  limitNote_->setText(tr("%1 は %2～%3 の外です。%4 にしました")
                           .arg(typed)
                           .arg(box->MinValue())
                           .arg(box->MaxValue())
@@ -158,12 +165,12 @@ std::optional<SizeAndColorValues> NewBackgroundDialog::Ask(SizeAndColorUse use,
                                                            const SizeAndColorValues& preset) {
   switch (use) {
     case SizeAndColorUse::NewBackground:
-      setWindowTitle(QString::fromUtf8(kCaption));
+      setWindowTitle(tr(kCaption));
       xBox_->SetValue(preset.x);
       yBox_->SetValue(preset.y);
       break;
     case SizeAndColorUse::LaserSettings:
-      setWindowTitle(QString::fromUtf8(kLaserCaption));
+      setWindowTitle(tr(kLaserCaption));
       xBox_->SetRange(0, kSizeMax);
       yBox_->SetRange(0, kSizeMax);
       xBox_->SetValue(preset.x);
@@ -171,7 +178,7 @@ std::optional<SizeAndColorValues> NewBackgroundDialog::Ask(SizeAndColorUse use,
       break;
     case SizeAndColorUse::PointScaling:
       // The percentage keeps its last value from one use to the next.
-      setWindowTitle(QString::fromUtf8(kScalingCaption));
+      setWindowTitle(tr(kScalingCaption));
       scalingPanel_->show();
       break;
   }
@@ -191,7 +198,7 @@ std::optional<SizeAndColorValues> NewBackgroundDialog::Ask(SizeAndColorUse use,
     answer->swatch = colorSwatch_->GetColor();
   }
 
-  setWindowTitle(QString::fromUtf8(kCaption));
+  setWindowTitle(tr(kCaption));
   xBox_->SetRange(kSizeMin, kSizeMax);
   yBox_->SetRange(kSizeMin, kSizeMax);
   scalingPanel_->hide();

@@ -26,8 +26,8 @@ namespace {
 
 constexpr int kPanelHeight = 49;
 
-QPushButton* PanelButton(QWidget* parent, const char* name, const char* caption) {
-  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+QPushButton* PanelButton(QWidget* parent, const char* name, const QString& caption) {
+  auto* button = new QPushButton(caption, parent);
   button->setObjectName(name);
   button->setFixedWidth(64);
   return button;
@@ -37,7 +37,7 @@ QPushButton* PanelButton(QWidget* parent, const char* name, const char* caption)
 
 PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(parent), doc_(doc) {
   setObjectName("playbackWindow");
-  setWindowTitle(QString::fromUtf8("テスト表示"));
+  setWindowTitle(tr("テスト表示"));
   setModal(true);
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint);
@@ -55,9 +55,9 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   auto* row = new QHBoxLayout;
   row->setContentsMargins(4, 3, 4, 3);
   row->setSpacing(6);
-  startButton_ = PanelButton(controlPanel_, "startButton", "開始");
-  stopButton_ = PanelButton(controlPanel_, "stopButton", "停止");
-  closeButton_ = PanelButton(controlPanel_, "closeButton", "閉じる");
+  startButton_ = PanelButton(controlPanel_, "startButton", tr("開始"));
+  stopButton_ = PanelButton(controlPanel_, "stopButton", tr("停止"));
+  closeButton_ = PanelButton(controlPanel_, "closeButton", tr("閉じる"));
   positionLabel_ = new QLabel(QStringLiteral("0"), controlPanel_);
   positionLabel_->setObjectName("positionLabel");
   positionLabel_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
@@ -71,7 +71,7 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   // A small arrow button, so that the panel keeps its width for small pictures.
   zoomButton_ = new QToolButton(controlPanel_);
   zoomButton_->setObjectName("zoomButton");
-  zoomButton_->setToolTip(QString::fromUtf8("表示倍率"));
+  zoomButton_->setToolTip(tr("表示倍率"));
   zoomButton_->setArrowType(Qt::DownArrow);
   zoomButton_->setFixedWidth(18);
   zoomButton_->setPopupMode(QToolButton::InstantPopup);
@@ -79,8 +79,8 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   zoomMenu->setObjectName("zoomMenu");
   auto* zoomChoices = new QActionGroup(zoomMenu);
   for (int percent : {0, 25, 50, 100, 200}) {
-    QAction* item = zoomMenu->addAction(percent == 0 ? QString::fromUtf8("画面に合わせる(&F)")
-                                                     : QStringLiteral("%1%").arg(percent));
+    QAction* item =
+        zoomMenu->addAction(percent == 0 ? tr("画面に合わせる(&F)") : tr("%1%").arg(percent));
     item->setObjectName(QStringLiteral("zoomItem%1").arg(percent));
     item->setCheckable(true);
     item->setChecked(percent == 0);

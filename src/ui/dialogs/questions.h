@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/score/score.h"
+#include "ui/error_text.h"
 
 class QWidget;
 
@@ -64,8 +65,8 @@ class Questions {
   virtual std::optional<Color> ChooseColor(QWidget* parent, std::optional<Color> preset) = 0;
   // A plain message with an OK button.
   virtual void ShowMessage(QWidget* parent, const QString& text) = 0;
-  // A failure's message.
-  virtual void ShowError(QWidget* parent, const QString& text) = 0;
+  // A failure's message: a warning for something refused, an error for a failure.
+  virtual void ShowError(QWidget* parent, const QString& text, FailureWeight weight) = 0;
   // Yes/No; false for No and for closing the box.
   virtual bool Confirm(QWidget* parent, const QString& text) = 0;
   // Save, don't save or cancel; closing the box cancels.

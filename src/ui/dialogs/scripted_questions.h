@@ -19,8 +19,9 @@ class ScriptedQuestions : public Questions {
   std::deque<std::optional<SizeAndColorValues>> sizeAndColorAnswers;
   Color swatch = kWhite;
 
-  QStringList messages;          // ShowMessage texts
-  QStringList errors;            // ShowError texts
+  QStringList messages;  // ShowMessage texts
+  QStringList errors;    // ShowError texts
+  std::vector<FailureWeight> errorWeights;
   QStringList confirmsAsked;     // Confirm texts
   QStringList saveChangesAsked;  // AskSaveChanges texts
   std::vector<std::optional<Color>> colorPresets;
@@ -33,7 +34,10 @@ class ScriptedQuestions : public Questions {
     return Pop(colors);
   }
   void ShowMessage(QWidget*, const QString& text) override { messages << text; }
-  void ShowError(QWidget*, const QString& text) override { errors << text; }
+  void ShowError(QWidget*, const QString& text, FailureWeight weight) override {
+    errors << text;
+    errorWeights.push_back(weight);
+  }
   bool Confirm(QWidget*, const QString& text) override {
     confirmsAsked << text;
     if (confirmations.empty()) {

@@ -14,7 +14,6 @@
 #include "core/edit/score_adjust.h"
 #include "ui/dialogs/questions.h"
 #include "ui/main_window/main_window.h"
-#include "ui/main_window/ui_text.h"
 #include "ui/widgets/color_shape.h"
 #include "ui/widgets/cursors.h"
 #include "ui/widgets/picture_view_widget.h"
@@ -112,7 +111,7 @@ void MainWindow::CarryOut(const ToolOutcome& outcome) {
     scoreGrid_->RepaintGrid();
   }
   if (outcome.found) {
-    questions_.ShowMessage(this, QString::fromUtf8("発見しました"));
+    questions_.ShowMessage(this, tr("発見しました"));
   }
   if (outcome.refresh) {
     RefreshDisplay();
@@ -157,7 +156,7 @@ void MainWindow::OnPictureMouseReleased(Qt::MouseButton button, int X, int Y) {
 
 // The selection text follows a range being dragged.
 void MainWindow::OnGridMouseMoved(int column) {
-  gridMouseLabel_->setText(ToQString(PositionText(column)));
+  gridMouseLabel_->setText(tr("P=%1").arg(column));
   ShowSelection();
 }
 

@@ -18,7 +18,7 @@
 #include "qt/picture_io.h"
 #include "ui/dialogs/questions.h"
 #include "ui/error_text.h"
-#include "ui/main_window/ui_text.h"
+#include "ui/mode_text.h"
 #include "ui/widgets/color_shape.h"
 #include "ui/widgets/picture_view_widget.h"
 #include "ui/widgets/score_grid_widget.h"
@@ -98,11 +98,12 @@ void MainWindow::SetStartDefaults() {
 }
 
 void MainWindow::ShowFailure(const std::exception& failure) {
-  questions_.ShowError(this, ErrorText(failure));
+  questions_.ShowError(this, ErrorText(failure), WeightOf(failure));
 }
 
 void MainWindow::ShowSelection() {
-  selectionLabel_->setText(ToQString(SelectionText(scoreGrid_->Position().selection)));
+  const SelectionFigures f = FiguresOf(scoreGrid_->Position().selection);
+  selectionLabel_->setText(tr("L=%1 R=%2 W=%3").arg(f.first).arg(f.last).arg(f.width));
   ShowStatus();
 }
 
@@ -124,8 +125,8 @@ void MainWindow::RefreshDisplay() {
     const Cell cell = GetCell(doc_.score[track], frame);
     pointXBox_->SetValue(cell.point.x);
     pointYBox_->SetValue(cell.point.y);
-    if (const auto name = ModeShownName(cell.mode)) {
-      modeLabel_->setText(ToQString(*name));
+    if (ModeShownName(cell.mode)) {
+      modeLabel_->setText(ModeNameText(cell.mode));
     }
     const bool fill = cell.mode == ModeCode(DrawMode::Fill);
     cellDrawColorSwatch_->SetColor(fill ? cell.brushColor : cell.penColor);
@@ -134,7 +135,7 @@ void MainWindow::RefreshDisplay() {
       display.cross = cell.point;
     }
   } else {
-    modeLabel_->setText(QStringLiteral("None"));
+    modeLabel_->setText(NoModeText());
     // An empty cell has no point; the boxes show none rather than the last cell's.
     pointXBox_->SetBlank();
     pointYBox_->SetBlank();
@@ -146,8 +147,7 @@ void MainWindow::RefreshDisplay() {
 // The exit confirmation asks as it always has; only then, and only when there are unsaved
 // changes, comes the question whether to save them.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!questions_.Confirm(this, QString::fromUtf8("終了してもよろしいですか?")) ||
-      !SaveChangesFirst()) {
+  if (!questions_.Confirm(this, tr("終了してもよろしいですか?")) || !SaveChangesFirst()) {
     event->ignore();
     return;
   }

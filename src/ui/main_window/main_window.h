@@ -18,6 +18,7 @@
 #include "core/metafile/vector_renderer.h"
 #include "core/score/document.h"
 #include "core/score/history.h"
+#include "ui/language.h"
 #include "ui/main_window/recent_files.h"
 
 class QAbstractButton;
@@ -60,6 +61,9 @@ class MainWindow : public QMainWindow {
 
   // Redraws the picture and the labels of the current cell.
   void RefreshDisplay();
+
+  // Checks the language the interface speaks in the language menu.
+  void SetInterfaceLanguage(Language language);
 
   // Opens files handed over from outside (the command line, a drop on the window), each
   // as its menu command would: a score file, known by its signature, as the score, any
@@ -152,6 +156,8 @@ class MainWindow : public QMainWindow {
   void ChooseDrawColor();
   void ChooseBackgroundColor();
   void ChooseUnchangedPixelsColor();
+  // The interface's language, kept for the next start (option_commands.cpp).
+  void SwitchLanguage(Language language);
   // Asks to close the window (main_window.cpp).
   void Exit();
   // Forgets every remembered setting and puts the program's defaults back.
@@ -455,6 +461,10 @@ class MainWindow : public QMainWindow {
   QAction* metafileFillsAction_ = nullptr;
   QAction* metafileBackgroundAction_ = nullptr;
   QAction* resetSettingsAction_ = nullptr;
+  QMenu* languageMenu_ = nullptr;
+  QAction* japaneseAction_ = nullptr;
+  QAction* englishAction_ = nullptr;
+  Language interfaceLanguage_ = Language::Japanese;
 
   // A loaded score's name goes to the score save dialog, so that the next save proposes it.
   FileDialogMemory pictureOpenDialog_;

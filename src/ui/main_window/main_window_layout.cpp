@@ -21,7 +21,7 @@
 #include <initializer_list>
 
 #include "ui/main_window/main_window.h"
-#include "ui/main_window/ui_text.h"
+#include "ui/mode_text.h"
 #include "ui/widgets/color_shape.h"
 #include "ui/widgets/picture_view_widget.h"
 #include "ui/widgets/radio_group.h"
@@ -33,38 +33,38 @@ namespace pirukado {
 
 namespace {
 
-QPushButton* CommandButton(const char* name, const char* caption, const char* hint) {
-  auto* button = new QPushButton(QString::fromUtf8(caption));
+QPushButton* CommandButton(const char* name, const QString& caption, const QString& hint) {
+  auto* button = new QPushButton(caption);
   button->setObjectName(name);
-  button->setToolTip(QString::fromUtf8(hint));
+  button->setToolTip(hint);
   // Tab reaches every command; a click leaves the focus on the grid.
   button->setFocusPolicy(Qt::TabFocus);
   return button;
 }
 
-QCheckBox* CheckBox(const char* name, const char* caption, const char* hint, bool checked) {
-  auto* box = new QCheckBox(QString::fromUtf8(caption));
+QCheckBox* CheckBox(const char* name, const QString& caption, const QString& hint, bool checked) {
+  auto* box = new QCheckBox(caption);
   box->setObjectName(name);
-  if (*hint) {
-    box->setToolTip(QString::fromUtf8(hint));
+  if (!hint.isEmpty()) {
+    box->setToolTip(hint);
   }
   box->setChecked(checked);
   return box;
 }
 
-QLabel* Label(const char* name, const char* text, const char* hint = "") {
-  auto* label = new QLabel(QString::fromUtf8(text));
+QLabel* Label(const char* name, const QString& text, const QString& hint = QString()) {
+  auto* label = new QLabel(text);
   if (*name) {
     label->setObjectName(name);
   }
-  if (*hint) {
-    label->setToolTip(QString::fromUtf8(hint));
+  if (!hint.isEmpty()) {
+    label->setToolTip(hint);
   }
   return label;
 }
 
 // A sunken text field like the platform's static text.
-QLabel* StaticText(const char* name, const char* text, const char* hint, int minWidth) {
+QLabel* StaticText(const char* name, const QString& text, const QString& hint, int minWidth) {
   QLabel* label = Label(name, text, hint);
   label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   label->setMinimumWidth(minWidth);
@@ -72,9 +72,9 @@ QLabel* StaticText(const char* name, const char* text, const char* hint, int min
   return label;
 }
 
-QAction* MenuItem(QMenu* menu, const char* name, const char* caption, bool checkable = false,
+QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, bool checkable = false,
                   bool checked = false) {
-  QAction* action = menu->addAction(QString::fromUtf8(caption));
+  QAction* action = menu->addAction(caption);
   action->setObjectName(name);
   action->setCheckable(checkable);
   action->setChecked(checked);
@@ -82,7 +82,7 @@ QAction* MenuItem(QMenu* menu, const char* name, const char* caption, bool check
 }
 
 // A menu item with its keys, which the menu shows beside it.
-QAction* MenuItem(QMenu* menu, const char* name, const char* caption,
+QAction* MenuItem(QMenu* menu, const char* name, const QString& caption,
                   std::initializer_list<QKeySequence> keys) {
   QAction* action = MenuItem(menu, name, caption);
   action->setShortcuts(QList<QKeySequence>(keys));
@@ -93,7 +93,7 @@ QAction* MenuItem(QMenu* menu, const char* name, const char* caption,
 
 void MainWindow::BuildLayout() {
   setObjectName("mainWindow");
-  setWindowTitle(QString::fromUtf8("ピルカド絵描きうた ver 1.53"));
+  setWindowTitle(tr("ピルカド絵描きうた ver 1.53"));
 
   BuildMenus();
 
@@ -165,22 +165,23 @@ void MainWindow::BuildLayout() {
 
 void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
-  QMenu* file = bar->addMenu(QString::fromUtf8("ファイル(&F)"));
+  QMenu* file = bar->addMenu(tr("ファイル(&F)"));
   file->setObjectName("fileMenu");
-  newBackgroundAction_ = MenuItem(file, "newBackgroundAction", "新規作成(&N)", {QKeySequence::New});
-  openBackgroundAction_ = MenuItem(file, "openBackgroundAction", "画像を読みこむ(&O)");
-  openMaskAction_ = MenuItem(file, "openMaskAction", "マスク画像を読みこむ(&M)");
-  openPenPictureAction_ = MenuItem(file, "openPenPictureAction", "アイコン画像を読みこむ(&I)");
+  newBackgroundAction_ =
+      MenuItem(file, "newBackgroundAction", tr("新規作成(&N)"), {QKeySequence::New});
+  openBackgroundAction_ = MenuItem(file, "openBackgroundAction", tr("画像を読みこむ(&O)"));
+  openMaskAction_ = MenuItem(file, "openMaskAction", tr("マスク画像を読みこむ(&M)"));
+  openPenPictureAction_ = MenuItem(file, "openPenPictureAction", tr("アイコン画像を読みこむ(&I)"));
   file->addSeparator();
-  saveAnimationAction_ = MenuItem(file, "saveAnimationAction", "画像保存(&S)",
+  saveAnimationAction_ = MenuItem(file, "saveAnimationAction", tr("画像保存(&S)"),
                                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
   metafileToClipboardAction_ =
-      MenuItem(file, "metafileToClipboardAction", "メタ形式でクリップボードへ(&T)");
+      MenuItem(file, "metafileToClipboardAction", tr("メタ形式でクリップボードへ(&T)"));
   file->addSeparator();
   loadScoreAction_ =
-      MenuItem(file, "loadScoreAction", "スコアを読みこむ(&C)", {QKeySequence::Open});
+      MenuItem(file, "loadScoreAction", tr("スコアを読みこむ(&C)"), {QKeySequence::Open});
   saveScoreAction_ =
-      MenuItem(file, "saveScoreAction", "スコアを保存する(&A)", {QKeySequence::Save});
+      MenuItem(file, "saveScoreAction", tr("スコアを保存する(&A)"), {QKeySequence::Save});
   file->addSeparator();
   // The recent files; their items are made as the lists change (outside_files.cpp).
   recentScoresMenu_ = file->addMenu(tr("最近使ったスコア(&R)"));
@@ -188,9 +189,9 @@ void MainWindow::BuildMenus() {
   recentPicturesMenu_ = file->addMenu(tr("最近使った画像(&P)"));
   recentPicturesMenu_->setObjectName("recentPicturesMenu");
   file->addSeparator();
-  exitAction_ = MenuItem(file, "exitAction", "終了(&X)");
+  exitAction_ = MenuItem(file, "exitAction", tr("終了(&X)"));
 
-  QMenu* edit = bar->addMenu(QString::fromUtf8("編集(&E)"));
+  QMenu* edit = bar->addMenu(tr("編集(&E)"));
   edit->setObjectName("editMenu");
   // Undo and redo of every change to the document; their texts name the step.
   undoAction_ = edit->addAction(tr("取り消し"));
@@ -201,50 +202,55 @@ void MainWindow::BuildMenus() {
   redoAction_->setShortcuts(
       {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
   edit->addSeparator();
-  copyScoreAction_ = MenuItem(edit, "copyScoreAction", "スコアのコピー(&C)", {QKeySequence::Copy});
+  copyScoreAction_ =
+      MenuItem(edit, "copyScoreAction", tr("スコアのコピー(&C)"), {QKeySequence::Copy});
   pasteScoreAction_ =
-      MenuItem(edit, "pasteScoreAction", "スコアの貼りつけ( &P)", {QKeySequence::Paste});
-  cutScoreAction_ = MenuItem(edit, "cutScoreAction", "スコアの切り取り(&T)", {QKeySequence::Cut});
+      MenuItem(edit, "pasteScoreAction", tr("スコアの貼りつけ( &P)"), {QKeySequence::Paste});
+  cutScoreAction_ =
+      MenuItem(edit, "cutScoreAction", tr("スコアの切り取り(&T)"), {QKeySequence::Cut});
   deleteScoreAction_ =
-      MenuItem(edit, "deleteScoreAction", "スコアの削除(&D)", {QKeySequence(Qt::Key_Delete)});
+      MenuItem(edit, "deleteScoreAction", tr("スコアの削除(&D)"), {QKeySequence(Qt::Key_Delete)});
   selectTrackAction_ =
-      MenuItem(edit, "selectTrackAction", "トラック全体を選択(&S)", {QKeySequence::SelectAll});
+      MenuItem(edit, "selectTrackAction", tr("トラック全体を選択(&S)"), {QKeySequence::SelectAll});
   edit->addSeparator();
-  flipLeftRightAction_ = MenuItem(edit, "flipLeftRightAction", "スコアの左右反転(&W)");
-  flipUpDownAction_ = MenuItem(edit, "flipUpDownAction", "スコアの上下反転(&M)");
-  rotateLeftAction_ = MenuItem(edit, "rotateLeftAction", "スコアの左回転(&L)");
-  rotateRightAction_ = MenuItem(edit, "rotateRightAction", "スコアの右回転(&R)");
+  flipLeftRightAction_ = MenuItem(edit, "flipLeftRightAction", tr("スコアの左右反転(&W)"));
+  flipUpDownAction_ = MenuItem(edit, "flipUpDownAction", tr("スコアの上下反転(&M)"));
+  rotateLeftAction_ = MenuItem(edit, "rotateLeftAction", tr("スコアの左回転(&L)"));
+  rotateRightAction_ = MenuItem(edit, "rotateRightAction", tr("スコアの右回転(&R)"));
   edit->addSeparator();
-  clearScoreAction_ = MenuItem(edit, "clearScoreAction", "スコアの全削除(&A)");
+  clearScoreAction_ = MenuItem(edit, "clearScoreAction", tr("スコアの全削除(&A)"));
   edit->addSeparator();
-  copyPictureAction_ = MenuItem(edit, "copyPictureAction", "表示中のイメージコピー( &O)");
+  copyPictureAction_ = MenuItem(edit, "copyPictureAction", tr("表示中のイメージコピー( &O)"));
   pasteBackgroundAction_ =
-      MenuItem(edit, "pasteBackgroundAction", "クリップボードからイメージを作成(&I)");
-  pasteMaskAction_ = MenuItem(edit, "pasteMaskAction", "クリップボードからマスク画像を作成(&K)");
+      MenuItem(edit, "pasteBackgroundAction", tr("クリップボードからイメージを作成(&I)"));
+  pasteMaskAction_ =
+      MenuItem(edit, "pasteMaskAction", tr("クリップボードからマスク画像を作成(&K)"));
   edit->addSeparator();
-  traceContoursAction_ = MenuItem(edit, "traceContoursAction", "マスク画像の輪郭抽出(&E)");
-  greyContoursAction_ = MenuItem(edit, "greyContoursAction", "グレーで輪郭抽出(&G)", true, true);
-  undoMaskAction_ = MenuItem(edit, "undoMaskAction", "元に戻す(&U)");
+  traceContoursAction_ = MenuItem(edit, "traceContoursAction", tr("マスク画像の輪郭抽出(&E)"));
+  greyContoursAction_ =
+      MenuItem(edit, "greyContoursAction", tr("グレーで輪郭抽出(&G)"), true, true);
+  undoMaskAction_ = MenuItem(edit, "undoMaskAction", tr("元に戻す(&U)"));
 
-  QMenu* view = bar->addMenu(QString::fromUtf8("表示(&V)"));
+  QMenu* view = bar->addMenu(tr("表示(&V)"));
   view->setObjectName("viewMenu");
-  penViewAction_ = MenuItem(view, "penViewAction", "ペンを表示する(&P)", true);
-  pointerCrossAction_ = MenuItem(view, "pointerCrossAction", "マウスポイントを表示する(&N)", true);
-  reversePlayAction_ = MenuItem(view, "reversePlayAction", "逆再生(&R)", true);
-  laserAction_ = MenuItem(view, "laserAction", "レーザー表示(&L)", true);
-  maskViewAction_ = MenuItem(view, "maskViewAction", "マスク表示(&M)", true);
+  penViewAction_ = MenuItem(view, "penViewAction", tr("ペンを表示する(&P)"), true);
+  pointerCrossAction_ =
+      MenuItem(view, "pointerCrossAction", tr("マウスポイントを表示する(&N)"), true);
+  reversePlayAction_ = MenuItem(view, "reversePlayAction", tr("逆再生(&R)"), true);
+  laserAction_ = MenuItem(view, "laserAction", tr("レーザー表示(&L)"), true);
+  maskViewAction_ = MenuItem(view, "maskViewAction", tr("マスク表示(&M)"), true);
   view->addSeparator();
   zoomInAction_ =
-      MenuItem(view, "zoomInAction", "拡大(&I)",
+      MenuItem(view, "zoomInAction", tr("拡大(&I)"),
                {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
   zoomOutAction_ =
-      MenuItem(view, "zoomOutAction", "縮小(&O)", {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
+      MenuItem(view, "zoomOutAction", tr("縮小(&O)"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
   view->addSeparator();
   testPlaybackAction_ =
-      MenuItem(view, "testPlaybackAction", "テスト再生(&T)", {QKeySequence(Qt::Key_F5)});
+      MenuItem(view, "testPlaybackAction", tr("テスト再生(&T)"), {QKeySequence(Qt::Key_F5)});
 
   // The tools, each on a number key; the menu and the tool buttons always agree.
-  QMenu* tools = bar->addMenu(QString::fromUtf8("ツール(&T)"));
+  QMenu* tools = bar->addMenu(tr("ツール(&T)"));
   tools->setObjectName("toolMenu");
   toolActions_ = new QActionGroup(this);
   toolActions_->setExclusive(true);
@@ -254,7 +260,7 @@ void MainWindow::BuildMenus() {
     if (mode.toolButton.empty()) {
       continue;
     }
-    QAction* action = tools->addAction(ToQString(mode.toolHint));
+    QAction* action = tools->addAction(ToolHintText(mode.code));
     action->setObjectName(QStringLiteral("toolAction%1").arg(mode.code));
     action->setCheckable(true);
     action->setData(int(mode.code));
@@ -262,54 +268,67 @@ void MainWindow::BuildMenus() {
     toolActions_->addAction(action);
   }
 
-  QMenu* options = bar->addMenu(QString::fromUtf8("オプション(&O)"));
+  QMenu* options = bar->addMenu(tr("オプション(&O)"));
   options->setObjectName("optionsMenu");
-  fastReductionAction_ = MenuItem(options, "fastReductionAction", "高速減色(&G)", true);
+  fastReductionAction_ = MenuItem(options, "fastReductionAction", tr("高速減色(&G)"), true);
   sizeOptimizationAction_ =
-      MenuItem(options, "sizeOptimizationAction", "サイズ最適化(&S)", true, true);
-  transparentGifAction_ = MenuItem(options, "transparentGifAction", "透過GIF(&T)", true);
-  unchangedPixelsAction_ = MenuItem(options, "unchangedPixelsAction", "S最適化(&P)", true);
-  smallestGifAction_ = MenuItem(options, "smallestGifAction", "最小GIF(&M)", true);
-  wholeScoreAction_ = MenuItem(options, "wholeScoreAction", "常に全スコア描画(&A)", true);
+      MenuItem(options, "sizeOptimizationAction", tr("サイズ最適化(&S)"), true, true);
+  transparentGifAction_ = MenuItem(options, "transparentGifAction", tr("透過GIF(&T)"), true);
+  unchangedPixelsAction_ = MenuItem(options, "unchangedPixelsAction", tr("S最適化(&P)"), true);
+  smallestGifAction_ = MenuItem(options, "smallestGifAction", tr("最小GIF(&M)"), true);
+  wholeScoreAction_ = MenuItem(options, "wholeScoreAction", tr("常に全スコア描画(&A)"), true);
   options->addSeparator();
-  lineToPolygonAction_ = MenuItem(options, "lineToPolygonAction", "連続線をポリゴンにする(&R)");
-  scalePointsAction_ = MenuItem(options, "scalePointsAction", "ポイントの拡大縮小(&K)");
+  lineToPolygonAction_ = MenuItem(options, "lineToPolygonAction", tr("連続線をポリゴンにする(&R)"));
+  scalePointsAction_ = MenuItem(options, "scalePointsAction", tr("ポイントの拡大縮小(&K)"));
   options->addSeparator();
-  metafileMenu_ = options->addMenu(QString::fromUtf8("メタファイル"));
+  metafileMenu_ = options->addMenu(tr("メタファイル"));
   metafileMenu_->setObjectName("metafileMenu");
-  metafileFillsAction_ = MenuItem(metafileMenu_, "metafileFillsAction", "塗りつぶしも行う", true);
+  metafileFillsAction_ =
+      MenuItem(metafileMenu_, "metafileFillsAction", tr("塗りつぶしも行う"), true);
   metafileBackgroundAction_ =
-      MenuItem(metafileMenu_, "metafileBackgroundAction", "背景を塗りつぶす", true);
+      MenuItem(metafileMenu_, "metafileBackgroundAction", tr("背景を塗りつぶす"), true);
   options->addSeparator();
-  resetSettingsAction_ = MenuItem(options, "resetSettingsAction", "設定を初期値に戻す(&I)");
+  // Each language under its name in the language the interface speaks; a restart applies
+  // the choice.
+  languageMenu_ = options->addMenu(tr("言語(&L)"));
+  languageMenu_->setObjectName("languageMenu");
+  japaneseAction_ = MenuItem(languageMenu_, "japaneseAction", tr("日本語(&J)"), true);
+  englishAction_ = MenuItem(languageMenu_, "englishAction", tr("英語(&E)"), true);
+  auto* languages = new QActionGroup(this);
+  languages->addAction(japaneseAction_);
+  languages->addAction(englishAction_);
+  japaneseAction_->setChecked(true);
+  resetSettingsAction_ = MenuItem(options, "resetSettingsAction", tr("設定を初期値に戻す(&I)"));
 }
 
 QWidget* MainWindow::BuildCommandButtons() {
-  auto* box = new QGroupBox(QString::fromUtf8("コマンド"));
+  auto* box = new QGroupBox(tr("コマンド"));
   box->setObjectName("commandPanel");
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(6, 4, 6, 6);
   grid->setSpacing(4);
   newBackgroundButton_ =
-      CommandButton("newBackgroundButton", "新規作成", "無地のイメージを新規作成");
+      CommandButton("newBackgroundButton", tr("新規作成"), tr("無地のイメージを新規作成"));
   openBackgroundButton_ =
-      CommandButton("openBackgroundButton", "画像読込", "イメージに画像読み込み");
-  pasteBackgroundButton_ =
-      CommandButton("pasteBackgroundButton", "画像貼付け", "クリップボードから画像貼りつけ");
-  openMaskButton_ = CommandButton("openMaskButton", "マスク読込", "マスク画像読み込み");
-  pasteMaskButton_ =
-      CommandButton("pasteMaskButton", "マスク貼付け", "クリップボードからマスク画像を貼りつけ");
+      CommandButton("openBackgroundButton", tr("画像読込"), tr("イメージに画像読み込み"));
+  pasteBackgroundButton_ = CommandButton("pasteBackgroundButton", tr("画像貼付け"),
+                                         tr("クリップボードから画像貼りつけ"));
+  openMaskButton_ = CommandButton("openMaskButton", tr("マスク読込"), tr("マスク画像読み込み"));
+  pasteMaskButton_ = CommandButton("pasteMaskButton", tr("マスク貼付け"),
+                                   tr("クリップボードからマスク画像を貼りつけ"));
   openPenPictureButton_ =
-      CommandButton("openPenPictureButton", "ペン画像", "ペンの画像を読み込みます");
-  saveAnimationButton_ = CommandButton("saveAnimationButton", "保存", "GIFファイル作成保存");
-  copyPictureButton_ = CommandButton("copyPictureButton", "画像コピー",
-                                     "表示中の画像をクリップボードにコピーします");
-  loadScoreButton_ = CommandButton("loadScoreButton", "スコア読込", "保存したスコアを読み込みます");
-  saveScoreButton_ = CommandButton("saveScoreButton", "スコア保存", "スコアを保存します");
-  copyScoreButton_ = CommandButton("copyScoreButton", "コピー", "スコアコピー");
-  pasteScoreButton_ = CommandButton("pasteScoreButton", "貼りつけ", "スコア貼りつけ");
-  cutScoreButton_ = CommandButton("cutScoreButton", "カット", "スコアカット");
-  deleteScoreButton_ = CommandButton("deleteScoreButton", "削除", "スコア削除");
+      CommandButton("openPenPictureButton", tr("ペン画像"), tr("ペンの画像を読み込みます"));
+  saveAnimationButton_ =
+      CommandButton("saveAnimationButton", tr("保存"), tr("GIFファイル作成保存"));
+  copyPictureButton_ = CommandButton("copyPictureButton", tr("画像コピー"),
+                                     tr("表示中の画像をクリップボードにコピーします"));
+  loadScoreButton_ =
+      CommandButton("loadScoreButton", tr("スコア読込"), tr("保存したスコアを読み込みます"));
+  saveScoreButton_ = CommandButton("saveScoreButton", tr("スコア保存"), tr("スコアを保存します"));
+  copyScoreButton_ = CommandButton("copyScoreButton", tr("コピー"), tr("スコアコピー"));
+  pasteScoreButton_ = CommandButton("pasteScoreButton", tr("貼りつけ"), tr("スコア貼りつけ"));
+  cutScoreButton_ = CommandButton("cutScoreButton", tr("カット"), tr("スコアカット"));
+  deleteScoreButton_ = CommandButton("deleteScoreButton", tr("削除"), tr("スコア削除"));
   QPushButton* order[] = {newBackgroundButton_, openBackgroundButton_, pasteBackgroundButton_,
                           openMaskButton_,      pasteMaskButton_,      openPenPictureButton_,
                           saveAnimationButton_, copyPictureButton_,    loadScoreButton_,
@@ -322,7 +341,7 @@ QWidget* MainWindow::BuildCommandButtons() {
 }
 
 QWidget* MainWindow::BuildToolPanel() {
-  auto* box = new QGroupBox(QString::fromUtf8("ツール"));
+  auto* box = new QGroupBox(tr("ツール"));
   box->setObjectName("toolPanel");
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(6, 4, 6, 6);
@@ -339,7 +358,7 @@ QWidget* MainWindow::BuildToolPanel() {
     }
     auto* button = new QToolButton;
     button->setObjectName(ToolButtonName(mode.code));
-    button->setToolTip(ToQString(mode.toolHint));
+    button->setToolTip(ToolHintText(mode.code));
     button->setCheckable(true);
     button->setIcon(ToolIcon(mode.code));
     button->setIconSize(QSize(24, 24));
@@ -359,12 +378,12 @@ QWidget* MainWindow::BuildToolPanel() {
   maskViewGroup_->setExclusive(true);
   hideMaskButton_ = new QToolButton;
   hideMaskButton_->setObjectName("hideMaskButton");
-  hideMaskButton_->setText(QString::fromUtf8("背景"));
-  hideMaskButton_->setToolTip(QString::fromUtf8("マスク画像を消します"));
+  hideMaskButton_->setText(tr("背景"));
+  hideMaskButton_->setToolTip(tr("マスク画像を消します"));
   showMaskButton_ = new QToolButton;
   showMaskButton_->setObjectName("showMaskButton");
-  showMaskButton_->setText(QString::fromUtf8("マスク"));
-  showMaskButton_->setToolTip(QString::fromUtf8("マスク画像を表示します"));
+  showMaskButton_->setText(tr("マスク"));
+  showMaskButton_->setToolTip(tr("マスク画像を表示します"));
   for (QToolButton* b : {hideMaskButton_, showMaskButton_}) {
     b->setCheckable(true);
     b->setFocusPolicy(Qt::TabFocus);
@@ -381,18 +400,18 @@ QWidget* MainWindow::BuildToolPanel() {
   colors->setHorizontalSpacing(8);
   colors->setVerticalSpacing(2);
   drawColorSwatch_ = new ColorShape("drawColorSwatch", kBlack);
-  drawColorSwatch_->setToolTip(QString::fromUtf8("描画色：クリックで色変更"));
+  drawColorSwatch_->setToolTip(tr("描画色：クリックで色変更"));
   backgroundColorSwatch_ = new ColorShape("backgroundColorSwatch", kWhite);
-  backgroundColorSwatch_->setToolTip(QString::fromUtf8("背景色：クリックで色変更"));
+  backgroundColorSwatch_->setToolTip(tr("背景色：クリックで色変更"));
   cellDrawColorSwatch_ = new ColorShape("cellDrawColorSwatch", kBlack);
   cellDrawColorSwatch_->setToolTip(
-      QString::fromUtf8("そのスコアで使われた描画色です。クリックすると現在の描画色になります。"));
+      tr("そのスコアで使われた描画色です。クリックすると現在の描画色になります。"));
   cellBackgroundColorSwatch_ = new ColorShape("cellBackgroundColorSwatch", kWhite);
   cellBackgroundColorSwatch_->setToolTip(
-      QString::fromUtf8("そのスコアで使われた背景色です。クリックすると現在の描画色になります。"));
-  colors->addWidget(Label("", "描画色"), 0, 0, Qt::AlignHCenter);
-  colors->addWidget(Label("", "背景色"), 0, 1, Qt::AlignHCenter);
-  colors->addWidget(Label("", "スコアの色"), 0, 2, 1, 2, Qt::AlignHCenter);
+      tr("そのスコアで使われた背景色です。クリックすると現在の描画色になります。"));
+  colors->addWidget(Label("", tr("描画色")), 0, 0, Qt::AlignHCenter);
+  colors->addWidget(Label("", tr("背景色")), 0, 1, Qt::AlignHCenter);
+  colors->addWidget(Label("", tr("スコアの色")), 0, 2, 1, 2, Qt::AlignHCenter);
   colors->addWidget(drawColorSwatch_, 1, 0, Qt::AlignHCenter);
   colors->addWidget(backgroundColorSwatch_, 1, 1, Qt::AlignHCenter);
   colors->addWidget(cellDrawColorSwatch_, 1, 2, Qt::AlignHCenter);
@@ -402,7 +421,7 @@ QWidget* MainWindow::BuildToolPanel() {
 }
 
 QWidget* MainWindow::BuildSettingsPanel() {
-  auto* box = new QGroupBox(QString::fromUtf8("設定"));
+  auto* box = new QGroupBox(tr("設定"));
   box->setObjectName("settingsPanel");
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(6, 4, 6, 6);
@@ -411,82 +430,82 @@ QWidget* MainWindow::BuildSettingsPanel() {
   int row = 0;
 
   penSizeBox_ = new SpinEdit("penSizeBox", 1, 99, 1, 2);
-  penSizeBox_->setToolTip(QString::fromUtf8("ペンサイズ変更"));
+  penSizeBox_->setToolTip(tr("ペンサイズ変更"));
   sensitivityBox_ = new SpinEdit("sensitivityBox", 0, 99, 0, 2);
-  sensitivityBox_->setToolTip(QString::fromUtf8("マウスの感度を変更します"));
-  grid->addWidget(Label("", "ペンサイズ"), row, 0);
+  sensitivityBox_->setToolTip(tr("マウスの感度を変更します"));
+  grid->addWidget(Label("", tr("ペンサイズ")), row, 0);
   grid->addWidget(penSizeBox_, row, 1);
-  grid->addWidget(Label("", "感度"), row, 2);
+  grid->addWidget(Label("", tr("感度")), row, 2);
   grid->addWidget(sensitivityBox_, row, 3);
   ++row;
 
   waitBox_ = new SpinEdit("waitBox", 0, 1000, 0, 4);
-  waitBox_->setToolTip(QString::fromUtf8("ＧＩＦの待ち時間設定"));
+  waitBox_->setToolTip(tr("ＧＩＦの待ち時間設定"));
   intervalCountBox_ = new SpinEdit("intervalCountBox", 1, 499, 1, 3);
-  intervalCountBox_->setToolTip(QString::fromUtf8("スコア調整の数を指定します"));
-  grid->addWidget(Label("", "待ち時間"), row, 0);
+  intervalCountBox_->setToolTip(tr("スコア調整の数を指定します"));
+  grid->addWidget(Label("", tr("待ち時間")), row, 0);
   grid->addWidget(waitBox_, row, 1);
-  grid->addWidget(Label("", "調整数"), row, 2);
+  grid->addWidget(Label("", tr("調整数")), row, 2);
   grid->addWidget(intervalCountBox_, row, 3);
   ++row;
 
-  zoomGroup_ =
-      new RadioGroup("zoomGroup", QString::fromUtf8("拡大"), {"1", "2", "3", "4", "5", "6"});
+  zoomGroup_ = new RadioGroup("zoomGroup", tr("拡大"), {"1", "2", "3", "4", "5", "6"});
   zoomGroup_->SetItemIndex(0);
   grid->addWidget(zoomGroup_, row, 0, 1, 4);
   ++row;
 
   colorReductionBox_ = new QComboBox;
   colorReductionBox_->setObjectName("colorReductionBox");
-  colorReductionBox_->setToolTip(QString::fromUtf8("減色設定"));
-  for (const char* item : {"256デイザ", "256", "128", "64", "32", "16", "8"}) {
-    colorReductionBox_->addItem(QString::fromUtf8(item));
+  colorReductionBox_->setToolTip(tr("減色設定"));
+  colorReductionBox_->addItem(tr("256デイザ"));
+  for (const char* item : {"256", "128", "64", "32", "16", "8"}) {
+    colorReductionBox_->addItem(QString::fromLatin1(item));
   }
-  grid->addWidget(Label("", "減色"), row, 0);
+  grid->addWidget(Label("", tr("減色")), row, 0);
   grid->addWidget(colorReductionBox_, row, 1, 1, 3);
   ++row;
 
-  sizeOptimizationCheck_ = CheckBox("sizeOptimizationCheck", "サイズ最適化", "", true);
-  transparentGifCheck_ = CheckBox("transparentGifCheck", "透過GIF", "", false);
+  sizeOptimizationCheck_ = CheckBox("sizeOptimizationCheck", tr("サイズ最適化"), QString(), true);
+  transparentGifCheck_ = CheckBox("transparentGifCheck", tr("透過GIF"), QString(), false);
   grid->addWidget(sizeOptimizationCheck_, row, 0, 1, 2);
   grid->addWidget(transparentGifCheck_, row, 2, 1, 2);
   ++row;
-  unchangedPixelsCheck_ = CheckBox("unchangedPixelsCheck", "S最適化", "", false);
+  unchangedPixelsCheck_ = CheckBox("unchangedPixelsCheck", tr("S最適化"), QString(), false);
   unchangedPixelsColorSwatch_ = new ColorShape("unchangedPixelsColorSwatch", kWhite);
-  unchangedPixelsColorSwatch_->setToolTip(QString::fromUtf8("S最適化の色を指定します"));
+  unchangedPixelsColorSwatch_->setToolTip(tr("S最適化の色を指定します"));
   unchangedPixelsColorSwatch_->setFixedSize(22, 22);
   grid->addWidget(unchangedPixelsCheck_, row, 0, 1, 2);
   grid->addWidget(unchangedPixelsColorSwatch_, row, 2, Qt::AlignLeft);
   ++row;
-  smallestGifCheck_ = CheckBox("smallestGifCheck", "最小GIF",
-                               "変化のない画素を透明にして最も小さいGIFにします"
-                               "（サイズ最適化だけの時に使えます）",
+  smallestGifCheck_ = CheckBox("smallestGifCheck", tr("最小GIF"),
+                               tr("変化のない画素を透明にして最も小さいGIFにします"
+                                  "（サイズ最適化だけの時に使えます）"),
                                false);
   grid->addWidget(smallestGifCheck_, row, 0, 1, 4);
   ++row;
 
-  penViewCheck_ = CheckBox("penViewCheck", "ペン表示", "ペンの絵を表示します", false);
-  pointerCrossCheck_ =
-      CheckBox("pointerCrossCheck", "ポインタ表示", "ポインタのある位置に十字線を描きます", false);
+  penViewCheck_ = CheckBox("penViewCheck", tr("ペン表示"), tr("ペンの絵を表示します"), false);
+  pointerCrossCheck_ = CheckBox("pointerCrossCheck", tr("ポインタ表示"),
+                                tr("ポインタのある位置に十字線を描きます"), false);
   grid->addWidget(penViewCheck_, row, 0, 1, 2);
   grid->addWidget(pointerCrossCheck_, row, 2, 1, 2);
   ++row;
-  reversePlayCheck_ = CheckBox("reversePlayCheck", "逆再生", "", false);
-  laserCheck_ = CheckBox("laserCheck", "レーザー", "", false);
+  reversePlayCheck_ = CheckBox("reversePlayCheck", tr("逆再生"), QString(), false);
+  laserCheck_ = CheckBox("laserCheck", tr("レーザー"), QString(), false);
   grid->addWidget(reversePlayCheck_, row, 0, 1, 2);
   grid->addWidget(laserCheck_, row, 2, 1, 2);
   ++row;
 
-  adjustIntervalButton_ =
-      CommandButton("adjustIntervalButton", "スコア調整", "描画済みスコアの間隔調整をします");
+  adjustIntervalButton_ = CommandButton("adjustIntervalButton", tr("スコア調整"),
+                                        tr("描画済みスコアの間隔調整をします"));
   setColorsButton_ =
-      CommandButton("setColorsButton", "色セット", "描画済みスコアの描画色を変更します");
-  setPenSizeButton_ =
-      CommandButton("setPenSizeButton", "ペンセット", "描画済みスコアのペンサイズを変更します");
-  setPointButton_ = CommandButton("setPointButton", "ポイントセット",
-                                  "設定済みアクションのポインタを指定位置にセットします");
-  laserSettingsButton_ = CommandButton("laserSettingsButton", "レーザー設定", "");
-  testPlaybackButton_ = CommandButton("testPlaybackButton", "テスト", "テスト表示します");
+      CommandButton("setColorsButton", tr("色セット"), tr("描画済みスコアの描画色を変更します"));
+  setPenSizeButton_ = CommandButton("setPenSizeButton", tr("ペンセット"),
+                                    tr("描画済みスコアのペンサイズを変更します"));
+  setPointButton_ = CommandButton("setPointButton", tr("ポイントセット"),
+                                  tr("設定済みアクションのポインタを指定位置にセットします"));
+  laserSettingsButton_ = CommandButton("laserSettingsButton", tr("レーザー設定"), QString());
+  testPlaybackButton_ = CommandButton("testPlaybackButton", tr("テスト"), tr("テスト表示します"));
   QPushButton* buttons[] = {adjustIntervalButton_, setColorsButton_,     setPenSizeButton_,
                             setPointButton_,       laserSettingsButton_, testPlaybackButton_};
   for (int i = 0; i < 6; ++i) {
@@ -497,7 +516,7 @@ QWidget* MainWindow::BuildSettingsPanel() {
 }
 
 QWidget* MainWindow::BuildStatusPanel() {
-  auto* box = new QGroupBox(QString::fromUtf8("スコア"));
+  auto* box = new QGroupBox(tr("スコア"));
   box->setObjectName("statusPanel");
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(6, 4, 6, 6);
@@ -505,41 +524,42 @@ QWidget* MainWindow::BuildStatusPanel() {
   grid->setVerticalSpacing(4);
   int row = 0;
 
-  modeLabel_ = StaticText("modeLabel", "None", "", 80);
-  grid->addWidget(Label("", "Mode="), row, 0);
+  modeLabel_ = StaticText("modeLabel", NoModeText(), QString(), 80);
+  grid->addWidget(Label("", tr("Mode=")), row, 0);
   grid->addWidget(modeLabel_, row, 1, 1, 3);
   ++row;
 
-  mouseXLabel_ = StaticText("mouseXLabel", "0", "", 50);
-  mouseYLabel_ = StaticText("mouseYLabel", "0", "", 50);
-  grid->addWidget(Label("", "X"), row, 0);
+  mouseXLabel_ = StaticText("mouseXLabel", QStringLiteral("0"), QString(), 50);
+  mouseYLabel_ = StaticText("mouseYLabel", QStringLiteral("0"), QString(), 50);
+  grid->addWidget(Label("", tr("X")), row, 0);
   grid->addWidget(mouseXLabel_, row, 1);
-  grid->addWidget(Label("", "Y"), row, 2);
+  grid->addWidget(Label("", tr("Y")), row, 2);
   grid->addWidget(mouseYLabel_, row, 3);
   ++row;
 
-  const char* pointHint = "フレームにセットされたアクションのポインタ位置です";
+  const QString pointHint = tr("フレームにセットされたアクションのポインタ位置です");
   pointXBox_ = new SpinEdit("pointXBox", -99999, 99999, 0, 6);
-  pointXBox_->setToolTip(QString::fromUtf8(pointHint));
+  pointXBox_->setToolTip(pointHint);
   pointYBox_ = new SpinEdit("pointYBox", -99999, 99999, 0, 6);
-  pointYBox_->setToolTip(QString::fromUtf8(pointHint));
-  grid->addWidget(Label("", "点X"), row, 0);
+  pointYBox_->setToolTip(pointHint);
+  grid->addWidget(Label("", tr("点X")), row, 0);
   grid->addWidget(pointXBox_, row, 1);
-  grid->addWidget(Label("", "点Y"), row, 2);
+  grid->addWidget(Label("", tr("点Y")), row, 2);
   grid->addWidget(pointYBox_, row, 3);
   ++row;
 
-  selectionLabel_ = StaticText("selectionLabel", "L=1 R=1",
-                               "スコアの選択開始位置、終了位置、選択幅を表示しています", 140);
+  selectionLabel_ = StaticText("selectionLabel", tr("L=%1 R=%2 W=%3").arg(1).arg(1).arg(1),
+                               tr("スコアの選択開始位置、終了位置、選択幅を表示しています"), 140);
   grid->addWidget(selectionLabel_, row, 0, 1, 4);
   ++row;
-  gridMouseLabel_ = StaticText("gridMouseLabel", "P=0", "マウスのあるスコアの位置です", 140);
+  gridMouseLabel_ =
+      StaticText("gridMouseLabel", tr("P=%1").arg(0), tr("マウスのあるスコアの位置です"), 140);
   grid->addWidget(gridMouseLabel_, row, 0, 1, 4);
   ++row;
 
-  exitButton_ = CommandButton("exitButton", "終了", "");
+  exitButton_ = CommandButton("exitButton", tr("終了"), QString());
   clearScoreButton_ =
-      CommandButton("clearScoreButton", "スコア全消去", "現在のスコアを全て消去します");
+      CommandButton("clearScoreButton", tr("スコア全消去"), tr("現在のスコアを全て消去します"));
   grid->addWidget(exitButton_, row, 0, 1, 2);
   grid->addWidget(clearScoreButton_, row, 2, 1, 2);
   grid->setColumnStretch(1, 1);

@@ -40,6 +40,9 @@ void MainWindow::ConnectOptionCommands() {
   connect(backgroundColorSwatch_, &ColorShape::pressed, this, &MainWindow::ChooseBackgroundColor);
   connect(unchangedPixelsColorSwatch_, &ColorShape::pressed, this,
           &MainWindow::ChooseUnchangedPixelsColor);
+  connect(japaneseAction_, &QAction::triggered, this,
+          [this] { SwitchLanguage(Language::Japanese); });
+  connect(englishAction_, &QAction::triggered, this, [this] { SwitchLanguage(Language::English); });
 }
 
 void MainWindow::SetZoom(int zoom) {
@@ -134,6 +137,20 @@ void MainWindow::ChooseUnchangedPixelsColor() {
     if (const auto color = questions_.ChooseColor(this, std::nullopt)) {
       unchangedPixelsColorSwatch_->SetColor(*color);
     }
+  });
+}
+
+void MainWindow::SetInterfaceLanguage(Language language) {
+  interfaceLanguage_ = language;
+  (language == Language::Japanese ? japaneseAction_ : englishAction_)->setChecked(true);
+}
+
+void MainWindow::SwitchLanguage(Language language) {
+  Run([&] {
+    StoreLanguage(language);
+    if (language == interfaceLanguage_) return;
+    questions_.ShowMessage(this,
+                           tr("表示する言語は、次にプログラムを起動したときから切り替わります。"));
   });
 }
 

@@ -78,8 +78,8 @@ void MainWindow::StorePicture(Image picture, PictureTarget target) {
 // anything is stored.
 void MainWindow::LoadPictureFile(PictureTarget target) {
   OpenFileRequest request;
-  request.types = {FileType{QString::fromUtf8("画像ファイル"), AnyPicturePatterns().join(';')},
-                   FileType{QString::fromUtf8("すべてのファイル"), QStringLiteral("*")}};
+  request.types = {FileType{tr("画像ファイル"), AnyPicturePatterns().join(';')},
+                   FileType{tr("すべてのファイル"), QStringLiteral("*")}};
   request.directory = pictureOpenDialog_.directory;
   const std::optional<QString> path = questions_.AskOpenFile(this, request);
   if (!path) {
@@ -102,7 +102,7 @@ void MainWindow::StorePictureFile(const QString& path, PictureTarget target) {
 void MainWindow::PasteClipboardPicture(PictureTarget target) {
   std::optional<Image> picture = ReadClipboardPicture();
   if (!picture) {
-    questions_.ShowMessage(this, QString::fromUtf8("クリップボードに画像がありません"));
+    questions_.ShowMessage(this, tr("クリップボードに画像がありません"));
     return;
   }
   StorePicture(std::move(*picture), target);

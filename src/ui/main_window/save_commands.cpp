@@ -56,14 +56,14 @@ struct SaveTypeInfo {
 };
 
 const SaveTypeInfo kSaveTypes[kSaveTypeCount] = {
-    {"アニメGIF", "*.gif"},
+    {QT_TRANSLATE_NOOP("pirukado::MainWindow", "アニメGIF"), "*.gif"},
     {"BMP", "*.bmp"},
     {"JPEG", "*.jpg;*.jpeg"},
-    {"メタファイル", "*.emf;*.wmf"},
+    {QT_TRANSLATE_NOOP("pirukado::MainWindow", "メタファイル"), "*.emf;*.wmf"},
     {"PNG", "*.png"},
-    {"アニメWebP", "*.webp"},
-    {"アニメPNG (APNG)", "*.apng;*.png"},
-    {"描いていくSVG", "*.svg"},
+    {QT_TRANSLATE_NOOP("pirukado::MainWindow", "アニメWebP"), "*.webp"},
+    {QT_TRANSLATE_NOOP("pirukado::MainWindow", "アニメPNG (APNG)"), "*.apng;*.png"},
+    {QT_TRANSLATE_NOOP("pirukado::MainWindow", "描いていくSVG"), "*.svg"},
 };
 
 enum StillTarget { kToClipboard = 0, kToBmpFile = 1, kToJpegFile = 2, kToPngFile = 3 };
@@ -73,7 +73,7 @@ constexpr int kJpegQuality = 90;
 SaveFileRequest SaveRequest(const MainWindow::FileDialogMemory& memory) {
   SaveFileRequest request;
   for (const SaveTypeInfo& type : kSaveTypes) {
-    request.types.push_back({QString::fromUtf8(type.name), QString::fromLatin1(type.patterns)});
+    request.types.push_back({MainWindow::tr(type.name), QString::fromLatin1(type.patterns)});
   }
   request.preselectedType = kGifType;
   request.defaultSuffix = QStringLiteral("gif");
@@ -210,7 +210,7 @@ void MainWindow::SaveAnimation() {
           throw Error::Internal("no file type was chosen");
       }
     }
-    questions_.ShowMessage(this, QString::fromUtf8("ファイルを出力しました"));
+    questions_.ShowMessage(this, tr("ファイルを出力しました"));
   });
 }
 

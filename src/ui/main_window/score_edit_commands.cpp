@@ -77,7 +77,7 @@ void MainWindow::DeleteScore() {
 
 void MainWindow::ClearScore() {
   Change(StepName(clearScoreAction_->text()), [&] {
-    if (!questions_.Confirm(this, QString::fromUtf8("スコアを全部削除してもいいですか?"))) {
+    if (!questions_.Confirm(this, tr("スコアを全部削除してもいいですか?"))) {
       FocusGrid();
       return;
     }

@@ -16,7 +16,7 @@ namespace pirukado {
 namespace {
 
 std::vector<FileType> ScoreFileTypes() {
-  return {{QString::fromUtf8("ピルカドスコア"), QStringLiteral("*.pkd")}};
+  return {{MainWindow::tr("ピルカドスコア"), QStringLiteral("*.pkd")}};
 }
 
 const QString kScoreSuffix = QStringLiteral("pkd");
@@ -115,8 +115,9 @@ void MainWindow::LoadScoreFromFile(const QString& path) {
     try {
       LoadScoreFile(FileSystemName(path), doc_);
     } catch (const BadScoreFile&) {
-      // Not a score file: a plain message, and everything stays as it was.
-      questions_.ShowMessage(this, BadScoreFileText());
+      // Not a score file: refused with the program's fixed message, and everything stays as
+      // it was.
+      questions_.ShowError(this, BadScoreFileText(), FailureWeight::Refused);
       return;
     }
     loaded = true;

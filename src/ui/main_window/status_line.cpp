@@ -6,7 +6,7 @@
 
 #include "core/drawing/grid_cursor.h"
 #include "ui/main_window/main_window.h"
-#include "ui/main_window/ui_text.h"
+#include "ui/mode_text.h"
 #include "ui/widgets/score_grid_widget.h"
 
 namespace pirukado {
@@ -17,24 +17,27 @@ namespace {
 const char* ToolExpects(std::uint8_t tool) {
   switch (tool) {
     case 0:
-      return "ドラッグで線を描きます";
+      return QT_TRANSLATE_NOOP("pirukado::MainWindow", "ドラッグで線を描きます");
     case 1:
-      return "クリックで描画色、右クリックで背景色を吸い取ります";
+      return QT_TRANSLATE_NOOP("pirukado::MainWindow",
+                               "クリックで描画色、右クリックで背景色を吸い取ります");
     case 2:
-      return "クリックで描画色、右クリックで背景色で塗りつぶします";
+      return QT_TRANSLATE_NOOP("pirukado::MainWindow",
+                               "クリックで描画色、右クリックで背景色で塗りつぶします");
     case 3:
     case 4:
     case 5:
     case 6:
     case 11:
     case 12:
-      return "ドラッグで形を描きます";
+      return QT_TRANSLATE_NOOP("pirukado::MainWindow", "ドラッグで形を描きます");
     case 7:
-      return "ドラッグでストロークを動かし、右クリックでポイントを探します";
+      return QT_TRANSLATE_NOOP("pirukado::MainWindow",
+                               "ドラッグでストロークを動かし、右クリックでポイントを探します");
     case 8:
-      return "ドラッグでベジェ曲線の点を描きます";
+      return QT_TRANSLATE_NOOP("pirukado::MainWindow", "ドラッグでベジェ曲線の点を描きます");
     case 10:
-      return "ドラッグで点を描きます";
+      return QT_TRANSLATE_NOOP("pirukado::MainWindow", "ドラッグで点を描きます");
     default:
       return "";
   }
@@ -75,27 +78,25 @@ void MainWindow::ShowStatus() {
   const int frame = position.CurrentFrame();
   QString tool;
   if (const ModeInfo* mode = FindModeInfo(doc_.CurrentTool)) {
-    tool = ToQString(mode->toolHint) + QStringLiteral("：") +
-           QString::fromUtf8(ToolExpects(doc_.CurrentTool));
+    // The tool's name, then what it expects of the mouse.
+    tool = tr("%1：%2").arg(ToolHintText(mode->code), tr(ToolExpects(doc_.CurrentTool)));
   }
   if (JoinsStrokeBefore(doc_.score, doc_.CurrentTool, track, frame)) {
-    tool += QString::fromUtf8("（前のストロークにつながります。離すには1フレーム空けてください）");
+    tool += tr("（前のストロークにつながります。離すには1フレーム空けてください）");
   }
   toolStatus_->setText(tool);
-  cellStatus_->setText(QString::fromUtf8("トラック %1  フレーム %2").arg(track + 1).arg(frame + 1));
+  cellStatus_->setText(tr("トラック %1  フレーム %2").arg(track + 1).arg(frame + 1));
   const GridSelection& s = position.selection;
-  QString selection = QString::fromUtf8("選択 フレーム %1～%2（%3）")
-                          .arg(s.Left)
-                          .arg(s.Right)
-                          .arg(s.Right - s.Left + 1);
+  QString selection =
+      tr("選択 フレーム %1～%2（%3）").arg(s.Left).arg(s.Right).arg(s.Right - s.Left + 1);
   if (s.Bottom != s.Top) {
-    selection += QString::fromUtf8(" トラック %1～%2").arg(s.Top + 1).arg(s.Bottom + 1);
+    selection += tr(" トラック %1～%2").arg(s.Top + 1).arg(s.Bottom + 1);
   }
   selectionStatus_->setText(selection);
 }
 
 void MainWindow::ShowPicturePosition(Point point) {
-  positionStatus_->setText(QStringLiteral("X=%1 Y=%2").arg(point.x).arg(point.y));
+  positionStatus_->setText(tr("X=%1 Y=%2").arg(point.x).arg(point.y));
 }
 
 }  // namespace pirukado

@@ -1,0 +1,1305 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>DialogQuestions</name>
+    <message>
+        <source>保存する</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>保存しない</source>
+        <translation>Don&apos;t Save</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>DrawMode</name>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Pen</source>
+        <translation>Pen</translation>
+    </message>
+    <message>
+        <source>連続線を描きます</source>
+        <translation>Draw a continuous line</translation>
+    </message>
+    <message>
+        <source>イメージから色を吸い取ります</source>
+        <translation>Pick a color from the picture</translation>
+    </message>
+    <message>
+        <source>Fill</source>
+        <translation>Fill</translation>
+    </message>
+    <message>
+        <source>塗りつぶし</source>
+        <translation>Fill an area</translation>
+    </message>
+    <message>
+        <source>Rect</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>四角形を描きます</source>
+        <translation>Draw a rectangle</translation>
+    </message>
+    <message>
+        <source>Arc</source>
+        <translation>Ellipse</translation>
+    </message>
+    <message>
+        <source>円を描きます</source>
+        <translation>Draw an ellipse</translation>
+    </message>
+    <message>
+        <source>FillRect</source>
+        <translation>Filled rectangle</translation>
+    </message>
+    <message>
+        <source>四角形を描いて中を塗り潰します</source>
+        <translation>Draw a filled rectangle</translation>
+    </message>
+    <message>
+        <source>FillArc</source>
+        <translation>Filled ellipse</translation>
+    </message>
+    <message>
+        <source>円を描いて中を塗りつぶします</source>
+        <translation>Draw a filled ellipse</translation>
+    </message>
+    <message>
+        <source>選択したスコアのポイントを変更します</source>
+        <translation>Move a point of the selected score</translation>
+    </message>
+    <message>
+        <source>Bezire</source>
+        <translation>Bezier</translation>
+    </message>
+    <message>
+        <source>ベジェ曲線を描きます</source>
+        <translation>Draw a Bezier curve</translation>
+    </message>
+    <message>
+        <source>PolyFill</source>
+        <translation>Filled polygon</translation>
+    </message>
+    <message>
+        <source>Dot</source>
+        <translation>Dot</translation>
+    </message>
+    <message>
+        <source>点を描きます</source>
+        <translation>Draw dots</translation>
+    </message>
+    <message>
+        <source>Round</source>
+        <translation>Rounded rectangle</translation>
+    </message>
+    <message>
+        <source>角の丸い四角形を描きます</source>
+        <translation>Draw a rounded rectangle</translation>
+    </message>
+    <message>
+        <source>FilRound</source>
+        <translation>Filled rounded rectangle</translation>
+    </message>
+    <message>
+        <source>角の丸い四角形を描いて中を塗り潰します</source>
+        <translation>Draw a filled rounded rectangle</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorText</name>
+    <message>
+        <source>扱える画像は一辺 %1 ピクセル、全体で %2 ピクセルまでです。</source>
+        <translation>Pictures can be at most %1 pixels on a side and %2 pixels in all.</translation>
+    </message>
+    <message>
+        <source>ファイルが途中で切れています</source>
+        <translation>the file is cut short</translation>
+    </message>
+    <message>
+        <source>ヘッダーの種類が分かりません</source>
+        <translation>the header is of an unknown kind</translation>
+    </message>
+    <message>
+        <source>画素がありません</source>
+        <translation>it has no pixels</translation>
+    </message>
+    <message>
+        <source>1 画素 %1 ビットは BMP の形式にありません</source>
+        <translation>%1 bits per pixel is not a BMP format</translation>
+    </message>
+    <message>
+        <source>圧縮された画素データが画像の途中で終わっています</source>
+        <translation>the compressed pixel data ends before the picture is complete</translation>
+    </message>
+    <message>
+        <source>セグメントの長さが正しくありません</source>
+        <translation>a segment has an impossible length</translation>
+    </message>
+    <message>
+        <source>画像データが途中で切れています</source>
+        <translation>the picture data is cut short</translation>
+    </message>
+    <message>
+        <source>画像データの前にフレームヘッダーがありません</source>
+        <translation>there is no frame header before the picture data</translation>
+    </message>
+    <message>
+        <source>画素の数がヘッダーと合いません</source>
+        <translation>the number of pixels does not match the header</translation>
+    </message>
+    <message>
+        <source>読み込めませんでした</source>
+        <translation>it could not be read</translation>
+    </message>
+    <message>
+        <source>スコア調整の数</source>
+        <translation>The score adjustment count</translation>
+    </message>
+    <message>
+        <source>拡大率（%）</source>
+        <translation>The scale (%)</translation>
+    </message>
+    <message>
+        <source>トラック番号</source>
+        <translation>The track number</translation>
+    </message>
+    <message>
+        <source>減色設定</source>
+        <translation>The color reduction setting</translation>
+    </message>
+    <message>
+        <source>1 本の線の点の数</source>
+        <translation>The number of points in one line</translation>
+    </message>
+    <message>
+        <source>座標</source>
+        <translation>A coordinate</translation>
+    </message>
+    <message>
+        <source>WebP の画質</source>
+        <translation>The WebP quality</translation>
+    </message>
+    <message>
+        <source>値</source>
+        <translation>The value</translation>
+    </message>
+    <message>
+        <source>クリップボードの画像</source>
+        <translation>The picture on the clipboard</translation>
+    </message>
+    <message>
+        <source>新しい画像</source>
+        <translation>The new picture</translation>
+    </message>
+    <message>
+        <source>スコア「%1」の画像</source>
+        <translation>The picture of the score &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>「%1」</source>
+        <translation>&quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Windows メタファイル (.wmf) に収まりません: </source>
+        <translation>This does not fit in a Windows metafile (.wmf): </translation>
+    </message>
+    <message>
+        <source>拡張メタファイル (.emf) に収まりません: </source>
+        <translation>This does not fit in an enhanced metafile (.emf): </translation>
+    </message>
+    <message>
+        <source>1 本の線の点の数 %1 が %2 を超えています。</source>
+        <translation>a line has %1 points, more than %2. </translation>
+    </message>
+    <message>
+        <source>値 %1 が %2 から %3 までの範囲を外れています。</source>
+        <translation>the value %1 is outside the range %2 to %3. </translation>
+    </message>
+    <message>
+        <source>拡張メタファイル (.emf) で保存してください。</source>
+        <translation>Please save it as an enhanced metafile (.emf).</translation>
+    </message>
+    <message>
+        <source>ファイルまたはフォルダが見つかりません</source>
+        <translation>no such file or folder</translation>
+    </message>
+    <message>
+        <source>アクセスが許可されていません</source>
+        <translation>access is not permitted</translation>
+    </message>
+    <message>
+        <source>この操作は許可されていません</source>
+        <translation>the operation is not permitted</translation>
+    </message>
+    <message>
+        <source>読み取り専用のファイルシステムです</source>
+        <translation>the file system is read-only</translation>
+    </message>
+    <message>
+        <source>ディスクの空き容量が足りません</source>
+        <translation>there is not enough space on the disk</translation>
+    </message>
+    <message>
+        <source>ディスクの使用量の上限を超えています</source>
+        <translation>the disk quota is exceeded</translation>
+    </message>
+    <message>
+        <source>フォルダです</source>
+        <translation>it is a folder</translation>
+    </message>
+    <message>
+        <source>パスの途中にフォルダでないものがあります</source>
+        <translation>a part of the path is not a folder</translation>
+    </message>
+    <message>
+        <source>ファイル名が長すぎます</source>
+        <translation>the file name is too long</translation>
+    </message>
+    <message>
+        <source>同じ名前のものがすでにあります</source>
+        <translation>something of the same name already exists</translation>
+    </message>
+    <message>
+        <source>フォルダが空ではありません</source>
+        <translation>the folder is not empty</translation>
+    </message>
+    <message>
+        <source>入出力エラーが起きました</source>
+        <translation>an input/output error occurred</translation>
+    </message>
+    <message>
+        <source>開いているファイルが多すぎます</source>
+        <translation>too many files are open</translation>
+    </message>
+    <message>
+        <source>メモリが足りません</source>
+        <translation>there is not enough memory</translation>
+    </message>
+    <message>
+        <source>ファイルが大きすぎます</source>
+        <translation>the file is too large</translation>
+    </message>
+    <message>
+        <source>シンボリックリンクのたどりが多すぎます</source>
+        <translation>too many levels of symbolic links</translation>
+    </message>
+    <message>
+        <source>使用中です</source>
+        <translation>it is busy</translation>
+    </message>
+    <message>
+        <source>別のファイルシステムへは移せません</source>
+        <translation>it cannot be moved to another file system</translation>
+    </message>
+    <message>
+        <source>システムエラー %1</source>
+        <translation>system error %1</translation>
+    </message>
+    <message>
+        <source>スコアデータが不整です</source>
+        <translation>The score data is invalid</translation>
+    </message>
+    <message>
+        <source>ファイル名が指定されていません。</source>
+        <translation>No file name was given.</translation>
+    </message>
+    <message>
+        <source>「%1」を開けません: %2。</source>
+        <translation>Cannot open &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>「%1」を開けません。</source>
+        <translation>Cannot open &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>「%1」を読み込めません: %2。</source>
+        <translation>Cannot read &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>「%1」を読み込めません。</source>
+        <translation>Cannot read &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>「%1」に書き込めません: %2。</source>
+        <translation>Cannot write &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>「%1」に書き込めません。</source>
+        <translation>Cannot write &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>フォルダ「%1」を作れません: %2。</source>
+        <translation>Cannot create the folder &quot;%1&quot;: %2.</translation>
+    </message>
+    <message>
+        <source>フォルダ「%1」を作れません。</source>
+        <translation>Cannot create the folder &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>「%1」はフォルダです。ファイルを選んでください。</source>
+        <translation>&quot;%1&quot; is a folder. Please choose a file.</translation>
+    </message>
+    <message>
+        <source>「%1」は普通のファイルではありません（パイプやデバイスは使えません）。</source>
+        <translation>&quot;%1&quot; is not a regular file (pipes and devices cannot be used).</translation>
+    </message>
+    <message>
+        <source>「%1」は読み込んだファイル「%2」と同じファイルなので、書き込みません。</source>
+        <translation>&quot;%1&quot; is the same file as the input &quot;%2&quot;, so it is not written.</translation>
+    </message>
+    <message>
+        <source>「%1」の書き込みは中断されました。ファイルは作られていません。</source>
+        <translation>Writing &quot;%1&quot; was interrupted. No file was made.</translation>
+    </message>
+    <message>
+        <source>「%1」は BMP 画像でも JPEG 画像でもありません。</source>
+        <translation>&quot;%1&quot; is neither a BMP nor a JPEG picture.</translation>
+    </message>
+    <message>
+        <source>「%1」は壊れた %2 画像です（%3）。</source>
+        <translation>&quot;%1&quot; is a damaged %2 picture (%3).</translation>
+    </message>
+    <message>
+        <source>%1は %2 × %3 ピクセルです。</source>
+        <translation>%1 is %2 × %3 pixels. </translation>
+    </message>
+    <message>
+        <source>「%1」を読み込めません: %2 画像を読む機能がありません。</source>
+        <translation>Cannot read &quot;%1&quot;: this program cannot read %2 pictures.</translation>
+    </message>
+    <message>
+        <source>%1 画像を作れませんでした。</source>
+        <translation>The %1 picture could not be made.</translation>
+    </message>
+    <message>
+        <source>画素のない画像は %1 ファイルに書き出せません。</source>
+        <translation>A picture without pixels cannot be written to a %1 file.</translation>
+    </message>
+    <message>
+        <source>画像が %1 × %2 ピクセルあり、%3 ファイルには大きすぎます。</source>
+        <translation>The picture is %1 × %2 pixels, too large for a %3 file.</translation>
+    </message>
+    <message>
+        <source>クリップボードを使えません。</source>
+        <translation>The clipboard cannot be used.</translation>
+    </message>
+    <message>
+        <source>%1 × %2 ピクセルの画像を作るメモリが足りません。</source>
+        <translation>There is not enough memory for a picture of %1 × %2 pixels.</translation>
+    </message>
+    <message>
+        <source>%1は %2 以上にしてください（%3 が指定されました）。</source>
+        <translation>%1 must be at least %2 (%3 was given).</translation>
+    </message>
+    <message>
+        <source>%1は %2 から %3 までにしてください（%4 が指定されました）。</source>
+        <translation>%1 must be from %2 to %3 (%4 was given).</translation>
+    </message>
+    <message>
+        <source>%1% に拡大すると画像が %2 × %3 ピクセルになります。</source>
+        <translation>Scaled to %1%, the picture would be %2 × %3 pixels. </translation>
+    </message>
+    <message>
+        <source>プログラム内部のエラーです（%1）。</source>
+        <translation>An internal error of the program (%1).</translation>
+    </message>
+    <message>
+        <source>メモリが足りません。</source>
+        <translation>There is not enough memory.</translation>
+    </message>
+    <message>
+        <source>「%1」は読める形式の画像ではありません。</source>
+        <translation>&quot;%1&quot; is not a picture in a format this program reads.</translation>
+    </message>
+</context>
+<context>
+    <name>Program</name>
+    <message>
+        <source>ピルカド絵描きうた</source>
+        <translation>Pirukado Drawing Songs</translation>
+    </message>
+</context>
+<context>
+    <name>QAbstractFileIconProvider</name>
+    <message>
+        <source>Drive</source>
+        <translation>Drive</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Folder</source>
+        <comment>All other platforms</comment>
+        <translation>Folder</translation>
+    </message>
+</context>
+<context>
+    <name>pirukado::MainWindow</name>
+    <message>
+        <source>発見しました</source>
+        <translation>Point found.</translation>
+    </message>
+    <message>
+        <source>終了してもよろしいですか?</source>
+        <translation>Do you really want to quit?</translation>
+    </message>
+    <message>
+        <source>ピルカド絵描きうた ver 1.53</source>
+        <translation>Pirukado Drawing Songs ver 1.53</translation>
+    </message>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>新規作成(&amp;N)</source>
+        <translation>&amp;New</translation>
+    </message>
+    <message>
+        <source>画像を読みこむ(&amp;O)</source>
+        <translation>&amp;Open Picture</translation>
+    </message>
+    <message>
+        <source>マスク画像を読みこむ(&amp;M)</source>
+        <translation>Open &amp;Mask</translation>
+    </message>
+    <message>
+        <source>アイコン画像を読みこむ(&amp;I)</source>
+        <translation>Open Pen P&amp;icture</translation>
+    </message>
+    <message>
+        <source>画像保存(&amp;S)</source>
+        <translation>&amp;Save Picture</translation>
+    </message>
+    <message>
+        <source>メタ形式でクリップボードへ(&amp;T)</source>
+        <translation>Copy as Me&amp;tafile</translation>
+    </message>
+    <message>
+        <source>スコアを読みこむ(&amp;C)</source>
+        <translation>Load S&amp;core</translation>
+    </message>
+    <message>
+        <source>スコアを保存する(&amp;A)</source>
+        <translation>S&amp;ave Score</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>編集(&amp;E)</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>スコアのコピー(&amp;C)</source>
+        <translation>&amp;Copy Score</translation>
+    </message>
+    <message>
+        <source>スコアの貼りつけ( &amp;P)</source>
+        <translation>&amp;Paste Score</translation>
+    </message>
+    <message>
+        <source>スコアの切り取り(&amp;T)</source>
+        <translation>Cu&amp;t Score</translation>
+    </message>
+    <message>
+        <source>スコアの削除(&amp;D)</source>
+        <translation>&amp;Delete Score</translation>
+    </message>
+    <message>
+        <source>スコアの左右反転(&amp;W)</source>
+        <translation>Flip Score &amp;Horizontally</translation>
+    </message>
+    <message>
+        <source>スコアの上下反転(&amp;M)</source>
+        <translation>Flip Score &amp;Vertically</translation>
+    </message>
+    <message>
+        <source>スコアの左回転(&amp;L)</source>
+        <translation>Rotate Score &amp;Left</translation>
+    </message>
+    <message>
+        <source>スコアの右回転(&amp;R)</source>
+        <translation>Rotate Score &amp;Right</translation>
+    </message>
+    <message>
+        <source>スコアの全削除(&amp;A)</source>
+        <translation>Delete &amp;All of the Score</translation>
+    </message>
+    <message>
+        <source>表示中のイメージコピー( &amp;O)</source>
+        <translation>C&amp;opy Shown Picture</translation>
+    </message>
+    <message>
+        <source>クリップボードからイメージを作成(&amp;I)</source>
+        <translation>P&amp;icture from Clipboard</translation>
+    </message>
+    <message>
+        <source>グレーで輪郭抽出(&amp;G)</source>
+        <translation>Contours in &amp;Grey</translation>
+    </message>
+    <message>
+        <source>元に戻す(&amp;U)</source>
+        <translation>&amp;Undo Mask Contours</translation>
+    </message>
+    <message>
+        <source>表示(&amp;V)</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>ペンを表示する(&amp;P)</source>
+        <translation>Show &amp;Pen</translation>
+    </message>
+    <message>
+        <source>マウスポイントを表示する(&amp;N)</source>
+        <translation>Show Poi&amp;nter</translation>
+    </message>
+    <message>
+        <source>逆再生(&amp;R)</source>
+        <translation>&amp;Reverse Play</translation>
+    </message>
+    <message>
+        <source>レーザー表示(&amp;L)</source>
+        <translation>Show &amp;Laser</translation>
+    </message>
+    <message>
+        <source>マスク表示(&amp;M)</source>
+        <translation>Show &amp;Mask</translation>
+    </message>
+    <message>
+        <source>拡大(&amp;I)</source>
+        <translation>Zoom &amp;In</translation>
+    </message>
+    <message>
+        <source>縮小(&amp;O)</source>
+        <translation>Zoom &amp;Out</translation>
+    </message>
+    <message>
+        <source>テスト再生(&amp;T)</source>
+        <translation>&amp;Test Playback</translation>
+    </message>
+    <message>
+        <source>オプション(&amp;O)</source>
+        <translation>&amp;Options</translation>
+    </message>
+    <message>
+        <source>高速減色(&amp;G)</source>
+        <translation>&amp;Fast Color Reduction</translation>
+    </message>
+    <message>
+        <source>サイズ最適化(&amp;S)</source>
+        <translation>&amp;Size Optimization</translation>
+    </message>
+    <message>
+        <source>透過GIF(&amp;T)</source>
+        <translation>&amp;Transparent GIF</translation>
+    </message>
+    <message>
+        <source>S最適化(&amp;P)</source>
+        <translation>Skip &amp;Unchanged Pixels</translation>
+    </message>
+    <message>
+        <source>常に全スコア描画(&amp;A)</source>
+        <translation>Always Draw &amp;Whole Score</translation>
+    </message>
+    <message>
+        <source>連続線をポリゴンにする(&amp;R)</source>
+        <translation>Turn Line into &amp;Polygon</translation>
+    </message>
+    <message>
+        <source>メタファイル</source>
+        <translation>Metafile</translation>
+    </message>
+    <message>
+        <source>塗りつぶしも行う</source>
+        <translation>Include Fills</translation>
+    </message>
+    <message>
+        <source>背景を塗りつぶす</source>
+        <translation>Fill the Background</translation>
+    </message>
+    <message>
+        <source>言語(&amp;L)</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>日本語(&amp;J)</source>
+        <translation>&amp;Japanese</translation>
+    </message>
+    <message>
+        <source>英語(&amp;E)</source>
+        <translation>&amp;English</translation>
+    </message>
+    <message>
+        <source>コマンド</source>
+        <translation>Commands</translation>
+    </message>
+    <message>
+        <source>新規作成</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>無地のイメージを新規作成</source>
+        <translation>Make a new plain picture</translation>
+    </message>
+    <message>
+        <source>画像読込</source>
+        <translation>Open Picture</translation>
+    </message>
+    <message>
+        <source>イメージに画像読み込み</source>
+        <translation>Load a picture file as the picture</translation>
+    </message>
+    <message>
+        <source>画像貼付け</source>
+        <translation>Paste Picture</translation>
+    </message>
+    <message>
+        <source>クリップボードから画像貼りつけ</source>
+        <translation>Paste a picture from the clipboard</translation>
+    </message>
+    <message>
+        <source>マスク読込</source>
+        <translation>Open Mask</translation>
+    </message>
+    <message>
+        <source>マスク画像読み込み</source>
+        <translation>Load a mask picture</translation>
+    </message>
+    <message>
+        <source>マスク貼付け</source>
+        <translation>Paste Mask</translation>
+    </message>
+    <message>
+        <source>クリップボードからマスク画像を貼りつけ</source>
+        <translation>Paste a mask picture from the clipboard</translation>
+    </message>
+    <message>
+        <source>ペン画像</source>
+        <translation>Pen Picture</translation>
+    </message>
+    <message>
+        <source>ペンの画像を読み込みます</source>
+        <translation>Load the pen&apos;s picture</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>GIFファイル作成保存</source>
+        <translation>Make and save a GIF file</translation>
+    </message>
+    <message>
+        <source>画像コピー</source>
+        <translation>Copy Picture</translation>
+    </message>
+    <message>
+        <source>表示中の画像をクリップボードにコピーします</source>
+        <translation>Copy the shown picture to the clipboard</translation>
+    </message>
+    <message>
+        <source>スコア読込</source>
+        <translation>Load Score</translation>
+    </message>
+    <message>
+        <source>保存したスコアを読み込みます</source>
+        <translation>Load a saved score</translation>
+    </message>
+    <message>
+        <source>スコア保存</source>
+        <translation>Save Score</translation>
+    </message>
+    <message>
+        <source>スコアを保存します</source>
+        <translation>Save the score</translation>
+    </message>
+    <message>
+        <source>コピー</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>スコアコピー</source>
+        <translation>Copy the selected score</translation>
+    </message>
+    <message>
+        <source>貼りつけ</source>
+        <translation>Paste</translation>
+    </message>
+    <message>
+        <source>スコア貼りつけ</source>
+        <translation>Paste the copied score</translation>
+    </message>
+    <message>
+        <source>カット</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>スコアカット</source>
+        <translation>Cut the selected score</translation>
+    </message>
+    <message>
+        <source>削除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>スコア削除</source>
+        <translation>Delete the selected score</translation>
+    </message>
+    <message>
+        <source>ツール</source>
+        <translation>Tools</translation>
+    </message>
+    <message>
+        <source>背景</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>マスク画像を消します</source>
+        <translation>Hide the mask picture</translation>
+    </message>
+    <message>
+        <source>マスク</source>
+        <translation>Mask</translation>
+    </message>
+    <message>
+        <source>マスク画像を表示します</source>
+        <translation>Show the mask picture</translation>
+    </message>
+    <message>
+        <source>描画色：クリックで色変更</source>
+        <translation>Drawing color: click to change it</translation>
+    </message>
+    <message>
+        <source>背景色：クリックで色変更</source>
+        <translation>Background color: click to change it</translation>
+    </message>
+    <message>
+        <source>そのスコアで使われた描画色です。クリックすると現在の描画色になります。</source>
+        <translation>The drawing color of the current cell. Click to make it the drawing color.</translation>
+    </message>
+    <message>
+        <source>そのスコアで使われた背景色です。クリックすると現在の描画色になります。</source>
+        <translation>The background color of the current cell. Click to make it the background color.</translation>
+    </message>
+    <message>
+        <source>描画色</source>
+        <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>背景色</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>スコアの色</source>
+        <translation>Cell colors</translation>
+    </message>
+    <message>
+        <source>設定</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>ペンサイズ変更</source>
+        <translation>Change the pen size</translation>
+    </message>
+    <message>
+        <source>マウスの感度を変更します</source>
+        <translation>Change the mouse sensitivity</translation>
+    </message>
+    <message>
+        <source>ペンサイズ</source>
+        <translation>Pen size</translation>
+    </message>
+    <message>
+        <source>感度</source>
+        <translation>Sensitivity</translation>
+    </message>
+    <message>
+        <source>ＧＩＦの待ち時間設定</source>
+        <translation>The GIF wait of the frame</translation>
+    </message>
+    <message>
+        <source>スコア調整の数を指定します</source>
+        <translation>The count for Adjust Score</translation>
+    </message>
+    <message>
+        <source>待ち時間</source>
+        <translation>Wait</translation>
+    </message>
+    <message>
+        <source>調整数</source>
+        <translation>Count</translation>
+    </message>
+    <message>
+        <source>拡大</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>減色設定</source>
+        <translation>The color reduction setting</translation>
+    </message>
+    <message>
+        <source>256デイザ</source>
+        <translation>256 dithered</translation>
+    </message>
+    <message>
+        <source>減色</source>
+        <translation>Colors</translation>
+    </message>
+    <message>
+        <source>サイズ最適化</source>
+        <translation>Size optimization</translation>
+    </message>
+    <message>
+        <source>透過GIF</source>
+        <translation>Transparent GIF</translation>
+    </message>
+    <message>
+        <source>S最適化</source>
+        <translation>Skip unchanged</translation>
+    </message>
+    <message>
+        <source>S最適化の色を指定します</source>
+        <translation>Choose the color that marks unchanged pixels</translation>
+    </message>
+    <message>
+        <source>ペン表示</source>
+        <translation>Show pen</translation>
+    </message>
+    <message>
+        <source>ペンの絵を表示します</source>
+        <translation>Show the pen picture</translation>
+    </message>
+    <message>
+        <source>ポインタ表示</source>
+        <translation>Show pointer</translation>
+    </message>
+    <message>
+        <source>ポインタのある位置に十字線を描きます</source>
+        <translation>Draw a cross at the point&apos;s position</translation>
+    </message>
+    <message>
+        <source>逆再生</source>
+        <translation>Reverse</translation>
+    </message>
+    <message>
+        <source>レーザー</source>
+        <translation>Laser</translation>
+    </message>
+    <message>
+        <source>スコア調整</source>
+        <translation>Adjust Score</translation>
+    </message>
+    <message>
+        <source>描画済みスコアの間隔調整をします</source>
+        <translation>Adjust the spacing of the recorded score</translation>
+    </message>
+    <message>
+        <source>色セット</source>
+        <translation>Set Colors</translation>
+    </message>
+    <message>
+        <source>描画済みスコアの描画色を変更します</source>
+        <translation>Change the colors of the recorded score</translation>
+    </message>
+    <message>
+        <source>ペンセット</source>
+        <translation>Set Pen Size</translation>
+    </message>
+    <message>
+        <source>描画済みスコアのペンサイズを変更します</source>
+        <translation>Change the pen size of the recorded score</translation>
+    </message>
+    <message>
+        <source>ポイントセット</source>
+        <translation>Set Point</translation>
+    </message>
+    <message>
+        <source>設定済みアクションのポインタを指定位置にセットします</source>
+        <translation>Move the recorded action&apos;s point to the position given</translation>
+    </message>
+    <message>
+        <source>レーザー設定</source>
+        <translation>Laser Settings</translation>
+    </message>
+    <message>
+        <source>テスト</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>テスト表示します</source>
+        <translation>Play the score in the test window</translation>
+    </message>
+    <message>
+        <source>スコア</source>
+        <translation>Score</translation>
+    </message>
+    <message>
+        <source>Mode=</source>
+        <translation>Mode=</translation>
+    </message>
+    <message>
+        <source>X</source>
+        <translation>X</translation>
+    </message>
+    <message>
+        <source>Y</source>
+        <translation>Y</translation>
+    </message>
+    <message>
+        <source>フレームにセットされたアクションのポインタ位置です</source>
+        <translation>The point of the action recorded in this frame</translation>
+    </message>
+    <message>
+        <source>点X</source>
+        <translation>Point X</translation>
+    </message>
+    <message>
+        <source>点Y</source>
+        <translation>Point Y</translation>
+    </message>
+    <message>
+        <source>スコアの選択開始位置、終了位置、選択幅を表示しています</source>
+        <translation>The first and last selected frame, and the selection&apos;s width</translation>
+    </message>
+    <message>
+        <source>マウスのあるスコアの位置です</source>
+        <translation>The score column under the mouse</translation>
+    </message>
+    <message>
+        <source>終了</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>スコア全消去</source>
+        <translation>Clear Score</translation>
+    </message>
+    <message>
+        <source>現在のスコアを全て消去します</source>
+        <translation>Delete the whole score</translation>
+    </message>
+    <message>
+        <source>表示する言語は、次にプログラムを起動したときから切り替わります。</source>
+        <translation>The new language is used from the next start of the program.</translation>
+    </message>
+    <message>
+        <source>アニメGIF</source>
+        <translation>Animated GIF</translation>
+    </message>
+    <message>
+        <source>ファイルを出力しました</source>
+        <translation>The file has been written.</translation>
+    </message>
+    <message>
+        <source>スコアを全部削除してもいいですか?</source>
+        <translation>Delete the whole score?</translation>
+    </message>
+    <message>
+        <source>ピルカドスコア</source>
+        <translation>Pirukado score</translation>
+    </message>
+    <message>
+        <source>P=%1</source>
+        <translation>P=%1</translation>
+    </message>
+    <message>
+        <source>L=%1 R=%2 W=%3</source>
+        <translation>L=%1 R=%2 W=%3</translation>
+    </message>
+    <message>
+        <source>トラック全体を選択(&amp;S)</source>
+        <translation>&amp;Select Whole Tracks</translation>
+    </message>
+    <message>
+        <source>クリップボードからマスク画像を作成(&amp;K)</source>
+        <translation>&amp;Mask from Clipboard</translation>
+    </message>
+    <message>
+        <source>マスク画像の輪郭抽出(&amp;E)</source>
+        <translation>Trace Mask Co&amp;ntours</translation>
+    </message>
+    <message>
+        <source>ツール(&amp;T)</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>最小GIF(&amp;M)</source>
+        <translation>S&amp;mallest GIF</translation>
+    </message>
+    <message>
+        <source>ポイントの拡大縮小(&amp;K)</source>
+        <translation>Sc&amp;ale Points</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻す(&amp;I)</source>
+        <translation>&amp;Reset All Settings</translation>
+    </message>
+    <message>
+        <source>最小GIF</source>
+        <translation>Smallest GIF</translation>
+    </message>
+    <message>
+        <source>変化のない画素を透明にして最も小さいGIFにします（サイズ最適化だけの時に使えます）</source>
+        <translation>Make unchanged pixels transparent for the smallest GIF (only with size optimization alone)</translation>
+    </message>
+    <message>
+        <source>画像ファイル</source>
+        <translation>Pictures</translation>
+    </message>
+    <message>
+        <source>すべてのファイル</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>クリップボードに画像がありません</source>
+        <translation>There is no picture on the clipboard.</translation>
+    </message>
+    <message>
+        <source>アニメWebP</source>
+        <translation>Animated WebP</translation>
+    </message>
+    <message>
+        <source>アニメPNG (APNG)</source>
+        <translation>Animated PNG (APNG)</translation>
+    </message>
+    <message>
+        <source>描いていくSVG</source>
+        <translation>Self-drawing SVG</translation>
+    </message>
+    <message>
+        <source>ドラッグで線を描きます</source>
+        <translation>drag to draw a line</translation>
+    </message>
+    <message>
+        <source>クリックで描画色、右クリックで背景色を吸い取ります</source>
+        <translation>click to take the drawing color, right-click the background color</translation>
+    </message>
+    <message>
+        <source>クリックで描画色、右クリックで背景色で塗りつぶします</source>
+        <translation>click to fill with the drawing color, right-click with the background color</translation>
+    </message>
+    <message>
+        <source>ドラッグで形を描きます</source>
+        <translation>drag to draw the shape</translation>
+    </message>
+    <message>
+        <source>ドラッグでストロークを動かし、右クリックでポイントを探します</source>
+        <translation>drag to move a stroke, right-click to find a point</translation>
+    </message>
+    <message>
+        <source>ドラッグでベジェ曲線の点を描きます</source>
+        <translation>drag to draw the points of a Bezier curve</translation>
+    </message>
+    <message>
+        <source>ドラッグで点を描きます</source>
+        <translation>drag to draw dots</translation>
+    </message>
+    <message>
+        <source>%1：%2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>（前のストロークにつながります。離すには1フレーム空けてください）</source>
+        <translation> (joins the stroke before; leave one frame empty to keep them apart)</translation>
+    </message>
+    <message>
+        <source>トラック %1  フレーム %2</source>
+        <translation>Track %1  Frame %2</translation>
+    </message>
+    <message>
+        <source>選択 フレーム %1～%2（%3）</source>
+        <translation>Selected frames %1-%2 (%3)</translation>
+    </message>
+    <message>
+        <source> トラック %1～%2</source>
+        <translation> tracks %1-%2</translation>
+    </message>
+    <message>
+        <source>X=%1 Y=%2</source>
+        <translation>X=%1 Y=%2</translation>
+    </message>
+    <message>
+        <source>トラックの入れ替え</source>
+        <translation>Exchange Tracks</translation>
+    </message>
+    <message>
+        <source>無題</source>
+        <translation>Untitled</translation>
+    </message>
+    <message>
+        <source>取り消し: %1</source>
+        <translation>Undo: %1</translation>
+    </message>
+    <message>
+        <source>取り消し</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>やり直し: %1</source>
+        <translation>Redo: %1</translation>
+    </message>
+    <message>
+        <source>やり直し</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>%1%2 — %3</source>
+        <translation>%1%2 — %3</translation>
+    </message>
+    <message>
+        <source>連続線の描画</source>
+        <translation>Draw Line</translation>
+    </message>
+    <message>
+        <source>塗りつぶし</source>
+        <translation>Fill an area</translation>
+    </message>
+    <message>
+        <source>四角形の描画</source>
+        <translation>Draw Rectangle</translation>
+    </message>
+    <message>
+        <source>円の描画</source>
+        <translation>Draw Ellipse</translation>
+    </message>
+    <message>
+        <source>塗りつぶした四角形の描画</source>
+        <translation>Draw Filled Rectangle</translation>
+    </message>
+    <message>
+        <source>塗りつぶした円の描画</source>
+        <translation>Draw Filled Ellipse</translation>
+    </message>
+    <message>
+        <source>ポイントの移動</source>
+        <translation>Move Point</translation>
+    </message>
+    <message>
+        <source>ベジェ曲線の描画</source>
+        <translation>Draw Bezier Curve</translation>
+    </message>
+    <message>
+        <source>点の描画</source>
+        <translation>Draw Dots</translation>
+    </message>
+    <message>
+        <source>角の丸い四角形の描画</source>
+        <translation>Draw Rounded Rectangle</translation>
+    </message>
+    <message>
+        <source>塗りつぶした角の丸い四角形の描画</source>
+        <translation>Draw Filled Rounded Rectangle</translation>
+    </message>
+    <message>
+        <source>描画</source>
+        <translation>Drawing</translation>
+    </message>
+    <message>
+        <source>最近使ったスコア(&amp;R)</source>
+        <translation>&amp;Recent Scores</translation>
+    </message>
+    <message>
+        <source>最近使った画像(&amp;P)</source>
+        <translation>Recent &amp;Pictures</translation>
+    </message>
+    <message>
+        <source>ファイルが見つかりません:
+%1
+
+最近使ったファイルの一覧から外しました。</source>
+        <translation>File not found:
+%1
+
+It has been taken off the list of recent files.</translation>
+    </message>
+    <message>
+        <source>ファイルが見つかりません:
+%1</source>
+        <translation>File not found:
+%1</translation>
+    </message>
+    <message>
+        <source>「%1」への変更を保存しますか?</source>
+        <translation>Save the changes to &quot;%1&quot;?</translation>
+    </message>
+</context>
+<context>
+    <name>pirukado::NewBackgroundDialog</name>
+    <message>
+        <source>背景新規作成</source>
+        <translation>New Background</translation>
+    </message>
+    <message>
+        <source>レーザー設定</source>
+        <translation>Laser Settings</translation>
+    </message>
+    <message>
+        <source>ポイントの拡大縮小</source>
+        <translation>Scale Points</translation>
+    </message>
+    <message>
+        <source>X=</source>
+        <translation>X=</translation>
+    </message>
+    <message>
+        <source> Y=</source>
+        <translation> Y=</translation>
+    </message>
+    <message>
+        <source>色指定</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>拡大率指定（20-300）</source>
+        <translation>Scale in % (20-300)</translation>
+    </message>
+    <message>
+        <source>%1 は %2～%3 の外です。%4 にしました</source>
+        <translation>%1 is outside %2 to %3; %4 was taken</translation>
+    </message>
+</context>
+<context>
+    <name>pirukado::PlaybackWindow</name>
+    <message>
+        <source>テスト表示</source>
+        <translation>Test Playback</translation>
+    </message>
+    <message>
+        <source>開始</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>表示倍率</source>
+        <translation>Display scale</translation>
+    </message>
+    <message>
+        <source>画面に合わせる(&amp;F)</source>
+        <translation>&amp;Fit to Screen</translation>
+    </message>
+    <message>
+        <source>%1%</source>
+        <translation>%1%</translation>
+    </message>
+</context>
+</TS>
