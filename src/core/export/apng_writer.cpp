@@ -7,7 +7,7 @@ namespace pirukado {
 
 namespace {
 
-// fcTL's dispose and blend operations (APNG specification, "fcTL").
+// fcTL's dispose and blend operations (the APNG format, "fcTL").
 constexpr std::uint8_t kDisposeNone = 0;
 constexpr std::uint8_t kBlendSource = 0;
 constexpr std::uint8_t kBlendOver = 1;

@@ -14,7 +14,7 @@ namespace pirukado {
 
 namespace {
 
-// The Paeth predictor (PNG specification, 9.4), without branches so the loop stays tight.
+// The Paeth predictor (PNG standard, 9.4), without branches so the loop stays tight.
 inline int Paeth(int a, int b, int c) {
   const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
   const int ab = pb < pa ? b : a;
@@ -26,7 +26,7 @@ inline std::uint32_t Magnitude(int filtered) {
 }
 
 // Appends the filter type byte and the row filtered with the type whose bytes, taken as
-// signed, have the smallest sum of magnitudes (PNG specification, 9 and 12.8). Outside
+// signed, have the smallest sum of magnitudes (PNG standard, 9 and 12.8). Outside
 // [from, to) this row and the one before are all zeros, so every filter gives zeros there.
 void AppendFilteredRow(const std::uint8_t* raw, const std::uint8_t* prior, std::size_t n,
                        std::size_t from, std::size_t to, int bpp, PngBytes& out) {

@@ -11,10 +11,10 @@ namespace pirukado {
 
 using PngBytes = std::vector<std::uint8_t>;
 
-// The eight bytes every PNG file starts with (PNG specification, 5.2).
+// The eight bytes every PNG file starts with (PNG standard, 5.2).
 void AppendPngSignature(PngBytes& out);
 
-// A chunk: length, type, data and the CRC of type and data (PNG specification, 5.3).
+// A chunk: length, type, data and the CRC of type and data (PNG standard, 5.3).
 void AppendPngChunk(PngBytes& out, std::string_view type, const std::uint8_t* data,
                     std::size_t size);
 inline void AppendPngChunk(PngBytes& out, std::string_view type, const PngBytes& data) {
@@ -45,7 +45,7 @@ enum class PngDeflate { Default, Runs };
 
 // The zlib stream of the pixels of [left, left + width) x [top, top + height): each row
 // filtered with the filter that gives it the smallest sum of magnitudes (the heuristic the
-// PNG specification suggests in 12.8), then deflated. Without transparency the pixels are
+// PNG standard suggests in 12.8), then deflated. Without transparency the pixels are
 // written as RGB; with it (or `alpha`) as RGBA, the transparent ones as 0, 0, 0, 0 and the others
 // opaque.
 PngBytes CompressPngPixels(const Image& picture, int left, int top, int width, int height,

@@ -38,7 +38,7 @@ std::vector<Chunk> ChunksOf(const std::vector<std::uint8_t>& file) {
   return chunks;
 }
 
-// Undoes the row filters of a frame's zlib stream (PNG specification, 9), RGBA rows.
+// Undoes the row filters of a frame's zlib stream (PNG standard, 9), RGBA rows.
 std::vector<std::uint8_t> Unfiltered(const std::vector<std::uint8_t>& zlibData, int w, int h) {
   const std::size_t row = std::size_t(w) * 4;
   std::vector<std::uint8_t> raw((row + 1) * std::size_t(h));
