@@ -56,7 +56,7 @@ struct FullScoreWindow {
     file.close();
     window.show();
     window.OpenFiles({path});
-    grid()->SetSelection(kFirstFrameColumn, 0, kLastFrameColumn, kTrackCount - 1);
+    grid()->Select({0, 0, kLastFrame, kTrackCount - 1});
     QApplication::processEvents();
   }
   ScoreGridWidget* grid() { return window.findChild<ScoreGridWidget*>("scoreGrid"); }

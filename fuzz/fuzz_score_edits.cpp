@@ -13,11 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int width = in.ConsumeIntegralInRange(1, 16384);
   const int height = in.ConsumeIntegralInRange(1, 16384);
   GridPosition pos;
-  pos.Row = in.ConsumeIntegralInRange(0, kTrackCount - 1);
-  pos.Col = in.ConsumeIntegralInRange(1, kFrameCount);
-  const int left = in.ConsumeIntegralInRange(1, kFrameCount);
+  pos.track = in.ConsumeIntegralInRange(0, kTrackCount - 1);
+  pos.frame = in.ConsumeIntegralInRange(0, kLastFrame);
+  const int first = in.ConsumeIntegralInRange(0, kLastFrame);
   const int top = in.ConsumeIntegralInRange(0, kTrackCount - 1);
-  pos.selection = {left, top, in.ConsumeIntegralInRange(left, kFrameCount),
+  pos.selection = {first, top, in.ConsumeIntegralInRange(first, kLastFrame),
                    in.ConsumeIntegralInRange(top, kTrackCount - 1)};
   const int operation = in.ConsumeIntegralInRange(0, 9);
   const int count = in.ConsumeIntegralInRange(-2, 501);
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case 3:
         CopyCells(score, pos, clipboard);
-        pos.Col = in.ConsumeIntegralInRange(1, kFrameCount);
+        pos.frame = in.ConsumeIntegralInRange(0, kLastFrame);
         PasteCells(score, pos, clipboard);
         break;
       case 4:
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SelectStroke(score, pos);
         break;
       default:
-        ExchangeTracks(score, count % 7 - 1, pos.Row);
+        ExchangeTracks(score, count % 7 - 1, pos.track);
         break;
     }
   } catch (const Error&) {

@@ -66,7 +66,7 @@ int RunGif(std::vector<std::string> rawArgs) {
 
   CheckOutputIsNoInput(output, input, picture);
   Document doc = LoadDocument(input, picture);
-  doc.view.ReversePlay = reverse;
+  doc.view.reversePlay = reverse;
   if (!ShowsProgress(quiet)) {
     BuildGif(output, doc, options);
   } else {

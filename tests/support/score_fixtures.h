@@ -35,9 +35,9 @@ inline Score MarkedScore(DrawMode mode = DrawMode::Pen) {
 inline GridPosition At(int track, int frame, int firstFrame, int lastFrame, int topTrack,
                        int bottomTrack) {
   GridPosition p;
-  p.Row = track;
-  p.Col = frame + 1;
-  p.selection = {firstFrame + 1, topTrack, lastFrame + 1, bottomTrack};
+  p.track = track;
+  p.frame = frame;
+  p.selection = {firstFrame, topTrack, lastFrame, bottomTrack};
   return p;
 }
 

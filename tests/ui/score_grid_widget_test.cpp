@@ -41,7 +41,7 @@ TEST_F(ScoreGridWidgetTest, ClickMovesTheCurrentCellAndReportsTheRelease) {
   QTest::mouseClick(View(), Qt::LeftButton, {}, Center(12, 2));
   EXPECT_EQ(grid->Col(), 12);
   EXPECT_EQ(grid->Row(), 2);
-  EXPECT_EQ(grid->Position().selection, (GridSelection{12, 2, 12, 2}));
+  EXPECT_EQ(grid->Position().selection, (GridSelection{11, 2, 11, 2}));
   EXPECT_EQ(released.count(), 1);
 }
 
@@ -53,7 +53,7 @@ TEST_F(ScoreGridWidgetTest, DragFromRowThreeUpToRowOneKeepsTrackThree) {
   QTest::mouseRelease(View(), Qt::LeftButton, {}, Center(20, 1));
   EXPECT_EQ(grid->Row(), 3);
   EXPECT_EQ(grid->Col(), 10);
-  EXPECT_EQ(grid->Position().selection, (GridSelection{10, 1, 20, 3}));
+  EXPECT_EQ(grid->Position().selection, (GridSelection{9, 1, 19, 3}));
   ASSERT_GE(moved.count(), 2);
   EXPECT_EQ(moved.last().at(0).toInt(), 20);
 }
@@ -63,7 +63,7 @@ TEST_F(ScoreGridWidgetTest, ShiftClickMovesOnlyTheAnchor) {
   QTest::mouseClick(View(), Qt::LeftButton, Qt::ShiftModifier, Center(9, 2));
   EXPECT_EQ(grid->Col(), 5);
   EXPECT_EQ(grid->Row(), 0);
-  EXPECT_EQ(grid->Position().selection, (GridSelection{5, 0, 9, 2}));
+  EXPECT_EQ(grid->Position().selection, (GridSelection{4, 0, 8, 2}));
 }
 
 TEST_F(ScoreGridWidgetTest, ArrowKeysWithAndWithoutShift) {
@@ -71,12 +71,12 @@ TEST_F(ScoreGridWidgetTest, ArrowKeysWithAndWithoutShift) {
   QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
   QTest::keyClick(grid.get(), Qt::Key_Down, Qt::ShiftModifier);
   EXPECT_EQ(grid->Row(), 3);
-  EXPECT_EQ(grid->Position().selection, (GridSelection{7, 1, 7, 3}));
+  EXPECT_EQ(grid->Position().selection, (GridSelection{6, 1, 6, 3}));
   QSignalSpy keyUp(grid.get(), &ScoreGridWidget::keyReleased);
   QTest::keyClick(grid.get(), Qt::Key_Right);
   EXPECT_EQ(grid->Col(), 8);
   EXPECT_EQ(grid->Row(), 3);
-  EXPECT_EQ(grid->Position().selection, (GridSelection{8, 3, 8, 3}));
+  EXPECT_EQ(grid->Position().selection, (GridSelection{7, 3, 7, 3}));
   EXPECT_EQ(keyUp.count(), 1);
 }
 
@@ -84,7 +84,7 @@ TEST_F(ScoreGridWidgetTest, KeepsTheCurrentCellInSight) {
   QTest::keyClick(grid.get(), Qt::Key_End);
   EXPECT_EQ(grid->Col(), 500);
   EXPECT_TRUE(View()->rect().contains(grid->CellRect(500, 0)));
-  grid->SetCol(30);
+  grid->MoveToFrame(29);
   EXPECT_TRUE(View()->rect().contains(grid->CellRect(30, 0)));
   grid->ScrollToLeftColumn(20);
   QWheelEvent down(QPointF(30, 5), View()->mapToGlobal(QPointF(30, 5)), QPoint(), QPoint(0, -120),
@@ -103,14 +103,15 @@ TEST_F(ScoreGridWidgetTest, DragPastAnEdgeScrollsAndKeepsToTheNearestCell) {
   QTest::mousePress(View(), Qt::LeftButton, {}, Center(55, 1));
   QTest::mouseMove(View(), QPoint(-20, Center(55, 1).y()));
   EXPECT_EQ(grid->LeftCol(), 49);
-  EXPECT_EQ(grid->Position().selection, (GridSelection{49, 1, 55, 1}));
+  EXPECT_EQ(grid->Position().selection, (GridSelection{48, 1, 54, 1}));
   QTest::mouseMove(View(), QPoint(View()->width() + 5, Center(55, 0).y()));
   QTest::mouseRelease(View(), Qt::LeftButton, {}, QPoint(View()->width() + 5, Center(55, 0).y()));
   EXPECT_EQ(grid->LeftCol(), 50);
   const GridSelection s = grid->Position().selection;
-  EXPECT_EQ(s.Left, 55);
-  EXPECT_TRUE(View()->rect().contains(grid->CellRect(s.Right, 0)));
-  EXPECT_FALSE(View()->rect().contains(grid->CellRect(s.Right + 1, 0)));
+  // Frame f shows in column f + 1.
+  EXPECT_EQ(s.firstFrame, 54);
+  EXPECT_TRUE(View()->rect().contains(grid->CellRect(s.lastFrame + 1, 0)));
+  EXPECT_FALSE(View()->rect().contains(grid->CellRect(s.lastFrame + 2, 0)));
   EXPECT_EQ(grid->Col(), 55);
   EXPECT_EQ(grid->Row(), 1);
 }
@@ -143,14 +144,15 @@ TEST_F(ScoreGridWidgetTest, ReportsDoubleClicks) {
 
 TEST_F(ScoreGridWidgetTest, MovingAfterADoubleClickLeavesTheSelectionAlone) {
   // What a double-click handler selects must survive a jittery release.
-  QObject::connect(grid.get(), &ScoreGridWidget::doubleClicked, grid.get(),
-                   [&] { grid->SetSelection(5, 1, 12, 1); });
+  QObject::connect(grid.get(), &ScoreGridWidget::doubleClicked, grid.get(), [&] {
+    grid->Select({4, 1, 11, 1});
+  });
   QTest::mouseDClick(View(), Qt::LeftButton, {}, Center(9, 1));
   QTest::mouseMove(View(), Center(8, 1));
   QTest::mouseRelease(View(), Qt::LeftButton, {}, Center(8, 1));
   const GridPosition p = grid->Position();
-  EXPECT_EQ(p.selection, (GridSelection{5, 1, 12, 1}));
-  EXPECT_EQ(p.Col, 12);
+  EXPECT_EQ(p.selection, (GridSelection{4, 1, 11, 1}));
+  EXPECT_EQ(p.frame, 11);
 }
 
 TEST_F(ScoreGridWidgetTest, MouseMoveReportsTheColumnUnderTheMouse) {
@@ -172,17 +174,17 @@ TEST_F(ScoreGridWidgetTest, PaintsCellsInModeColoursAndSelectedCellsInTheSelecti
     DrawMode mode;
   } cells[] = {{0, DrawMode::Pen},
                {1, DrawMode::Fill},
-               {2, DrawMode::FilRound},
+               {2, DrawMode::FillRoundRect},
                {3, DrawMode::PointEdit},
                {4, DrawMode::Pen}};
   for (const auto& c : cells) {
-    t.Used[c.frame] = 1;
-    t.Modes[c.frame] = ModeCode(c.mode);
+    t.used[c.frame] = 1;
+    t.modes[c.frame] = ModeCode(c.mode);
   }
-  t.Modes[5] = ModeCode(DrawMode::Pen);  // not used: painted as an empty cell
-  t.Used[6] = 1;
-  t.Modes[6] = 200;                // no grid colour
-  grid->SetSelection(5, 0, 5, 1);  // frame 4: used, but selected
+  t.modes[5] = ModeCode(DrawMode::Pen);  // not used: painted as an empty cell
+  t.used[6] = 1;
+  t.modes[6] = 200;            // no grid colour
+  grid->Select({4, 0, 4, 1});  // used, but selected
   grid->RepaintGrid();
 
   const QImage image = View()->grab().toImage();

@@ -6,64 +6,61 @@ namespace pirukado {
 
 namespace {
 
-int ClampCol(int col) {
-  return std::clamp(col, kFirstFrameColumn, kLastFrameColumn);
+int ClampFrame(int frame) {
+  return std::clamp(frame, 0, kLastFrame);
 }
-int ClampRow(int row) {
-  return std::clamp(row, 0, kTrackCount - 1);
+int ClampTrack(int track) {
+  return std::clamp(track, 0, kTrackCount - 1);
 }
 
 }  // namespace
 
 GridPosition GridCursor::Position() const {
   GridPosition p;
-  p.Row = row_;
-  p.Col = col_;
-  p.selection.Left = std::min(col_, anchorCol_);
-  p.selection.Right = std::max(col_, anchorCol_);
-  p.selection.Top = std::min(row_, anchorRow_);
-  p.selection.Bottom = std::max(row_, anchorRow_);
+  p.track = track_;
+  p.frame = frame_;
+  p.selection.firstFrame = std::min(frame_, anchorFrame_);
+  p.selection.lastFrame = std::max(frame_, anchorFrame_);
+  p.selection.firstTrack = std::min(track_, anchorTrack_);
+  p.selection.lastTrack = std::max(track_, anchorTrack_);
   return p;
 }
 
-void GridCursor::Click(int col, int row) {
-  col_ = anchorCol_ = ClampCol(col);
-  row_ = anchorRow_ = ClampRow(row);
+void GridCursor::Click(int frame, int track) {
+  frame_ = anchorFrame_ = ClampFrame(frame);
+  track_ = anchorTrack_ = ClampTrack(track);
 }
 
-void GridCursor::DragTo(int col, int row) {
-  anchorCol_ = ClampCol(col);
-  anchorRow_ = ClampRow(row);
+void GridCursor::DragTo(int frame, int track) {
+  anchorFrame_ = ClampFrame(frame);
+  anchorTrack_ = ClampTrack(track);
 }
 
-void GridCursor::Arrow(int dCol, int dRow, bool shift) {
-  col_ = ClampCol(col_ + dCol);
-  row_ = ClampRow(row_ + dRow);
+void GridCursor::Arrow(int dFrame, int dTrack, bool shift) {
+  frame_ = ClampFrame(frame_ + dFrame);
+  track_ = ClampTrack(track_ + dTrack);
   if (!shift) {
-    anchorCol_ = col_;
-    anchorRow_ = row_;
+    anchorFrame_ = frame_;
+    anchorTrack_ = track_;
   }
 }
 
-void GridCursor::SetSelection(int leftCol, int topRow, int rightCol, int bottomRow) {
-  anchorCol_ = ClampCol(std::min(leftCol, rightCol));
-  anchorRow_ = ClampRow(std::min(topRow, bottomRow));
-  col_ = ClampCol(std::max(leftCol, rightCol));
-  row_ = ClampRow(std::max(topRow, bottomRow));
-}
-
-void GridCursor::SetCurrent(int col, int row) {
-  Click(col, row);
+void GridCursor::Select(const GridSelection& s) {
+  anchorFrame_ = ClampFrame(std::min(s.firstFrame, s.lastFrame));
+  anchorTrack_ = ClampTrack(std::min(s.firstTrack, s.lastTrack));
+  frame_ = ClampFrame(std::max(s.firstFrame, s.lastFrame));
+  track_ = ClampTrack(std::max(s.firstTrack, s.lastTrack));
 }
 
 void GridCursor::SetPosition(const GridPosition& position) {
   const GridSelection& s = position.selection;
-  Click(position.Col, position.Row);
-  DragTo(position.Col == s.Left ? s.Right : s.Left, position.Row == s.Top ? s.Bottom : s.Top);
+  Click(position.frame, position.track);
+  DragTo(position.frame == s.firstFrame ? s.lastFrame : s.firstFrame,
+         position.track == s.firstTrack ? s.lastTrack : s.firstTrack);
 }
 
 SelectionFigures FiguresOf(const GridSelection& s) {
-  return {s.Left, s.Right, s.Right - s.Left + 1};
+  return {s.firstFrame + 1, s.lastFrame + 1, s.FrameCount()};
 }
 
 std::string SelectionText(const GridSelection& s) {

@@ -6,39 +6,33 @@
 
 namespace pirukado {
 
-// The score grid's current cell and anchor. The selection is the rectangle the two span;
-// the commands that work on the current track rely on the current cell staying where a
-// range drag began.
+// The score grid's current cell and anchor, as frames and tracks counted from 0. The
+// selection is the block the two span; the commands that work on the current track rely on
+// the current cell staying where a range drag began.
 class GridCursor {
  public:
-  GridPosition Position() const;               // Row, Col, normalised selection
-  void Click(int col, int row);                // plain click: both corners
-  void DragTo(int col, int row);               // drag / shift-click: anchor only moves
-  void Arrow(int dCol, int dRow, bool shift);  // without shift both move; with shift current
-                                               // moves, anchor stays
-  void SetSelection(int leftCol, int topRow, int rightCol,
-                    int bottomRow);   // anchor top-left, current bottom-right
-  void SetCurrent(int col, int row);  // like Click (used by commands moving the cursor)
+  GridPosition Position() const;                   // current cell, normalised selection
+  void Click(int frame, int track);                // plain click: both corners
+  void DragTo(int frame, int track);               // drag / shift-click: anchor only moves
+  void Arrow(int dFrame, int dTrack, bool shift);  // without shift both move; with shift the
+                                                   // current cell moves, the anchor stays
+  // Anchor on the selection's first corner, current cell on its last.
+  void Select(const GridSelection& selection);
   // Puts the cursor back where Position() was read, its current cell and the far corner of
   // its selection (undo and redo return the user to the place of their step).
   void SetPosition(const GridPosition& position);
 
-  int Col() const { return col_; }
-  int Row() const { return row_; }
-  int AnchorCol() const { return anchorCol_; }
-  int AnchorRow() const { return anchorRow_; }
+  int Frame() const { return frame_; }
+  int Track() const { return track_; }
+  int AnchorFrame() const { return anchorFrame_; }
+  int AnchorTrack() const { return anchorTrack_; }
 
  private:
-  int col_ = 1;
-  int row_ = 0;
-  int anchorCol_ = 1;
-  int anchorRow_ = 0;
+  int frame_ = 0;
+  int track_ = 0;
+  int anchorFrame_ = 0;
+  int anchorTrack_ = 0;
 };
-
-// Grid columns that hold frames, and the tracks as rows.
-constexpr int kFirstFrameColumn = 1;
-constexpr int kLastFrameColumn = kFrameCount;
-constexpr int kGridColumnCount = kFrameCount + 1;
 
 // Frames counted from 1, as the grid header and the P= text count them: the first and last
 // selected frame and how many frames, as the selection text shows them.

@@ -18,12 +18,12 @@ Point PicturePoint(int X, int Y, int zoom);
 // What the mouse tools need to know, read from the controls at the moment of the event.
 struct ToolContext {
   GridPosition grid;         // current cell and selection of the score grid
-  int zoom = 1;              // ZoomFactor
+  int zoom = 1;              // display pixels per picture pixel
   Color drawColor = kBlack;  // the drawing colour
   Color backColor = kWhite;  // the background colour
   int penSize = 1;           // the pen-size box
   int sensitivity = 0;       // the sensitivity box
-  std::uint8_t tool = 0;     // CurrentTool
+  std::uint8_t tool = 0;     // the chosen tool
 };
 
 // One thing the window must show as quick feedback on the shown picture (display pixels).
@@ -46,13 +46,14 @@ struct FoundRun {
 struct ToolOutcome {
   std::vector<FeedbackOp> feedback;
   std::optional<Point> picturePoint;    // mouse move: show in the mouse position labels
-  std::optional<int> newCol;            // set the grid's current column (same row), repaint
-  std::optional<GridPosition> newGrid;  // point-edit find: selection to set (scroll so
-                                        // firstFrame+1 is leftmost)
+  std::optional<int> nextFrame;         // move the grid's current cell to this frame (same
+                                        // track), repaint
+  std::optional<GridPosition> newGrid;  // point-edit find: selection to set (scroll so its
+                                        // first frame is the leftmost shown)
   std::optional<FoundRun> found;        // show "発見しました" then RefreshDisplay
-  std::optional<Color> pickedColor;     // picker: the new drawing colour (pickToShape1)
+  std::optional<Color> pickedColor;     // picker: the new drawing colour (pickedForDrawColor)
                                         // or background colour
-  bool pickToShape1 = true;
+  bool pickedForDrawColor = true;
   bool refresh = false;  // call RefreshDisplay
   bool scoreChanged = false;
 };
@@ -67,19 +68,19 @@ class StrokeRecorder {
                         const std::function<Color(int, int)>& shownPixel);
   ToolOutcome MouseMove(Score& score, int X, int Y, const ToolContext& ctx);
   ToolOutcome MouseUp(Score& score, MouseButton b, int X, int Y, const ToolContext& ctx);
-  bool StrokeActive() const { return StrokeActive_; }
-  int RecordFrame() const { return RecordFrame_; }
+  bool StrokeActive() const { return strokeActive_; }
+  int RecordFrame() const { return recordFrame_; }
 
  private:
-  bool StrokeActive_ = false;
-  int RecordFrame_ = 0;
-  std::uint8_t MoveCount_ = 0;
-  std::uint8_t Sensitivity_ = 0;
-  Color StrokePenColor_ = 0;
-  Color StrokeBrushColor_ = 0;
-  std::uint8_t StrokePenSize_ = 0;
-  Rect RubberRect_;    // display pixels
-  Point RubberStart_;  // display pixels
+  bool strokeActive_ = false;
+  int recordFrame_ = 0;
+  std::uint8_t moveCount_ = 0;
+  std::uint8_t sensitivity_ = 0;
+  Color strokePenColor_ = 0;
+  Color strokeBrushColor_ = 0;
+  std::uint8_t strokePenSize_ = 0;
+  Rect rubberRect_;    // display pixels
+  Point rubberStart_;  // display pixels
   Point penPos_;       // where the next feedback line starts, display pixels
 };
 

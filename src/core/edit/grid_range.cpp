@@ -8,26 +8,26 @@ namespace pirukado {
 
 namespace {
 
-bool ValidRow(int row) {
-  return row >= 0 && row < kTrackCount;
+bool ValidTrack(int track) {
+  return track >= 0 && track < kTrackCount;
 }
-bool ValidColumn(int col) {
-  return col >= 1 && col <= kFrameCount;
+bool ValidFrame(int frame) {
+  return frame >= 0 && frame < kFrameCount;
 }
 
 }  // namespace
 
 void CheckGridPosition(const GridPosition& pos) {
   const GridSelection& s = pos.selection;
-  if (!ValidRow(pos.Row) || !ValidColumn(pos.Col)) {
-    throw Error::Internal("The current cell (row " + std::to_string(pos.Row) + ", column " +
-                          std::to_string(pos.Col) + ") lies outside the score.");
+  if (!ValidTrack(pos.track) || !ValidFrame(pos.frame)) {
+    throw Error::Internal("The current cell (track " + std::to_string(pos.track) + ", frame " +
+                          std::to_string(pos.frame) + ") lies outside the score.");
   }
-  if (!ValidRow(s.Top) || !ValidRow(s.Bottom) || !ValidColumn(s.Left) || !ValidColumn(s.Right) ||
-      s.Left > s.Right || s.Top > s.Bottom) {
-    throw Error::Internal("The selection (columns " + std::to_string(s.Left) + ".." +
-                          std::to_string(s.Right) + ", rows " + std::to_string(s.Top) + ".." +
-                          std::to_string(s.Bottom) + ") lies outside the score.");
+  if (!ValidTrack(s.firstTrack) || !ValidTrack(s.lastTrack) || !ValidFrame(s.firstFrame) ||
+      !ValidFrame(s.lastFrame) || s.firstFrame > s.lastFrame || s.firstTrack > s.lastTrack) {
+    throw Error::Internal("The selection (frames " + std::to_string(s.firstFrame) + ".." +
+                          std::to_string(s.lastFrame) + ", tracks " + std::to_string(s.firstTrack) +
+                          ".." + std::to_string(s.lastTrack) + ") lies outside the score.");
   }
 }
 

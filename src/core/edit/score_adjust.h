@@ -8,10 +8,9 @@
 namespace pirukado {
 
 // Adjustments of recorded cells in place. Those that work on cells use the current track
-// alone (the row of the grid's current cell) and the selected frames Left-1 .. Right-1;
-// the selection's rows play no part. Each checks the position and throws Error when it
-// lies outside the grid. Functions that change the score return true when the window must
-// redraw.
+// alone (the track of the current cell) and the selected frames; the selection's tracks play
+// no part. Each checks the position and throws Error when it lies outside the score.
+// Functions that change the score return true when the window must redraw.
 
 // The first sample offset of each of `count` cells resampled from `width` cells:
 // trunc(q * i) with q = width / count, the quotient and the product each rounded to long
@@ -31,7 +30,7 @@ bool SetColors(Score& score, const GridPosition& pos, Color drawColor, Color bac
 // Gives the selected cells of the current track, used or not, the pen size.
 bool SetPenSize(Score& score, const GridPosition& pos, std::uint8_t penSize);
 
-// Moves the point of the current cell when it is a Pen or Bezire action. Returns false
+// Moves the point of the current cell when it is a Pen or Bezier action. Returns false
 // when the cell is empty or of another mode (nothing changes).
 bool SetPoint(Score& score, const GridPosition& pos, Point point);
 
@@ -40,8 +39,8 @@ bool SetPoint(Score& score, const GridPosition& pos, Point point);
 bool ExchangeTracks(Score& score, int fromIndex, int toIndex);
 
 // The run of used cells of the current cell's mode around the current cell, on the current
-// track: the new grid position selects its columns on that row only, with the current
-// cell on its last column. Nullopt when the current cell is empty.
+// track: the new grid position selects its frames on that track only, with the current
+// cell on its last frame. Nullopt when the current cell is empty.
 std::optional<GridPosition> SelectStroke(const Score& score, const GridPosition& pos);
 
 // Writes the wait into every selected frame (all tracks share it). Returns true when a

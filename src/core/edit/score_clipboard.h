@@ -5,11 +5,10 @@
 
 namespace pirukado {
 
-// Copy, paste, cut and delete work on the current track alone (the row of the grid's
-// current cell); the selection's rows play no part. The selected frames are columns
-// Left-1 .. Right-1. Each function checks the position and throws Error when it lies
-// outside the grid. Functions that change the score return true when the window must
-// redraw.
+// Copy, paste, cut and delete work on the current track alone (the track of the current
+// cell) and the selected frames; the selection's tracks play no part. Each function checks
+// the position and throws Error when it lies outside the score. Functions that change the
+// score return true when the window must redraw.
 
 // Copies every field of the selected cells of the current track, empty cells included,
 // into the clipboard; its count becomes the number of cells. The score is unchanged.

@@ -9,15 +9,14 @@
 namespace pirukado {
 
 // The geometric commands change only the coordinates of used cells, and within them only
-// the fields their mode keeps coordinates in: the point of Pen, Fill, Bezire and Dot; the
+// the fields their mode keeps coordinates in: the point of Pen, Fill, Bezier and Dot; the
 // point and the rectangle of the rectangle-like modes. PolyFill, the tool codes 1 and 7,
 // codes above 12 and empty cells keep everything.
 
 enum class GeometricTransform { FlipLeftRight, FlipUpDown, RotateLeft, RotateRight };
 
 // The cells a flip or rotation works on, taken from the selection: a selection of one
-// column (whatever its rows) means the whole score, otherwise tracks Top..Bottom and
-// frames Left-1 .. Right-1.
+// frame (whatever its tracks) means the whole score, otherwise the selected block.
 struct ScoreBlock {
   int firstTrack = 0;
   int lastTrack = kTrackCount - 1;
@@ -63,8 +62,8 @@ void ScaleScoreAndPicture(Score& score, Image& picture, int percent);
 
 // Turns the current cell into a PolyFill action (Used 1, the drawing and background
 // colours, the pen size; point and rectangle kept). In frame 0 it does nothing and returns
-// nullopt. Otherwise it returns the grid position to move to: one column to the right,
-// the selection following the current cell, except in the last column, where the
+// nullopt. Otherwise it returns the grid position to move to: one frame further,
+// the selection following the current cell, except in the last frame, where the
 // position stays as it was.
 std::optional<GridPosition> LineToPolygon(Score& score, const GridPosition& pos, Color drawColor,
                                           Color backColor, std::uint8_t penSize);

@@ -27,20 +27,20 @@ ApngWriter::ApngWriter(int width, int height) : width_(width), height_(height) {
 
 void ApngWriter::AddFrame(const Image& picture, const Rect& area, int delay,
                           const Image* previous) {
-  const int w = area.Right - area.Left + 1, h = area.Bottom - area.Top + 1;
-  if (frames_ == 0 && (area.Left != 0 || area.Top != 0 || w != width_ || h != height_)) {
+  const int w = area.right - area.left + 1, h = area.bottom - area.top + 1;
+  if (frames_ == 0 && (area.left != 0 || area.top != 0 || w != width_ || h != height_)) {
     throw Error::Internal("the first frame of an animated PNG must cover the whole picture");
   }
-  if (area.Left < 0 || area.Top < 0 || w <= 0 || h <= 0 || area.Right >= width_ ||
-      area.Bottom >= height_) {
+  if (area.left < 0 || area.top < 0 || w <= 0 || h <= 0 || area.right >= width_ ||
+      area.bottom >= height_) {
     throw Error::Internal("a frame of an animated PNG must lie inside the picture");
   }
   PngBytes control;
   AppendU32(control, sequence_++);
   AppendU32(control, std::uint32_t(w));
   AppendU32(control, std::uint32_t(h));
-  AppendU32(control, std::uint32_t(area.Left));
-  AppendU32(control, std::uint32_t(area.Top));
+  AppendU32(control, std::uint32_t(area.left));
+  AppendU32(control, std::uint32_t(area.top));
   // delay_num / delay_den seconds: the GIF's hundredths over 100.
   AppendU16(control, std::uint16_t(delay));
   AppendU16(control, 100);
@@ -54,7 +54,7 @@ void ApngWriter::AddFrame(const Image& picture, const Rect& area, int delay,
   unchanged.unchangedFrom = previous;
   // Hundreds of frames: speed counts more than the last fifth of the size.
   PngBytes pixels =
-      CompressPngPixels(picture, area.Left, area.Top, w, h, unchanged, PngDeflate::Runs);
+      CompressPngPixels(picture, area.left, area.top, w, h, unchanged, PngDeflate::Runs);
   if (frames_ == 0) {
     AppendPngChunk(out_, "IDAT", pixels);
   } else {
@@ -78,7 +78,7 @@ PngBytes ApngWriter::Finish() {
 }
 
 PngBytes BuildApngBytes(const Document& doc, const ExportProgress& progress) {
-  const Image& bg = doc.BackgroundImage;
+  const Image& bg = doc.background;
   if (bg.Empty()) throw Error::EmptyPicture(FileFormat::Png);
   ApngWriter writer(bg.Width(), bg.Height());
   ForEachShownFrame(

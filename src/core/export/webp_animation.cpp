@@ -41,10 +41,10 @@ class FramePicture {
 
   // Copies the inclusive rectangle of the picture in, opaque.
   void CopyIn(const Image& picture, const Rect& area) {
-    for (int y = area.Top; y <= area.Bottom; ++y) {
+    for (int y = area.top; y <= area.bottom; ++y) {
       const Color* src = picture.Row(y);
       std::uint32_t* dst = picture_.argb + std::ptrdiff_t(y) * picture_.argb_stride;
-      for (int x = area.Left; x <= area.Right; ++x) {
+      for (int x = area.left; x <= area.right; ++x) {
         const Color c = src[x];
         dst[x] = 0xFF000000u | (std::uint32_t(RedOf(c)) << 16) | (std::uint32_t(GreenOf(c)) << 8) |
                  BlueOf(c);
@@ -80,8 +80,8 @@ class KeepLargeBlocks {
 
 WebPConfig FrameConfig(const WebpOptions& options) {
   WebPConfig config;
-  if (options.LossyQuality) {
-    const int q = *options.LossyQuality;
+  if (options.lossyQuality) {
+    const int q = *options.lossyQuality;
     if (q < 0 || q > 100) {
       throw Error::OutOfRange(Quantity::WebpQuality, q, 0, 100);
     }
@@ -113,7 +113,7 @@ std::string EncoderError(WebPAnimEncoder* encoder) {
 
 std::vector<std::uint8_t> BuildWebpBytes(const Document& doc, const WebpOptions& options,
                                          const ExportProgress& progress) {
-  const Image& bg = doc.BackgroundImage;
+  const Image& bg = doc.background;
   if (bg.Width() > kMaxWebpSide || bg.Height() > kMaxWebpSide) {
     throw Error::TooLargeFor(FileFormat::Webp, bg.Width(), bg.Height());
   }

@@ -13,7 +13,7 @@ namespace pirukado {
 struct WebpOptions {
   // Lossless unless a quality is given: then every frame is lossy at that quality, 0
   // (smallest) to 100 (best).
-  std::optional<int> LossyQuality;
+  std::optional<int> lossyQuality;
 };
 
 // The animated WebP of the whole score, looping forever: one frame for each frame of the

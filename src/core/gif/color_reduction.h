@@ -19,12 +19,12 @@ constexpr int kColorBinCount = 65536;
 
 // A palette cut out of a histogram, shared by every frame of one GIF.
 struct Palette {
-  std::array<Color, 256> Colors{};  // entries past PaletteColorCount stay black
-  int PaletteColorCount = 0;
-  int GifColorBits = 3;
-  std::vector<std::uint8_t> BinToIndex = std::vector<std::uint8_t>(kColorBinCount, 0);
+  std::array<Color, 256> colors{};  // entries past colorCount stay black
+  int colorCount = 0;
+  int colorBits = 3;
+  std::vector<std::uint8_t> binToIndex = std::vector<std::uint8_t>(kColorBinCount, 0);
 
-  std::uint8_t IndexOf(Color c) const { return BinToIndex[ColorBin(c)]; }
+  std::uint8_t IndexOf(Color c) const { return binToIndex[ColorBin(c)]; }
 };
 
 // Colour statistics of the pictures of one build: per bin the sums of the low bits the bin

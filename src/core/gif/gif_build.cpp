@@ -23,7 +23,7 @@ constexpr std::size_t kDrainBytes = std::size_t(1) << 20;
 
 bool FrameHoldsAction(const Score& score, int frame) {
   for (const Track& track : score) {
-    if (track.Used[std::size_t(frame)] != 0) return true;
+    if (track.used[std::size_t(frame)] != 0) return true;
   }
   return false;
 }
@@ -34,7 +34,7 @@ bool FrameHoldsAction(const Score& score, int frame) {
 // fewer entries it still waits for: pictures of few colours get small indices first.
 std::array<std::uint8_t, 256> SmallestFileOrder(const Palette& palette,
                                                 const std::vector<std::vector<int>>& pictures) {
-  const int count = palette.PaletteColorCount;
+  const int count = palette.colorCount;
   std::vector<std::vector<int>> waiting;  // per picture, the entries it still waits for
   for (const auto& entries : pictures) {
     if (!entries.empty()) waiting.push_back(entries);
@@ -68,7 +68,7 @@ Palette CountColors(const Document& doc, const GifOptions& options, int depth,
                     const GifProgress& progress, std::array<std::uint8_t, 256>& fileIndexOf) {
   const int lastFrame = LastUsedFrame(doc.score);
   ColorHistogram histogram;
-  SeriesCounter counter(histogram, &doc.BackgroundImage);
+  SeriesCounter counter(histogram, &doc.background);
   std::vector<std::vector<std::uint32_t>> brought;
   StepVisitor visitor;
   // Asked once for every frame drawn, so progress follows the frames, counted or not.
@@ -85,7 +85,7 @@ Palette CountColors(const Document& doc, const GifOptions& options, int depth,
   counter.Finish();
   if (options.SOptimization) {
     // A whole picture of the S colour, so that it gets an entry of its own.
-    const Image& bg = doc.BackgroundImage;
+    const Image& bg = doc.background;
     histogram.AddColor(options.SColor, std::uint64_t(bg.Width()) * std::uint64_t(bg.Height()));
   }
   Palette palette = histogram.BuildPalette(depth);
@@ -96,7 +96,7 @@ Palette CountColors(const Document& doc, const GifOptions& options, int depth,
       std::array<bool, 256> in{};
       entries.emplace_back();
       for (const std::uint32_t bin : bins) {
-        const int e = palette.BinToIndex[bin];
+        const int e = palette.binToIndex[bin];
         if (!in[std::size_t(e)]) entries.back().push_back(e);
         in[std::size_t(e)] = true;
       }
@@ -127,7 +127,7 @@ struct GiveBackPictures {
 void BuildInto(ByteSink& out, const Document& doc, const GifOptions& options,
                const GifProgress& progress, const std::function<void(ByteSink&)>& drain) {
   const GiveBackPictures giveBack;
-  const Image& bg = doc.BackgroundImage;
+  const Image& bg = doc.background;
   if (bg.Width() > kMaxGifSide || bg.Height() > kMaxGifSide) {
     throw Error::TooLargeFor(FileFormat::Gif, bg.Width(), bg.Height());
   }
@@ -165,7 +165,7 @@ void BuildInto(ByteSink& out, const Document& doc, const GifOptions& options,
   visitor.working = [&] {
     if (progress) progress(2, 0, lastFrame);
   };
-  ForEachStep(doc, doc.view.ReversePlay, visitor);
+  ForEachStep(doc, doc.view.reversePlay, visitor);
   writer.Finish();
 }
 

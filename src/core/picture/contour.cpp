@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace pirukado {
 
@@ -63,23 +62,6 @@ Image ExtractMaskContours(const Image& source, bool grey, const ContourProgress&
     }
   }
   return out;
-}
-
-bool ExtractMaskContours(Document& doc, bool grey, const ContourProgress& progress) {
-  if (!doc.MaskImage) return false;
-  Image filtered = ExtractMaskContours(*doc.MaskImage, grey, progress);
-  doc.MaskUndoImage = std::move(*doc.MaskImage);
-  doc.MaskImage = std::move(filtered);
-  return true;
-}
-
-void UndoMask(Document& doc) {
-  if (!doc.MaskImage) return;
-  if (!doc.MaskUndoImage) {
-    doc.MaskUndoImage = doc.MaskImage;
-    return;
-  }
-  std::swap(*doc.MaskImage, *doc.MaskUndoImage);
 }
 
 }  // namespace pirukado

@@ -3,7 +3,6 @@
 #include <functional>
 
 #include "core/picture/image.h"
-#include "core/score/document.h"
 
 namespace pirukado {
 
@@ -24,13 +23,5 @@ int ClampToByte(double r);
 // centre), scaled by the gain and added to the base; the grey level (L, L, L) replaces every
 // pixel that has all eight neighbours. The outermost rows and columns keep their colours.
 Image ExtractMaskContours(const Image& source, bool grey, const ContourProgress& progress = {});
-
-// The document command: nothing happens (false) when there is no mask. Otherwise the mask
-// as it was goes to MaskUndoImage and MaskImage becomes the filtered picture.
-bool ExtractMaskContours(Document& doc, bool grey, const ContourProgress& progress = {});
-
-// One-level mask undo: swaps MaskImage and MaskUndoImage, so a second undo restores the
-// first state. Does nothing without a mask.
-void UndoMask(Document& doc);
 
 }  // namespace pirukado

@@ -15,11 +15,11 @@ using RunCounts = std::array<std::int32_t, kTrackCount>;
 
 // What the overlays of the last drawn frame show: the pen picture and the laser line.
 struct Overlays {
-  bool PenView = false;
-  const Image* PenImage = nullptr;  // transparent colour: its pixel (0, 0)
-  bool LaserView = false;
-  Color LaserColor = kBlack;
-  Point LaserOrigin{1, 1};
+  bool penView = false;
+  const Image* penPicture = nullptr;  // transparent colour: its pixel (0, 0)
+  bool laserView = false;
+  Color laserColor = kBlack;
+  Point laserOrigin{1, 1};
 };
 
 // Draws cells (0, frame) .. (lastTrack, frame) in that order.

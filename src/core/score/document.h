@@ -10,11 +10,11 @@ namespace pirukado {
 
 // The view switches the renderers read (pen picture, laser line, reverse playback).
 struct ViewState {
-  bool PenView = false;
-  bool ReversePlay = false;
-  bool LaserView = false;
-  Color LaserColor = kBlack;
-  Point LaserOrigin{1, 1};
+  bool penView = false;
+  bool reversePlay = false;
+  bool laserView = false;
+  Color laserColor = kBlack;
+  Point laserOrigin{1, 1};
 };
 
 // The internal copy buffer of cells: a track-shaped record and the number of cells held.
@@ -24,18 +24,19 @@ struct ScoreClipboard {
 };
 
 // The whole document, owned by the main window (or the batch tool) and passed by reference.
+// How the window shows it (zoom, chosen tool) is the window's own.
 struct Document {
   Score score{};
   FrameWaits frameWaits{};
-  Image BackgroundImage{200, 200, kWhite};
+  // The picture the score is drawn over.
+  Image background{200, 200, kWhite};
   // The pen picture; its transparent colour is the colour of its pixel (0, 0).
-  std::optional<Image> PenImage;
-  std::optional<Image> MaskImage;
-  std::optional<Image> MaskUndoImage;
+  std::optional<Image> penPicture;
+  // The picture to trace over, and its one-level undo copy.
+  std::optional<Image> mask;
+  std::optional<Image> maskUndo;
   ViewState view;
   ScoreClipboard clipboard;
-  int ZoomFactor = 1;
-  std::uint8_t CurrentTool = 0;
 };
 
 }  // namespace pirukado

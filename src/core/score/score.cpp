@@ -7,59 +7,59 @@ namespace pirukado {
 namespace {
 
 constexpr std::array<ModeInfo, 13> kModes = {{
-    {0, PIRUKADO_SHOWN_TEXT("DrawMode", "Pen"), 0x0000FF, "SpeedButton3",
+    {0, PIRUKADO_SHOWN_TEXT("DrawMode", "Pen"), 0x0000FF, true,
      PIRUKADO_SHOWN_TEXT("DrawMode", "連続線を描きます")},
-    {1, std::nullopt, 0x000000, "SpeedButton4",
+    {1, std::nullopt, 0x000000, true,
      PIRUKADO_SHOWN_TEXT("DrawMode", "イメージから色を吸い取ります")},
-    {2, PIRUKADO_SHOWN_TEXT("DrawMode", "Fill"), 0x00FFFF, "SpeedButton5",
+    {2, PIRUKADO_SHOWN_TEXT("DrawMode", "Fill"), 0x00FFFF, true,
      PIRUKADO_SHOWN_TEXT("DrawMode", "塗りつぶし")},
-    {3, PIRUKADO_SHOWN_TEXT("DrawMode", "Rect"), 0x008000, "SpeedButton6",
+    {3, PIRUKADO_SHOWN_TEXT("DrawMode", "Rect"), 0x008000, true,
      PIRUKADO_SHOWN_TEXT("DrawMode", "四角形を描きます")},
-    {4, PIRUKADO_SHOWN_TEXT("DrawMode", "Arc"), 0x808080, "SpeedButton7",
+    {4, PIRUKADO_SHOWN_TEXT("DrawMode", "Arc"), 0x808080, true,
      PIRUKADO_SHOWN_TEXT("DrawMode", "円を描きます")},
-    {5, PIRUKADO_SHOWN_TEXT("DrawMode", "FillRect"), 0x00FF00, "SpeedButton8",
+    {5, PIRUKADO_SHOWN_TEXT("DrawMode", "FillRect"), 0x00FF00, true,
      PIRUKADO_SHOWN_TEXT("DrawMode", "四角形を描いて中を塗り潰します")},
-    {6, PIRUKADO_SHOWN_TEXT("DrawMode", "FillArc"), 0x000000, "SpeedButton9",
+    {6, PIRUKADO_SHOWN_TEXT("DrawMode", "FillArc"), 0x000000, true,
      PIRUKADO_SHOWN_TEXT("DrawMode", "円を描いて中を塗りつぶします")},
-    {7, std::nullopt, std::nullopt, "SpeedButton10",
+    {7, std::nullopt, std::nullopt, true,
      PIRUKADO_SHOWN_TEXT("DrawMode", "選択したスコアのポイントを変更します")},
-    {8, PIRUKADO_SHOWN_TEXT("DrawMode", "Bezire"), 0xFF0000, "SpeedButton11",
+    {8, PIRUKADO_SHOWN_TEXT("DrawMode", "Bezire"), 0xFF0000, true,
      PIRUKADO_SHOWN_TEXT("DrawMode", "ベジェ曲線を描きます")},
-    {9, PIRUKADO_SHOWN_TEXT("DrawMode", "PolyFill"), 0xFF00FF, "", ""},
-    {10, PIRUKADO_SHOWN_TEXT("DrawMode", "Dot"), 0xFFFF00, "SpeedButton12",
+    {9, PIRUKADO_SHOWN_TEXT("DrawMode", "PolyFill"), 0xFF00FF, false, ""},
+    {10, PIRUKADO_SHOWN_TEXT("DrawMode", "Dot"), 0xFFFF00, true,
      PIRUKADO_SHOWN_TEXT("DrawMode", "点を描きます")},
-    {11, PIRUKADO_SHOWN_TEXT("DrawMode", "Round"), 0x000080, "SpeedButton13",
+    {11, PIRUKADO_SHOWN_TEXT("DrawMode", "Round"), 0x000080, true,
      PIRUKADO_SHOWN_TEXT("DrawMode", "角の丸い四角形を描きます")},
-    {12, PIRUKADO_SHOWN_TEXT("DrawMode", "FilRound"), 0x800080, "SpeedButton14",
+    {12, PIRUKADO_SHOWN_TEXT("DrawMode", "FilRound"), 0x800080, true,
      PIRUKADO_SHOWN_TEXT("DrawMode", "角の丸い四角形を描いて中を塗り潰します")},
 }};
 
 }  // namespace
 
 Cell GetCell(const Track& track, int frame) {
-  return Cell{track.Points[frame],   track.PenColors[frame], track.BrushColors[frame],
-              track.PenSizes[frame], track.Used[frame],      track.Modes[frame],
-              track.Rects[frame]};
+  return Cell{track.points[frame],   track.penColors[frame], track.brushColors[frame],
+              track.penSizes[frame], track.used[frame],      track.modes[frame],
+              track.rects[frame]};
 }
 
 void SetCell(Track& track, int frame, const Cell& cell) {
-  track.Points[frame] = cell.point;
-  track.PenColors[frame] = cell.penColor;
-  track.BrushColors[frame] = cell.brushColor;
-  track.PenSizes[frame] = cell.penSize;
-  track.Used[frame] = cell.used;
-  track.Modes[frame] = cell.mode;
-  track.Rects[frame] = cell.rect;
+  track.points[frame] = cell.point;
+  track.penColors[frame] = cell.penColor;
+  track.brushColors[frame] = cell.brushColor;
+  track.penSizes[frame] = cell.penSize;
+  track.used[frame] = cell.used;
+  track.modes[frame] = cell.mode;
+  track.rects[frame] = cell.rect;
 }
 
 bool IsRectangleLike(std::uint8_t mode) {
   switch (static_cast<DrawMode>(mode)) {
     case DrawMode::Rect:
-    case DrawMode::Arc:
+    case DrawMode::Ellipse:
     case DrawMode::FillRect:
-    case DrawMode::FillArc:
-    case DrawMode::Round:
-    case DrawMode::FilRound:
+    case DrawMode::FillEllipse:
+    case DrawMode::RoundRect:
+    case DrawMode::FillRoundRect:
       return true;
     default:
       return false;
@@ -88,7 +88,7 @@ int LastUsedFrame(const Score& score) {
   int last = 0;
   for (const Track& track : score) {
     for (int f = kLastFrame; f > last; --f) {
-      if (track.Used[f]) {
+      if (track.used[f]) {
         last = f;
         break;
       }
@@ -99,7 +99,7 @@ int LastUsedFrame(const Score& score) {
 
 int LastUsedTrack(const Score& score) {
   for (int t = kTrackCount - 1; t > 0; --t) {
-    for (std::uint8_t used : score[t].Used) {
+    for (std::uint8_t used : score[t].used) {
       if (used) return t;
     }
   }

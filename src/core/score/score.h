@@ -5,63 +5,33 @@
 #include <optional>
 #include <string_view>
 
+#include "core/common/color.h"
+#include "core/common/geometry.h"
+
 namespace pirukado {
-
-// Colours are 0x00BBGGRR everywhere: in memory, in score files and in the renderers.
-using Color = std::uint32_t;
-
-constexpr Color RGB(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-  return Color(r) | (Color(g) << 8) | (Color(b) << 16);
-}
-constexpr std::uint8_t RedOf(Color c) {
-  return std::uint8_t(c & 0xFF);
-}
-constexpr std::uint8_t GreenOf(Color c) {
-  return std::uint8_t((c >> 8) & 0xFF);
-}
-constexpr std::uint8_t BlueOf(Color c) {
-  return std::uint8_t((c >> 16) & 0xFF);
-}
-
-constexpr Color kWhite = 0xFFFFFF;
-constexpr Color kBlack = 0x000000;
-
-struct Point {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  friend bool operator==(const Point&, const Point&) = default;
-};
-
-struct Rect {
-  std::int32_t Left = 0;
-  std::int32_t Top = 0;
-  std::int32_t Right = 0;
-  std::int32_t Bottom = 0;
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 constexpr int kTrackCount = 5;
 constexpr int kFrameCount = 500;
 constexpr int kLastFrame = kFrameCount - 1;
 // Picture pixels of margin shown around the picture on every side.
-constexpr int PictureMargin = 10;
+constexpr int kPictureMargin = 10;
 
 // The one-byte code of a tool and of a recorded cell. Cells may hold any byte (loaded
-// files are taken as they stand), so Track::Modes stores raw bytes, compared against these.
+// files are taken as they stand), so Track::modes stores raw bytes, compared against these.
 enum class DrawMode : std::uint8_t {
   Pen = 0,
   Picker = 1,
   Fill = 2,
   Rect = 3,
-  Arc = 4,
+  Ellipse = 4,
   FillRect = 5,
-  FillArc = 6,
+  FillEllipse = 6,
   PointEdit = 7,
-  Bezire = 8,
+  Bezier = 8,
   PolyFill = 9,
   Dot = 10,
-  Round = 11,
-  FilRound = 12,
+  RoundRect = 11,
+  FillRoundRect = 12,
 };
 
 constexpr std::uint8_t ModeCode(DrawMode m) {
@@ -71,13 +41,13 @@ constexpr std::uint8_t ModeCode(DrawMode m) {
 // One track: seven parallel arrays indexed by frame. Element types, widths and field order
 // are fixed; the score file writes the same arrays byte for byte.
 struct Track {
-  std::array<Point, kFrameCount> Points{};
-  std::array<Color, kFrameCount> PenColors{};
-  std::array<Color, kFrameCount> BrushColors{};
-  std::array<std::uint8_t, kFrameCount> PenSizes{};
-  std::array<std::uint8_t, kFrameCount> Used{};
-  std::array<std::uint8_t, kFrameCount> Modes{};
-  std::array<Rect, kFrameCount> Rects{};
+  std::array<Point, kFrameCount> points{};
+  std::array<Color, kFrameCount> penColors{};
+  std::array<Color, kFrameCount> brushColors{};
+  std::array<std::uint8_t, kFrameCount> penSizes{};
+  std::array<std::uint8_t, kFrameCount> used{};
+  std::array<std::uint8_t, kFrameCount> modes{};
+  std::array<Rect, kFrameCount> rects{};
   friend bool operator==(const Track&, const Track&) = default;
 };
 
@@ -102,22 +72,22 @@ Cell GetCell(const Track& track, int frame);
 void SetCell(Track& track, int frame, const Cell& cell);
 
 inline bool IsUsed(const Score& score, int track, int frame) {
-  return score[track].Used[frame] != 0;
+  return score[track].used[frame] != 0;
 }
 inline bool HasMode(const Score& score, int track, int frame, DrawMode mode) {
-  return score[track].Modes[frame] == ModeCode(mode);
+  return score[track].modes[frame] == ModeCode(mode);
 }
-// The rectangle-like modes keep a bounding box in Rects besides their point.
+// The rectangle-like modes keep a bounding box in rects besides their point.
 bool IsRectangleLike(std::uint8_t mode);
 
-// The one table of mode facts: the name the mode label shows, the grid colour, and the
-// tool button with its hint. Codes without a name leave the label as it was; codes without
-// a grid colour keep the grid's normal cell colour.
+// The one table of mode facts: the name the mode label shows, the grid colour, and whether
+// the mode is a tool the user picks (with its hint). Codes without a name leave the label as
+// it was; codes without a grid colour keep the grid's normal cell colour.
 struct ModeInfo {
   std::uint8_t code;
   std::optional<std::string_view> shownName;
   std::optional<Color> gridColor;
-  std::string_view toolButton;  // empty: no tool button
+  bool hasToolButton;  // false: made only by a command (the polygon fill)
   std::string_view toolHint;
 };
 
@@ -130,25 +100,25 @@ std::optional<std::string_view> ModeShownName(std::uint8_t code);
 // The colour a used cell of this code is painted in the grid, if not the normal colour.
 std::optional<Color> ModeGridColor(std::uint8_t code);
 
-// The score grid's cursor as the commands see it: the current cell (grid column Col =
-// frame + 1, row Row = track) and the range selection in grid columns Left..Right and rows
-// Top..Bottom, normalised. Core edit functions take it as an argument, never a widget.
+// A block of the score: frames firstFrame..lastFrame of tracks firstTrack..lastTrack,
+// counted from 0, normalised (first <= last).
 struct GridSelection {
-  int Left = 1;
-  int Top = 0;
-  int Right = 1;
-  int Bottom = 0;
+  int firstFrame = 0;
+  int firstTrack = 0;
+  int lastFrame = 0;
+  int lastTrack = 0;
+  int FrameCount() const { return lastFrame - firstFrame + 1; }
   friend bool operator==(const GridSelection&, const GridSelection&) = default;
 };
 
+// The score grid's cursor as the commands see it: the current cell (the track and frame
+// where recording goes) and the selection, which always holds the current cell. Core edit
+// functions take it as an argument, never a widget. The grid shows frame f in its column
+// f + 1; that numbering stays in the interface.
 struct GridPosition {
-  int Row = 0;
-  int Col = 1;
+  int track = 0;
+  int frame = 0;
   GridSelection selection;
-  int CurrentTrack() const { return Row; }
-  int CurrentFrame() const { return Col - 1; }
-  int FirstSelectedFrame() const { return selection.Left - 1; }
-  int LastSelectedFrame() const { return selection.Right - 1; }
   friend bool operator==(const GridPosition&, const GridPosition&) = default;
 };
 

@@ -58,6 +58,9 @@ class MainWindow : public QMainWindow {
 
   Document& doc() { return doc_; }
   const StrokeRecorder& Recorder() const { return recorder_; }
+  // How the document is shown: the zoom (1..6) and the chosen tool's mode code.
+  int Zoom() const { return zoom_; }
+  std::uint8_t CurrentTool() const { return tool_; }
 
   // Redraws the picture and the labels of the current cell.
   void RefreshDisplay();
@@ -284,9 +287,10 @@ class MainWindow : public QMainWindow {
 
   // The GIF options as the controls give them now (save_commands.cpp).
   GifOptions CurrentGifOptions() const;
-  // The picture as shown, at its own size: to the clipboard (0), a BMP file (1), a JPEG
-  // file (2) or a PNG file (3) at fileName (save_commands.cpp).
-  void ExportStill(int target, const QString& fileName = QString());
+  // The picture as shown, at its own size: to the clipboard, or a BMP, JPEG or PNG file at
+  // fileName (save_commands.cpp).
+  enum class StillTarget { Clipboard, BmpFile, JpegFile, PngFile };
+  void ExportStill(StillTarget target, const QString& fileName = QString());
   // The metafile options as the metafile menu and the new-background swatch give them now
   // (metafile_commands.cpp).
   MetafileOptions CurrentMetafileOptions() const;
@@ -314,6 +318,8 @@ class MainWindow : public QMainWindow {
 
   Questions& questions_;
   Document doc_;
+  int zoom_ = 1;
+  std::uint8_t tool_ = ModeCode(DrawMode::Pen);
   StrokeRecorder recorder_;
   DocumentHistory history_{doc_};
   // A stroke from its mouse press to its release is one step, named after its tool.

@@ -66,8 +66,6 @@ const SaveTypeInfo kSaveTypes[kSaveTypeCount] = {
     {QT_TRANSLATE_NOOP("pirukado::MainWindow", "描いていくSVG"), "*.svg"},
 };
 
-enum StillTarget { kToClipboard = 0, kToBmpFile = 1, kToJpegFile = 2, kToPngFile = 3 };
-
 constexpr int kJpegQuality = 90;
 
 SaveFileRequest SaveRequest(const MainWindow::FileDialogMemory& memory) {
@@ -186,13 +184,13 @@ void MainWindow::SaveAnimation() {
                    [&](int, int position, int maximum) { showProgress(position, maximum); });
           break;
         case kBmpType:
-          ExportStill(kToBmpFile, answer->path);
+          ExportStill(StillTarget::BmpFile, answer->path);
           break;
         case kJpegType:
-          ExportStill(kToJpegFile, answer->path);
+          ExportStill(StillTarget::JpegFile, answer->path);
           break;
         case kPngType:
-          ExportStill(kToPngFile, answer->path);
+          ExportStill(StillTarget::PngFile, answer->path);
           break;
         case kMetafileType:
           ExportMetafile(doc_, fileName, CurrentMetafileOptions());
@@ -214,34 +212,32 @@ void MainWindow::SaveAnimation() {
   });
 }
 
-void MainWindow::ExportStill(int target, const QString& fileName) {
+void MainWindow::ExportStill(StillTarget target, const QString& fileName) {
   // The same picture the display shows, before it is zoomed and framed.
   const GridPosition position = scoreGrid_->Position();
   const bool wholeScore = wholeScoreAction_->isChecked();
-  const Image picture = DrawShownPicture(
-      doc_, wholeScore ? kTrackCount - 1 : position.CurrentTrack(),
-      wholeScore ? kLastFrame : position.CurrentFrame(), showMaskButton_->isChecked());
+  const Image picture =
+      DrawShownPicture(doc_, wholeScore ? kTrackCount - 1 : position.track,
+                       wholeScore ? kLastFrame : position.frame, showMaskButton_->isChecked());
   switch (target) {
-    case kToClipboard:
+    case StillTarget::Clipboard:
       WriteClipboardPicture(picture);
       break;
-    case kToBmpFile:
+    case StillTarget::BmpFile:
       WriteBmpFile(FileNameOf(fileName), picture);
       break;
-    case kToJpegFile:
+    case StillTarget::JpegFile:
       WriteJpegFile(FileNameOf(fileName), picture, kJpegQuality);
       break;
-    case kToPngFile:
+    case StillTarget::PngFile:
       WriteFileAtomically(FileNameOf(fileName), EncodePng(picture));
       break;
-    default:
-      throw Error::Internal("unknown target of the still picture: " + std::to_string(target));
   }
 }
 
 void MainWindow::CopyShownPicture() {
   Run([&] {
-    ExportStill(kToClipboard);
+    ExportStill(StillTarget::Clipboard);
     FocusGrid();
   });
 }

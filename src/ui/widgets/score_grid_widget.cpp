@@ -16,8 +16,17 @@ QColor ToQColor(Color c) {
   return QColor(RedOf(c), GreenOf(c), BlueOf(c));
 }
 
-bool Contains(const GridSelection& s, int col, int row) {
-  return s.Left <= col && col <= s.Right && s.Top <= row && row <= s.Bottom;
+bool Contains(const GridSelection& s, int frame, int track) {
+  return s.firstFrame <= frame && frame <= s.lastFrame && s.firstTrack <= track &&
+         track <= s.lastTrack;
+}
+
+// The grid's column of a frame and the frame of a column.
+int ColumnOf(int frame) {
+  return frame + 1;
+}
+int FrameOf(int column) {
+  return column - 1;
 }
 
 }  // namespace
@@ -45,25 +54,29 @@ GridCursor& ScoreGridWidget::Cursor() {
 }
 
 int ScoreGridWidget::Row() const {
-  return cursor_.Row();
+  return cursor_.Track();
 }
 
 int ScoreGridWidget::Col() const {
-  return cursor_.Col();
+  return ColumnOf(cursor_.Frame());
 }
 
-void ScoreGridWidget::SetCol(int col) {
-  SetCurrentCell(col, cursor_.Row());
+void ScoreGridWidget::MoveToFrame(int frame) {
+  MoveTo(frame, cursor_.Track());
 }
 
-void ScoreGridWidget::SetCurrentCell(int col, int row) {
-  cursor_.SetCurrent(col, row);
+void ScoreGridWidget::MoveTo(int frame, int track) {
+  cursor_.Click(frame, track);
   EnsureCurrentVisible();
   viewport()->update();
 }
 
-void ScoreGridWidget::SetSelection(int leftCol, int topRow, int rightCol, int bottomRow) {
-  cursor_.SetSelection(leftCol, topRow, rightCol, bottomRow);
+void ScoreGridWidget::SetCurrentCell(int col, int row) {
+  MoveTo(FrameOf(col), row);
+}
+
+void ScoreGridWidget::Select(const GridSelection& selection) {
+  cursor_.Select(selection);
   EnsureCurrentVisible();
   viewport()->update();
 }
@@ -72,6 +85,10 @@ void ScoreGridWidget::SetPosition(const GridPosition& position) {
   cursor_.SetPosition(position);
   EnsureCurrentVisible();
   viewport()->update();
+}
+
+void ScoreGridWidget::ShowFrameFirst(int frame) {
+  ScrollToLeftColumn(ColumnOf(frame));
 }
 
 void ScoreGridWidget::ScrollToLeftColumn(int col) {
@@ -140,7 +157,7 @@ void ScoreGridWidget::UpdateScrollRange() {
 }
 
 void ScoreGridWidget::EnsureCurrentVisible() {
-  const int col = cursor_.Col();
+  const int col = Col();
   const int visible = FullyVisibleColumns();
   if (col < LeftCol()) {
     ScrollToLeftColumn(col);
@@ -173,10 +190,11 @@ void ScoreGridWidget::paintEvent(QPaintEvent* /*event*/) {
     const Track& track = score_[row];
     for (int col = LeftCol(); col <= lastCol; ++col) {
       QColor color = normalColor;
-      if (Contains(pos.selection, col, row)) {
+      const int frame = FrameOf(col);
+      if (Contains(pos.selection, frame, row)) {
         color = selectedColor;
-      } else if (track.Used[col - 1]) {
-        if (const std::optional<Color> mode = ModeGridColor(track.Modes[col - 1])) {
+      } else if (track.used[frame]) {
+        if (const std::optional<Color> mode = ModeGridColor(track.modes[frame])) {
           color = ToQColor(*mode);
         }
       }
@@ -197,11 +215,11 @@ void ScoreGridWidget::paintEvent(QPaintEvent* /*event*/) {
   }
 
   // The keyboard's cell gets a dotted frame while the grid has the focus.
-  if (hasFocus() && cursor_.Col() >= LeftCol() && cursor_.Col() <= lastCol) {
+  if (hasFocus() && Col() >= LeftCol() && Col() <= lastCol) {
     QPen pen(pal.color(QPalette::HighlightedText), 1, Qt::DotLine);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    painter.drawRect(CellRect(cursor_.Col(), cursor_.Row()).adjusted(0, 0, -1, -1));
+    painter.drawRect(CellRect(Col(), Row()).adjusted(0, 0, -1, -1));
   }
 
   // Where a dragged row will land.
@@ -223,9 +241,9 @@ void ScoreGridWidget::mousePressEvent(QMouseEvent* event) {
     rowDragFrom_ = rowDragTo_ = row;
   } else {
     if (event->modifiers() & Qt::ShiftModifier) {
-      cursor_.DragTo(col, row);
+      cursor_.DragTo(FrameOf(col), row);
     } else {
-      cursor_.Click(col, row);
+      cursor_.Click(FrameOf(col), row);
     }
     drag_ = Drag::Range;
     EnsureCurrentVisible();
@@ -249,7 +267,7 @@ void ScoreGridWidget::mouseMoveEvent(QMouseEvent* event) {
     } else if (col < 0) {
       target = kLastFrameColumn;
     }
-    cursor_.DragTo(target, RowNearY(p.y()));
+    cursor_.DragTo(FrameOf(target), RowNearY(p.y()));
     viewport()->update();
   } else if (drag_ == Drag::Row) {
     rowDragTo_ = RowNearY(p.y());
@@ -308,10 +326,10 @@ void ScoreGridWidget::keyPressEvent(QKeyEvent* event) {
       cursor_.Arrow(0, 1, shift);
       break;
     case Qt::Key_Home:
-      cursor_.Arrow(kFirstFrameColumn - cursor_.Col(), 0, shift);
+      cursor_.Arrow(-cursor_.Frame(), 0, shift);
       break;
     case Qt::Key_End:
-      cursor_.Arrow(kLastFrameColumn - cursor_.Col(), 0, shift);
+      cursor_.Arrow(kLastFrame - cursor_.Frame(), 0, shift);
       break;
     case Qt::Key_PageUp:
       cursor_.Arrow(-FullyVisibleColumns(), 0, shift);

@@ -21,17 +21,27 @@ class ScoreGridWidget : public QAbstractScrollArea {
 
   explicit ScoreGridWidget(const Score& score, QWidget* parent = nullptr);
 
-  GridPosition Position() const;  // Row, Col, selection
+  // Grid columns that hold frames: frame f is column f + 1; column 0 numbers the tracks.
+  static constexpr int kFirstFrameColumn = 1;
+  static constexpr int kLastFrameColumn = kFrameCount;
+
+  // The cursor in frames and tracks, as the commands take it.
+  GridPosition Position() const;
   GridCursor& Cursor();
-  int Row() const;
-  int Col() const;
-  void SetCol(int col);  // current column, same row, both corners (repaints)
-  void SetCurrentCell(int col, int row);
-  // Anchor top-left, current cell bottom-right; scrolls only when the current cell is out of
-  // sight, so a following ScrollToLeftColumn decides what is shown.
-  void SetSelection(int leftCol, int topRow, int rightCol, int bottomRow);
+  // The current cell moves to the frame, same track; both corners (repaints).
+  void MoveToFrame(int frame);
+  void MoveTo(int frame, int track);
+  // Anchor on the selection's first corner, current cell on its last; scrolls only when the
+  // current cell is out of sight, so a following ShowFrameFirst decides what is shown.
+  void Select(const GridSelection& selection);
   // The current cell and selection as Position() gave them.
   void SetPosition(const GridPosition& position);
+  void ShowFrameFirst(int frame);  // the frame's column becomes the leftmost shown
+
+  // The grid as the user sees it, in columns (frame + 1) and rows (tracks).
+  int Row() const;
+  int Col() const;
+  void SetCurrentCell(int col, int row);
   void ScrollToLeftColumn(int col);  // make col the leftmost visible column
   int LeftCol() const;
   void RepaintGrid();                      // after the score changed

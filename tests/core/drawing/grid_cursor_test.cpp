@@ -11,85 +11,77 @@ namespace {
 
 using Step = std::function<void(GridCursor&)>;
 
-Step Click(int col, int row) {
-  return [=](GridCursor& c) { c.Click(col, row); };
+// The cases are written in frames and tracks from 0.
+Step Click(int frame, int track) {
+  return [=](GridCursor& c) { c.Click(frame, track); };
 }
-Step Drag(int col, int row) {
-  return [=](GridCursor& c) { c.DragTo(col, row); };
+Step Drag(int frame, int track) {
+  return [=](GridCursor& c) { c.DragTo(frame, track); };
 }
-Step Arrow(int dCol, int dRow, bool shift) {
-  return [=](GridCursor& c) { c.Arrow(dCol, dRow, shift); };
+Step Arrow(int dFrame, int dTrack, bool shift) {
+  return [=](GridCursor& c) { c.Arrow(dFrame, dTrack, shift); };
 }
-Step Select(int l, int t, int r, int b) {
-  return [=](GridCursor& c) { c.SetSelection(l, t, r, b); };
+Step Select(int firstFrame, int firstTrack, int lastFrame, int lastTrack) {
+  return [=](GridCursor& c) { c.Select({firstFrame, firstTrack, lastFrame, lastTrack}); };
 }
 
-TEST(GridCursorTest, StartsAtColumnOneOfRowZero) {
+TEST(GridCursorTest, StartsAtFrameZeroOfTrackZero) {
   const GridPosition p = GridCursor().Position();
-  EXPECT_EQ(p.Col, 1);
-  EXPECT_EQ(p.Row, 0);
-  EXPECT_EQ(p.selection, (GridSelection{1, 0, 1, 0}));
+  EXPECT_EQ(p.frame, 0);
+  EXPECT_EQ(p.track, 0);
+  EXPECT_EQ(p.selection, (GridSelection{0, 0, 0, 0}));
 }
 
 TEST(GridCursorTest, CurrentCellAndAnchorFollowTheRules) {
   struct Case {
     const char* what;
     std::vector<Step> steps;
-    int col, row;
+    int frame, track;
     GridSelection selection;
   };
   const Case cases[] = {
-      {"plain click moves both corners", {Click(40, 2)}, 40, 2, {40, 2, 40, 2}},
-      {"drag from row 3 up to row 1 keeps the current cell where it began",
-       {Click(10, 3), Drag(12, 2), Drag(20, 1)},
-       10,
+      {"plain click moves both corners", {Click(39, 2)}, 39, 2, {39, 2, 39, 2}},
+      {"drag from track 3 up to track 1 keeps the current cell where it began",
+       {Click(9, 3), Drag(11, 2), Drag(19, 1)},
+       9,
        3,
-       {10, 1, 20, 3}},
+       {9, 1, 19, 3}},
       {"drag back over the start shrinks the selection",
-       {Click(10, 3), Drag(20, 1), Drag(5, 3)},
-       10,
+       {Click(9, 3), Drag(19, 1), Drag(4, 3)},
+       9,
        3,
-       {5, 3, 10, 3}},
-      {"shift-click moves the anchor only", {Click(30, 0), Drag(25, 4)}, 30, 0, {25, 0, 30, 4}},
+       {4, 3, 9, 3}},
+      {"shift-click moves the anchor only", {Click(29, 0), Drag(24, 4)}, 29, 0, {24, 0, 29, 4}},
       {"arrow without shift moves both",
-       {Click(10, 1), Drag(15, 3), Arrow(1, 0, false)},
-       11,
+       {Click(9, 1), Drag(14, 3), Arrow(1, 0, false)},
+       10,
        1,
-       {11, 1, 11, 1}},
-      {"shift+down from row 1 moves the current cell to row 3",
-       {Click(7, 1), Arrow(0, 1, true), Arrow(0, 1, true)},
-       7,
+       {10, 1, 10, 1}},
+      {"shift+down from track 1 moves the current cell to track 3",
+       {Click(6, 1), Arrow(0, 1, true), Arrow(0, 1, true)},
+       6,
        3,
-       {7, 1, 7, 3}},
-      {"shift+left leaves the anchor", {Click(7, 1), Arrow(-2, 0, true)}, 5, 1, {5, 1, 7, 1}},
+       {6, 1, 6, 3}},
+      {"shift+left leaves the anchor", {Click(6, 1), Arrow(-2, 0, true)}, 4, 1, {4, 1, 6, 1}},
       {"a command's selection puts the current cell bottom-right",
-       {Click(100, 0), Select(4, 1, 7, 1)},
-       7,
+       {Click(99, 0), Select(3, 1, 6, 1)},
+       6,
        1,
-       {4, 1, 7, 1}},
+       {3, 1, 6, 1}},
       {"shift+arrow after a command grows from its top-left",
-       {Select(4, 1, 7, 2), Arrow(1, 0, true)},
-       8,
+       {Select(3, 1, 6, 2), Arrow(1, 0, true)},
+       7,
        2,
-       {4, 1, 8, 2}},
-      {"the fixed column and the edges clamp",
-       {Click(0, 9), Arrow(-1, 1, false)},
-       1,
-       4,
-       {1, 4, 1, 4}},
-      {"right edge", {Click(500, 0), Arrow(1, 0, false), Drag(600, -2)}, 500, 0, {500, 0, 500, 0}},
-      {"set current is a click",
-       {Click(3, 3), Drag(9, 4), [](GridCursor& c) { c.SetCurrent(50, 2); }},
-       50,
-       2,
-       {50, 2, 50, 2}},
+       {3, 1, 7, 2}},
+      {"the edges clamp", {Click(-1, 9), Arrow(-1, 1, false)}, 0, 4, {0, 4, 0, 4}},
+      {"last frame", {Click(499, 0), Arrow(1, 0, false), Drag(600, -2)}, 499, 0, {499, 0, 499, 0}},
   };
   for (const Case& c : cases) {
     GridCursor cursor;
     for (const Step& step : c.steps) step(cursor);
     const GridPosition p = cursor.Position();
-    EXPECT_EQ(p.Col, c.col) << c.what;
-    EXPECT_EQ(p.Row, c.row) << c.what;
+    EXPECT_EQ(p.frame, c.frame) << c.what;
+    EXPECT_EQ(p.track, c.track) << c.what;
     EXPECT_EQ(p.selection, c.selection) << c.what;
   }
 }
@@ -98,18 +90,18 @@ TEST(GridCursorTest, CurrentCellAndAnchorFollowTheRules) {
 // the anchor in its corner, so that shift and an arrow go on from there as before.
 TEST(GridCursorTest, APositionReadCanBePutBack) {
   const std::vector<std::vector<Step>> cases = {
-      {Click(40, 2)},
-      {Click(10, 3), Drag(20, 1)},
-      {Click(30, 0), Drag(25, 4)},
-      {Click(7, 3), Drag(9, 1)},
-      {Select(4, 1, 7, 2)},
-      {Click(500, 4), Drag(490, 0)},
+      {Click(39, 2)},
+      {Click(9, 3), Drag(19, 1)},
+      {Click(29, 0), Drag(24, 4)},
+      {Click(6, 3), Drag(8, 1)},
+      {Select(3, 1, 6, 2)},
+      {Click(499, 4), Drag(489, 0)},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
     GridCursor original;
     for (const Step& step : cases[i]) step(original);
     GridCursor restored;
-    restored.Click(250, 2);
+    restored.Click(249, 2);
     restored.SetPosition(original.Position());
     EXPECT_EQ(restored.Position(), original.Position()) << "case " << i;
     original.Arrow(-1, 1, true);
@@ -119,8 +111,8 @@ TEST(GridCursorTest, APositionReadCanBePutBack) {
 }
 
 TEST(GridCursorTest, TextsCountFramesAndColumns) {
-  EXPECT_EQ(SelectionText(GridSelection{1, 0, 1, 0}), "L=1 R=1 W=1");
-  EXPECT_EQ(SelectionText(GridSelection{10, 0, 19, 4}), "L=10 R=19 W=10");
+  EXPECT_EQ(SelectionText(GridSelection{0, 0, 0, 0}), "L=1 R=1 W=1");
+  EXPECT_EQ(SelectionText(GridSelection{9, 0, 18, 4}), "L=10 R=19 W=10");
   EXPECT_EQ(PositionText(1), "P=1");
   EXPECT_EQ(PositionText(0), "P=0");
   EXPECT_EQ(PositionText(-1), "P=-1");

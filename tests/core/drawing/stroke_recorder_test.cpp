@@ -18,10 +18,10 @@ class StrokeRecorderTest : public ::testing::Test {
     ctx.backColor = kBlue;
   }
 
-  void SetCurrent(int col, int row) {
-    ctx.grid.Col = col;
-    ctx.grid.Row = row;
-    ctx.grid.selection = GridSelection{col, row, col, row};
+  void SetCurrent(int frame, int track) {
+    ctx.grid.frame = frame;
+    ctx.grid.track = track;
+    ctx.grid.selection = GridSelection{frame, track, frame, track};
   }
 
   ToolOutcome Down(int x, int y, MouseButton b = MouseButton::Left) {
@@ -31,7 +31,7 @@ class StrokeRecorderTest : public ::testing::Test {
   // Releases like the window does: the grid follows the outcome before the next event.
   ToolOutcome Up(int x, int y, MouseButton b = MouseButton::Left) {
     ToolOutcome out = recorder.MouseUp(score, b, x, y, ctx);
-    if (out.newCol) SetCurrent(*out.newCol, ctx.grid.Row);
+    if (out.nextFrame) SetCurrent(*out.nextFrame, ctx.grid.track);
     if (out.newGrid) ctx.grid = *out.newGrid;
     return out;
   }
@@ -39,16 +39,16 @@ class StrokeRecorderTest : public ::testing::Test {
   std::vector<int> UsedFrames(int track) const {
     std::vector<int> frames;
     for (int f = 0; f < kFrameCount; ++f) {
-      if (score[track].Used[f]) frames.push_back(f);
+      if (score[track].used[f]) frames.push_back(f);
     }
     return frames;
   }
 
   void Put(int track, int frame, DrawMode mode, Point p, Rect r = {}) {
-    score[track].Used[frame] = 1;
-    score[track].Modes[frame] = ModeCode(mode);
-    score[track].Points[frame] = p;
-    score[track].Rects[frame] = r;
+    score[track].used[frame] = 1;
+    score[track].modes[frame] = ModeCode(mode);
+    score[track].points[frame] = p;
+    score[track].rects[frame] = r;
   }
 
   std::unique_ptr<Score> scorePtr;
@@ -84,22 +84,22 @@ TEST_F(StrokeRecorderTest, FillClickRecordsPointAndPressedColourThenAdvances) {
   const Case cases[] = {{MouseButton::Left, kRed, kBlue},
                         {MouseButton::Right, kBlue, kRed},
                         {MouseButton::Middle, kBlue, kRed}};
-  int col = 7;
+  int frame = 6;
   for (const Case& c : cases) {
-    SetCurrent(col, 3);
+    SetCurrent(frame, 3);
     Down(41, 61, c.button);
     EXPECT_FALSE(recorder.StrokeActive());
     const ToolOutcome up = Up(41, 61, c.button);
-    const Cell cell = GetCell(score[3], col - 1);
+    const Cell cell = GetCell(score[3], frame);
     EXPECT_EQ(cell.used, 1);
     EXPECT_EQ(cell.mode, ModeCode(DrawMode::Fill));
     EXPECT_EQ(cell.point, (Point{10, 20}));
     EXPECT_EQ(cell.brushColor, c.pressed);
     EXPECT_EQ(cell.penColor, c.other);
     EXPECT_EQ(cell.penSize, 4);
-    EXPECT_EQ(up.newCol, col + 1);
+    EXPECT_EQ(up.nextFrame, frame + 1);
     EXPECT_TRUE(up.refresh);
-    ++col;
+    ++frame;
   }
   EXPECT_EQ(UsedFrames(3), (std::vector<int>{6, 7, 8}));
 }
@@ -110,11 +110,11 @@ TEST_F(StrokeRecorderTest, PointToolsKeepThePressedColourAsPenColour) {
   Move(25, 26);
   Up(25, 26, MouseButton::Right);
   for (int f : {0, 1}) {
-    EXPECT_EQ(score[0].PenColors[f], kBlue);
-    EXPECT_EQ(score[0].BrushColors[f], kRed);
-    EXPECT_EQ(score[0].Modes[f], ModeCode(DrawMode::Dot));
+    EXPECT_EQ(score[0].penColors[f], kBlue);
+    EXPECT_EQ(score[0].brushColors[f], kRed);
+    EXPECT_EQ(score[0].modes[f], ModeCode(DrawMode::Dot));
   }
-  EXPECT_EQ(score[0].Points[1], (Point{15, 16}));
+  EXPECT_EQ(score[0].points[1], (Point{15, 16}));
 }
 
 TEST_F(StrokeRecorderTest, SensitivityRecordsEveryFewMoves) {
@@ -131,7 +131,7 @@ TEST_F(StrokeRecorderTest, SensitivityRecordsEveryFewMoves) {
   };
   for (const Case& c : cases) {
     *scorePtr = Score{};
-    SetCurrent(1, 0);
+    SetCurrent(0, 0);
     ctx.tool = ModeCode(DrawMode::Pen);
     ctx.sensitivity = c.sensitivity;
     // Move i goes to picture x = i, so each recorded point tells which event made it.
@@ -139,35 +139,35 @@ TEST_F(StrokeRecorderTest, SensitivityRecordsEveryFewMoves) {
     for (int i = 1; i <= c.moves; ++i) Move(10 + i, 50);
     const ToolOutcome up = Up(10 + c.moves, 50);
     std::vector<int> recorded;
-    for (int f : UsedFrames(0)) recorded.push_back(score[0].Points[f].x);
+    for (int f : UsedFrames(0)) recorded.push_back(score[0].points[f].x);
     EXPECT_EQ(recorded, c.recordedMoves) << "sensitivity " << c.sensitivity;
     EXPECT_EQ(UsedFrames(0).back(), int(c.recordedMoves.size()) - 1);
-    EXPECT_EQ(up.newCol, int(c.recordedMoves.size()) + 1);
+    EXPECT_EQ(up.nextFrame, int(c.recordedMoves.size()));
   }
 }
 
 TEST_F(StrokeRecorderTest, StrokePastTheLastFrameWrapsToFrameZero) {
-  ctx.tool = ModeCode(DrawMode::Bezire);
-  SetCurrent(499, 4);
+  ctx.tool = ModeCode(DrawMode::Bezier);
+  SetCurrent(498, 4);
   Down(10, 10);
   Move(11, 10);
   Move(12, 10);
   Move(13, 10);
   const ToolOutcome up = Up(13, 10);
   EXPECT_EQ(UsedFrames(4), (std::vector<int>{0, 1, 498, 499}));
-  EXPECT_EQ(score[4].Points[498].x, 0);
-  EXPECT_EQ(score[4].Points[499].x, 1);
-  EXPECT_EQ(score[4].Points[0].x, 2);
-  EXPECT_EQ(score[4].Points[1].x, 3);
-  EXPECT_EQ(up.newCol, 3);
+  EXPECT_EQ(score[4].points[498].x, 0);
+  EXPECT_EQ(score[4].points[499].x, 1);
+  EXPECT_EQ(score[4].points[0].x, 2);
+  EXPECT_EQ(score[4].points[1].x, 3);
+  EXPECT_EQ(up.nextFrame, 2);
   EXPECT_FALSE(recorder.StrokeActive());
 }
 
-TEST_F(StrokeRecorderTest, StrokeEndingOnTheLastFrameMovesTheCursorToColumnOne) {
+TEST_F(StrokeRecorderTest, StrokeEndingOnTheLastFrameMovesTheCursorToFrameZero) {
   ctx.tool = ModeCode(DrawMode::Pen);
-  SetCurrent(500, 0);
+  SetCurrent(499, 0);
   Down(10, 10);
-  EXPECT_EQ(Up(10, 10).newCol, 1);
+  EXPECT_EQ(Up(10, 10).nextFrame, 0);
 }
 
 TEST_F(StrokeRecorderTest, LineFeedbackFollowsRecordedMovesInDisplayPixels) {
@@ -198,20 +198,20 @@ TEST_F(StrokeRecorderTest, MoveWithoutStrokeOnlyReportsThePicturePoint) {
 
 TEST_F(StrokeRecorderTest, SecondPressDuringAStrokeIsIgnored) {
   ctx.tool = ModeCode(DrawMode::Pen);
-  SetCurrent(5, 1);
+  SetCurrent(4, 1);
   Down(10, 10, MouseButton::Left);
-  SetCurrent(40, 1);  // even if the grid moved meanwhile
+  SetCurrent(39, 1);  // even if the grid moved meanwhile
   const ToolOutcome second = Down(50, 50, MouseButton::Right);
   EXPECT_FALSE(second.scoreChanged);
   Move(11, 10);
   EXPECT_EQ(UsedFrames(1), (std::vector<int>{4, 5}));
-  EXPECT_EQ(score[1].PenColors[5], kRed);
+  EXPECT_EQ(score[1].penColors[5], kRed);
 }
 
 TEST_F(StrokeRecorderTest, RubberBandDraggedUpLeftStoresANormalisedRectangle) {
   ctx.zoom = 2;
-  ctx.tool = ModeCode(DrawMode::FillArc);
-  SetCurrent(3, 2);
+  ctx.tool = ModeCode(DrawMode::FillEllipse);
+  SetCurrent(2, 2);
   const ToolOutcome down = Down(100, 100);
   EXPECT_TRUE(recorder.StrokeActive());
   const ToolOutcome move1 = Move(80, 70);
@@ -219,10 +219,10 @@ TEST_F(StrokeRecorderTest, RubberBandDraggedUpLeftStoresANormalisedRectangle) {
   const ToolOutcome up = Up(61, 41);
 
   const Cell cell = GetCell(score[2], 2);
-  EXPECT_EQ(cell.mode, ModeCode(DrawMode::FillArc));
+  EXPECT_EQ(cell.mode, ModeCode(DrawMode::FillEllipse));
   EXPECT_EQ(cell.rect, (Rect{20, 10, 40, 40}));
   EXPECT_EQ(cell.point, (Point{20, 10}));  // top-left corner, not the press point
-  EXPECT_EQ(up.newCol, 4);
+  EXPECT_EQ(up.nextFrame, 3);
 
   // Every rubber band drawn is drawn a second time, which erases it.
   std::vector<Rect> toggles;
@@ -244,11 +244,11 @@ TEST_F(StrokeRecorderTest, RubberBandOutsideTheControlTruncatesTowardZero) {
   Down(31, 31);
   Move(-4, -2);
   Up(-4, -2);
-  EXPECT_EQ(score[0].Rects[0], (Rect{-11, -10, 0, 0}));
+  EXPECT_EQ(score[0].rects[0], (Rect{-11, -10, 0, 0}));
 }
 
 TEST_F(StrokeRecorderTest, ClickWithoutDragStoresAZeroSizeRectangle) {
-  ctx.tool = ModeCode(DrawMode::Round);
+  ctx.tool = ModeCode(DrawMode::RoundRect);
   ctx.penSize = 3;
   Down(45, 47);
   Up(45, 47);
@@ -256,7 +256,7 @@ TEST_F(StrokeRecorderTest, ClickWithoutDragStoresAZeroSizeRectangle) {
   EXPECT_EQ(cell.rect, (Rect{35, 37, 35, 37}));
   EXPECT_EQ(cell.point, (Point{35, 37}));
   EXPECT_EQ(cell.penSize, 3);
-  EXPECT_EQ(cell.mode, ModeCode(DrawMode::Round));
+  EXPECT_EQ(cell.mode, ModeCode(DrawMode::RoundRect));
 }
 
 TEST_F(StrokeRecorderTest, StrayReleaseAdvancesButStoresNoStaleRectangle) {
@@ -266,9 +266,9 @@ TEST_F(StrokeRecorderTest, StrayReleaseAdvancesButStoresNoStaleRectangle) {
   Up(30, 30);  // first button let go: the stroke ends in frame 0
   Put(0, 1, DrawMode::Pen, {5, 6});
   const ToolOutcome stray = Up(30, 30, MouseButton::Right);
-  EXPECT_EQ(score[0].Points[1], (Point{5, 6}));
-  EXPECT_EQ(score[0].Rects[1], Rect{});
-  EXPECT_EQ(stray.newCol, 3);
+  EXPECT_EQ(score[0].points[1], (Point{5, 6}));
+  EXPECT_EQ(score[0].rects[1], Rect{});
+  EXPECT_EQ(stray.nextFrame, 2);
 }
 
 TEST_F(StrokeRecorderTest, PickerGivesTheShownPixelToTheShapeOfTheButton) {
@@ -281,12 +281,12 @@ TEST_F(StrokeRecorderTest, PickerGivesTheShownPixelToTheShapeOfTheButton) {
   };
   ToolOutcome left = recorder.MouseDown(score, MouseButton::Left, 5, 100, ctx, shown);
   EXPECT_EQ(left.pickedColor, kWhite);
-  EXPECT_TRUE(left.pickToShape1);
+  EXPECT_TRUE(left.pickedForDrawColor);
   ToolOutcome right = recorder.MouseDown(score, MouseButton::Right, 100, 100, ctx, shown);
   EXPECT_EQ(right.pickedColor, kBlack);
-  EXPECT_FALSE(right.pickToShape1);
+  EXPECT_FALSE(right.pickedForDrawColor);
   const ToolOutcome up = Up(100, 100, MouseButton::Right);
-  EXPECT_FALSE(up.newCol);
+  EXPECT_FALSE(up.nextFrame);
   EXPECT_FALSE(up.refresh);
   EXPECT_FALSE(recorder.StrokeActive());
   EXPECT_TRUE(UsedFrames(0).empty());
@@ -294,9 +294,9 @@ TEST_F(StrokeRecorderTest, PickerGivesTheShownPixelToTheShapeOfTheButton) {
 
 TEST_F(StrokeRecorderTest, PointEditRightClickFindsWithinTwoPixels) {
   ctx.tool = ModeCode(DrawMode::PointEdit);
-  // Track 1: frame 2 empty, a Pen run 3..6 with points 10 pixels apart, a Bezire cell at 7.
+  // Track 1: frame 2 empty, a Pen run 3..6 with points 10 pixels apart, a Bezier cell at 7.
   for (int f = 3; f <= 6; ++f) Put(1, f, DrawMode::Pen, {10 * f, 40});
-  Put(1, 7, DrawMode::Bezire, {100, 100});
+  Put(1, 7, DrawMode::Bezier, {100, 100});
   struct Case {
     int dx, dy;
     bool found;
@@ -304,7 +304,7 @@ TEST_F(StrokeRecorderTest, PointEditRightClickFindsWithinTwoPixels) {
   const Case cases[] = {{2, 0, true},  {0, -2, true}, {-2, 2, true},   {2, -2, true},
                         {3, 0, false}, {0, 3, false}, {-3, -3, false}, {-3, 1, false}};
   for (const Case& c : cases) {
-    SetCurrent(1, 0);
+    SetCurrent(0, 0);
     const ToolOutcome down = Down(0, 0, MouseButton::Right);
     EXPECT_FALSE(down.scoreChanged);
     // Frame 5's point (50, 40) shifted by the offset, as display pixels at zoom 1.
@@ -313,16 +313,16 @@ TEST_F(StrokeRecorderTest, PointEditRightClickFindsWithinTwoPixels) {
     if (c.found) {
       EXPECT_EQ(out.found, (FoundRun{1, 3, 6}));
       ASSERT_TRUE(out.newGrid);
-      EXPECT_EQ(out.newGrid->selection, (GridSelection{4, 1, 7, 1}));
-      EXPECT_EQ(out.newGrid->Col, 7);
-      EXPECT_EQ(out.newGrid->Row, 1);
+      EXPECT_EQ(out.newGrid->selection, (GridSelection{3, 1, 6, 1}));
+      EXPECT_EQ(out.newGrid->frame, 6);
+      EXPECT_EQ(out.newGrid->track, 1);
       EXPECT_TRUE(out.refresh);
     } else {
       EXPECT_FALSE(out.found);
       EXPECT_FALSE(out.newGrid);
       EXPECT_FALSE(out.refresh);
     }
-    EXPECT_FALSE(out.newCol);
+    EXPECT_FALSE(out.nextFrame);
   }
   EXPECT_EQ(UsedFrames(1), (std::vector<int>{3, 4, 5, 6, 7}));
 }
@@ -331,7 +331,7 @@ TEST_F(StrokeRecorderTest, FindPointAtTakesTheFirstCellInTrackThenFrameOrder) {
   Put(2, 0, DrawMode::Pen, {5, 5});
   Put(0, 300, DrawMode::Dot, {6, 6});
   Put(0, 200, DrawMode::Dot, {90, 90});
-  score[0].Points[100] = {5, 5};  // empty cells are never found
+  score[0].points[100] = {5, 5};  // empty cells are never found
   EXPECT_EQ(FindPointAt(score, {5, 5}), (FoundRun{0, 300, 300}));
   EXPECT_EQ(FindPointAt(score, {4, 3}), (FoundRun{2, 0, 0}));
   EXPECT_EQ(FindPointAt(score, {50, 50}), std::nullopt);
@@ -352,32 +352,32 @@ TEST_F(StrokeRecorderTest, PointEditMovesTheSelectedCellsOfTheCurrentTrack) {
   Put(1, 12, DrawMode::Pen, {3, 4});  // frame 11 is empty
   Put(1, 13, DrawMode::FillRect, {5, 6}, {5, 6, 15, 16});
   Put(2, 12, DrawMode::Pen, {3, 4});  // another track, inside the selection's rows
-  score[1].Rects[10] = {1, 1, 1, 1};  // rects of non-rectangle modes stay
-  ctx.grid.Row = 1;
-  ctx.grid.Col = 14;
-  ctx.grid.selection = GridSelection{11, 0, 14, 4};
+  score[1].rects[10] = {1, 1, 1, 1};  // rects of non-rectangle modes stay
+  ctx.grid.track = 1;
+  ctx.grid.frame = 13;
+  ctx.grid.selection = GridSelection{10, 0, 13, 4};
 
   Down(0, 0);
   // The current cell's point (5, 6) goes to the mouse: (36 / 2 - 10, 40 / 2 - 10) = (8, 10).
   const ToolOutcome out = Up(36, 41);
   EXPECT_TRUE(out.refresh);
-  EXPECT_FALSE(out.newCol);
-  EXPECT_EQ(score[1].Points[13], (Point{8, 10}));
-  EXPECT_EQ(score[1].Rects[13], (Rect{8, 10, 18, 20}));
-  EXPECT_EQ(score[1].Points[10], (Point{4, 6}));
-  EXPECT_EQ(score[1].Points[12], (Point{6, 8}));
-  EXPECT_EQ(score[1].Rects[10], (Rect{1, 1, 1, 1}));
-  EXPECT_EQ(score[1].Points[11], Point{});
-  EXPECT_EQ(score[1].Points[9], Point{});
-  EXPECT_EQ(score[2].Points[12], (Point{3, 4}));
+  EXPECT_FALSE(out.nextFrame);
+  EXPECT_EQ(score[1].points[13], (Point{8, 10}));
+  EXPECT_EQ(score[1].rects[13], (Rect{8, 10, 18, 20}));
+  EXPECT_EQ(score[1].points[10], (Point{4, 6}));
+  EXPECT_EQ(score[1].points[12], (Point{6, 8}));
+  EXPECT_EQ(score[1].rects[10], (Rect{1, 1, 1, 1}));
+  EXPECT_EQ(score[1].points[11], Point{});
+  EXPECT_EQ(score[1].points[9], Point{});
+  EXPECT_EQ(score[2].points[12], (Point{3, 4}));
   EXPECT_FALSE(recorder.StrokeActive());
 }
 
 TEST_F(StrokeRecorderTest, PointEditWithAnEmptyCurrentCellChangesNothing) {
   ctx.tool = ModeCode(DrawMode::PointEdit);
   Put(0, 0, DrawMode::Pen, {1, 2});
-  ctx.grid.Col = 2;  // frame 1, empty
-  ctx.grid.selection = GridSelection{1, 0, 2, 0};
+  ctx.grid.frame = 1;  // empty
+  ctx.grid.selection = GridSelection{0, 0, 1, 0};
   const Score before = score;
   Down(50, 50, MouseButton::Middle);
   const ToolOutcome out = Up(50, 50, MouseButton::Middle);

@@ -92,7 +92,7 @@ TEST(ScoreClipboard, PasteBeforeAnyCopyDoesNothing) {
 TEST(ScoreClipboard, CutThenPasteOnTheFirstCutFrameRestoresExactly) {
   Score s = MarkedScore();
   // Empty cells with old values inside the run must come back as they were, too.
-  s[2].Used[42] = 0;
+  s[2].used[42] = 0;
   const Score before = s;
   ScoreClipboard clipboard;
   const GridPosition pos = At(2, 45, 40, 49, 0, 4);
@@ -111,7 +111,7 @@ TEST(ScoreClipboard, PastedEmptyCellsEmptyTheirTargets) {
   EXPECT_EQ(GetCell(clipboard.cells, 1), MarkedCell(0, 5, DrawMode::Pen, 0));
   PasteCells(s, At(3, 300), clipboard);
   const std::uint8_t used[] = {1, 0, 0, 1};
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(s[3].Used[300 + k], used[k]) << k;
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(s[3].used[300 + k], used[k]) << k;
 }
 
 TEST(ScoreClipboard, WholeTrackCopyPastedAtColumnOneIsUnchanged) {
@@ -148,9 +148,9 @@ TEST(ScoreClipboard, ClearEmptiesEveryCellZeroesWaitsAndKeepsTheClipboard) {
 TEST(ScoreClipboard, PositionsOutsideTheGridAreRefusedBeforeAnyChange) {
   const GridPosition bad[] = {
       At(5, 0),                // no track 5
-      At(0, 500),              // column 501
-      At(0, 3, 3, 500, 0, 0),  // selection past the last column
-      At(0, 3, -1, 3, 0, 0),   // selection in the fixed column
+      At(0, 500),              // frame 500
+      At(0, 3, 3, 500, 0, 0),  // selection past the last frame
+      At(0, 3, -1, 3, 0, 0),   // selection before frame 0
       At(0, 3, 6, 3, 0, 0),    // not normalised
   };
   for (const GridPosition& pos : bad) {
