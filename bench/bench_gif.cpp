@@ -154,9 +154,9 @@ void BM_BuildGif(benchmark::State& state, int colorItem, bool reverse, bool sOpt
   Document doc = FullDocument();
   doc.view.ReversePlay = reverse;
   GifOptions options;
-  options.ColorItem = colorItem;
-  options.SOptimization = sOpt;
-  options.Smallest = smallest;
+  options.colors = ColorReduction(colorItem);
+  options.unchangedPixelsTransparent = sOpt;
+  options.smallest = smallest;
   std::size_t size = 0;
   for (auto _ : state) {
     const ByteSink bytes = BuildGifBytes(doc, options);
@@ -210,7 +210,7 @@ void BM_BuildGifFile(benchmark::State& state, bool fills, bool reverse, int colo
   Document doc = SampleOver(width, height, fills);
   doc.view.ReversePlay = reverse;
   GifOptions options;
-  options.ColorItem = colorItem;
+  options.colors = ColorReduction(colorItem);
   const std::string path = "/tmp/bench_gif_" + std::to_string(::getpid()) + ".gif";
   const double pictureMiB = double(width) * height * sizeof(Color) / (1 << 20);
   ResetPeak();

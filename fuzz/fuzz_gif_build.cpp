@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int width = in.ConsumeIntegralInRange(1, 40);
   const int height = in.ConsumeIntegralInRange(1, 40);
   GifOptions options;
-  options.SizeOptimization = in.ConsumeBool();
-  options.Transparent = in.ConsumeBool();
-  options.SOptimization = in.ConsumeBool();
-  options.ColorItem = in.ConsumeIntegralInRange(-1, 6);
-  options.SColor = in.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF;
-  options.FastReduction = in.ConsumeBool();
+  options.sizeOptimization = in.ConsumeBool();
+  options.transparent = in.ConsumeBool();
+  options.unchangedPixelsTransparent = in.ConsumeBool();
+  options.colors = ColorReduction(in.ConsumeIntegralInRange(0, 6));
+  options.unchangedPixelsColor = in.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF;
+  options.fastReduction = in.ConsumeBool();
   const std::size_t undoBudget = in.ConsumeIntegralInRange<std::size_t>(1, 4096);
   Document doc;
   doc.BackgroundImage = Image(width, height, in.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF);

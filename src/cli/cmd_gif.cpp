@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli_common.h"
@@ -30,10 +31,14 @@ const char* const kHelp =
     "\n"
     "Picture and overlay options:\n";
 
-int ColorItemOf(const std::string& text) {
-  static const char* const kItems[] = {"dither", "256", "128", "64", "32", "16", "8"};
-  for (int i = 0; i < 7; ++i) {
-    if (text == kItems[i]) return i;
+ColorReduction ColorReductionOf(const std::string& text) {
+  static const std::pair<const char*, ColorReduction> kWords[] = {
+      {"dither", ColorReduction::Halftone},  {"256", ColorReduction::Palette256},
+      {"128", ColorReduction::Palette128},   {"64", ColorReduction::Palette64},
+      {"32", ColorReduction::Palette32},     {"16", ColorReduction::Palette16},
+      {"8", ColorReduction::Palette8}};
+  for (const auto& [word, colors] : kWords) {
+    if (text == word) return colors;
   }
   throw UsageError("--colors must be dither, 256, 128, 64, 32, 16 or 8, not '" + text + "'");
 }
@@ -45,15 +50,15 @@ int RunGif(std::vector<std::string> rawArgs) {
   if (args.PrintHelpIfAsked({kHelp, kPictureOptionsHelp})) return 0;
   const std::string output = args.Required("-o");
   GifOptions options;
-  if (auto colors = args.Value("--colors")) options.ColorItem = ColorItemOf(*colors);
-  options.SizeOptimization = !args.Flag("--no-size-opt");
-  options.Transparent = args.Flag("--transparent");
-  options.SOptimization = args.Flag("--s-opt");
-  if (auto color = args.Value("--s-color")) options.SColor = ParseColor(*color);
-  options.FastReduction = args.Flag("--fast");
-  options.Smallest = args.Flag("--smallest");
-  if (options.Smallest &&
-      (!options.SizeOptimization || options.SOptimization || options.Transparent)) {
+  if (auto colors = args.Value("--colors")) options.colors = ColorReductionOf(*colors);
+  options.sizeOptimization = !args.Flag("--no-size-opt");
+  options.transparent = args.Flag("--transparent");
+  options.unchangedPixelsTransparent = args.Flag("--s-opt");
+  if (auto color = args.Value("--s-color")) options.unchangedPixelsColor = ParseColor(*color);
+  options.fastReduction = args.Flag("--fast");
+  options.smallest = args.Flag("--smallest");
+  if (options.smallest &&
+      (!options.sizeOptimization || options.unchangedPixelsTransparent || options.transparent)) {
     throw UsageError(
         "--smallest chooses the transparency itself: it cannot be combined with "
         "--no-size-opt, --s-opt or --transparent");

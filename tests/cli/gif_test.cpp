@@ -67,17 +67,17 @@ TEST_F(GifCli, GifCommandWritesWhatTheBuildMakes) {
     bool reverse;
   };
   GifOptions dither;
-  dither.ColorItem = 0;
-  dither.SizeOptimization = false;
+  dither.colors = ColorReduction::Halftone;
+  dither.sizeOptimization = false;
   GifOptions mixed;
-  mixed.ColorItem = 3;
-  mixed.SOptimization = true;
-  mixed.SColor = RGB(40, 200, 100);
-  mixed.Transparent = true;
-  mixed.FastReduction = true;
+  mixed.colors = ColorReduction::Palette64;
+  mixed.unchangedPixelsTransparent = true;
+  mixed.unchangedPixelsColor = RGB(40, 200, 100);
+  mixed.transparent = true;
+  mixed.fastReduction = true;
   GifOptions smallest;
-  smallest.ColorItem = 5;
-  smallest.Smallest = true;
+  smallest.colors = ColorReduction::Palette16;
+  smallest.smallest = true;
   const Case cases[] = {
       {"", GifOptions{}, false},
       {"--colors dither --no-size-opt --reverse --quiet", dither, true},

@@ -69,7 +69,7 @@ GifFrameWriter::GifFrameWriter(ByteSink& out, const FrameOptions& options, const
     : out_(out), options_(options), palette_(palette) {
   colorBits_ = palette_ ? palette_->GifColorBits : 8;
   for (int i = 0; i < 256; ++i) fileIndexOf_[std::size_t(i)] = std::uint8_t(i);
-  encoder_.SetTightEnd(options_.Smallest);
+  encoder_.SetTightEnd(options_.smallest);
 }
 
 void GifFrameWriter::SetBackground(const Image& background) {
@@ -81,7 +81,7 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay, const Rect* ch
   const int h = frame.Height();
   if (w <= 0 || h <= 0) throw Error::Internal("a GIF picture needs at least one pixel");
   if (palette_) {
-    transparentIndex_ = options_.Transparent ? palette_->IndexOf(frame.Row(0)[0]) : -1;
+    transparentIndex_ = options_.transparent ? palette_->IndexOf(frame.Row(0)[0]) : -1;
     std::array<Color, 256> colors{};
     for (int i = 0; i < 256; ++i) {
       colors[fileIndexOf_[std::size_t(i)]] = palette_->Colors[std::size_t(i)];
@@ -90,13 +90,13 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay, const Rect* ch
     fileColors_ = colors;
     auto fileRow = [&](int y, std::uint8_t* row) {
       MapRowToPalette(frame.Row(y), w, *palette_, row);
-      if (options_.Smallest) {
+      if (options_.smallest) {
         for (int x = 0; x < w; ++x) row[x] = fileIndexOf_[row[x]];
       }
     };
     // The smallest file starts the codes as narrow as the first image's indices allow.
     int codeBits = colorBits_;
-    if (options_.Smallest) {
+    if (options_.smallest) {
       unsigned highest = 0;
       std::vector<std::uint8_t> row(std::size_t(w), 0);
       for (int y = 0; y < h; ++y) {
@@ -106,17 +106,17 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay, const Rect* ch
       codeBits = CodeSizeFor(highest);
     }
     WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
-                     options_.SizeOptimization, codeBits);
+                     options_.sizeOptimization, codeBits);
     encoder_.Encode(out_, codeBits, fileRow, w, h);
   } else {
     const IndexedImage& reduced = halftone_.Convert(frame);
     fileColors_ = HalftonePalette();
-    transparentIndex_ = options_.Transparent ? reduced.Row(0)[0] : -1;
+    transparentIndex_ = options_.transparent ? reduced.Row(0)[0] : -1;
     WriteGifHeader(out_, reduced, colorBits_);
     WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
-                     options_.SizeOptimization);
+                     options_.sizeOptimization);
     encoder_.Encode(out_, colorBits_, reduced.Row(0), w, w, h);
-    if (options_.Smallest) displayed_.assign(reduced.Row(0), reduced.Row(0) + std::size_t(w) * h);
+    if (options_.smallest) displayed_.assign(reduced.Row(0), reduced.Row(0) + std::size_t(w) * h);
   }
   if (drain_ && out_.size() >= drainAt_) drain_(out_);
   // Kept: the part of the frame where it differs from the background (all of it without
@@ -199,10 +199,10 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
   CoverKept(changed);
   const bool wholeChanged =
       changed.Left == 0 && changed.Top == 0 && changed.Right == w - 1 && changed.Bottom == h - 1;
-  Rect area = options_.SizeOptimization ? changed : Rect{0, 0, w - 1, h - 1};
+  Rect area = options_.sizeOptimization ? changed : Rect{0, 0, w - 1, h - 1};
   const int aw = area.Right - area.Left + 1;
   const int ah = area.Bottom - area.Top + 1;
-  const bool sOpt = options_.SOptimization;
+  const bool sOpt = options_.unchangedPixelsTransparent;
 
   const std::uint8_t* pixels;
   std::ptrdiff_t stride;
@@ -210,7 +210,7 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
     // The last frame's indices hold wherever the colour did not change, so only changed
     // pixels are mapped; the image is then read straight out of the kept indices.
     const std::size_t cw = std::size_t(changed.Right - changed.Left + 1);
-    const std::uint8_t sIndex = palette_->IndexOf(options_.SColor);
+    const std::uint8_t sIndex = palette_->IndexOf(options_.unchangedPixelsColor);
     bool anyUnchanged = !wholeChanged;
     if (sOpt) patch_.assign(std::size_t(aw) * std::size_t(ah), sIndex);
     for (int y = changed.Top; y <= changed.Bottom; ++y) {
@@ -233,7 +233,7 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
       if (anyUnchanged) transparentIndex_ = sIndex;
       pixels = patch_.data();
       stride = aw;
-    } else if (options_.SizeOptimization) {
+    } else if (options_.sizeOptimization) {
       pixels = indexed_.At(area.Left, area.Top);
       stride = indexed_.Stride();
     } else {
@@ -255,18 +255,18 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
       // The S-painted frame is the S colour except where this frame changed; the last
       // painting left other colours only inside its own changed rectangle.
       if (painted_.Width() != w || painted_.Height() != h) {
-        painted_ = Image(w, h, options_.SColor);
+        painted_ = Image(w, h, options_.unchangedPixelsColor);
       }
       for (int y = paintedRect_.Top; y <= paintedRect_.Bottom; ++y) {
         Color* row = painted_.Row(y);
-        for (int x = paintedRect_.Left; x <= paintedRect_.Right; ++x) row[x] = options_.SColor;
+        for (int x = paintedRect_.Left; x <= paintedRect_.Right; ++x) row[x] = options_.unchangedPixelsColor;
       }
       for (int y = changed.Top; y <= changed.Bottom; ++y) {
         const Color* now = frame.Row(y);
         const Color* before = previous_.At(changed.Left, y);
         Color* row = painted_.Row(y);
         for (int x = changed.Left; x <= changed.Right; ++x) {
-          row[x] = now[x] == before[x - changed.Left] ? options_.SColor : now[x];
+          row[x] = now[x] == before[x - changed.Left] ? options_.unchangedPixelsColor : now[x];
         }
       }
       paintedRect_ = changed;
@@ -281,15 +281,15 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
     stride = w;
   }
 
-  if (options_.Smallest && pixels != nullptr) {
+  if (options_.smallest && pixels != nullptr) {
     WriteSmallest(frame, area, pixels, stride, delay);
   } else if (pixels != nullptr) {
     WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.Left, area.Top, aw, ah,
-                     options_.SizeOptimization);
+                     options_.sizeOptimization);
     encoder_.Encode(out_, colorBits_, pixels, stride, aw, ah);
   } else {
     WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.Left, area.Top, aw, ah,
-                     options_.SizeOptimization);
+                     options_.sizeOptimization);
     encoder_.Encode(
         out_, colorBits_,
         [&](int y, std::uint8_t* row) { MapRowToPalette(frame.Row(y), w, *palette_, row); }, w, h);
@@ -367,7 +367,7 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
   encoder_.Encode(opaque_, best.codeBits, opaquePatch_.data(), aw, aw, ah);
   if (clear < 0) {
     WriteImageHeader(out_, colorBits_, best.transparent, delay, area.Left, area.Top, aw, ah,
-                     options_.SizeOptimization, best.codeBits);
+                     options_.sizeOptimization, best.codeBits);
     out_.insert(out_.end(), opaque_.begin(), opaque_.end());
     return;
   }
@@ -410,7 +410,7 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
       encoder_.Encode(local_, localBits, localPatch_.data(), aw, aw, ah);
       if (local_.size() + 3 * (std::size_t(1) << tableBits) < best.data->size()) {
         WriteImageHeaderWithTable(out_, localOf[std::size_t(clear)], delay, area.Left, area.Top, aw,
-                                  ah, options_.SizeOptimization, localColors_, tableBits,
+                                  ah, options_.sizeOptimization, localColors_, tableBits,
                                   localBits);
         out_.insert(out_.end(), local_.begin(), local_.end());
         return;
@@ -418,7 +418,7 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
     }
   }
   WriteImageHeader(out_, colorBits_, best.transparent, delay, area.Left, area.Top, aw, ah,
-                   options_.SizeOptimization, best.codeBits);
+                   options_.sizeOptimization, best.codeBits);
   out_.insert(out_.end(), best.data->begin(), best.data->end());
 }
 

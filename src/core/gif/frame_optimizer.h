@@ -17,14 +17,15 @@ namespace pirukado {
 
 // The frame options of the main window.
 struct FrameOptions {
-  bool SizeOptimization = true;  // later images cover only the changed rectangle
-  bool Transparent = false;      // the first frame's top-left colour is transparent
-  bool SOptimization = false;    // unchanged pixels take the S colour, made transparent
-  Color SColor = kWhite;
+  bool sizeOptimization = true;  // later images cover only the changed rectangle
+  bool transparent = false;      // the first frame's top-left colour is transparent
+  // Unchanged pixels take unchangedPixelsColor, which is made transparent.
+  bool unchangedPixelsTransparent = false;
+  Color unchangedPixelsColor = kWhite;
   // The smallest images showing the same frames: in each changed rectangle, pixels that did
   // not change turn transparent where that encodes shorter, chosen image by image. Needs
   // size optimisation on and the two transparency options off.
-  bool Smallest = false;
+  bool smallest = false;
 };
 
 // The bounding box (inclusive) of the pixels where the pictures differ by their exact

@@ -75,22 +75,22 @@ Palette CountColors(const Document& doc, const GifOptions& options, int depth,
   visitor.wanted = [&](int f) {
     if (progress) progress(1, f, lastFrame);
     if (f != 0 && !FrameHoldsAction(doc.score, f)) return false;
-    return !options.FastReduction || f == 1 || f == lastFrame;
+    return !options.fastReduction || f == 1 || f == lastFrame;
   };
   visitor.changedPicture = [&](int, const Image& picture, const Rect& changed) {
     counter.Add(picture, &changed);
-    if (options.Smallest) brought.push_back(counter.Brought());
+    if (options.smallest) brought.push_back(counter.Brought());
   };
   ForEachStep(doc, false, visitor);
   counter.Finish();
-  if (options.SOptimization) {
+  if (options.unchangedPixelsTransparent) {
     // A whole picture of the S colour, so that it gets an entry of its own.
     const Image& bg = doc.BackgroundImage;
-    histogram.AddColor(options.SColor, std::uint64_t(bg.Width()) * std::uint64_t(bg.Height()));
+    histogram.AddColor(options.unchangedPixelsColor, std::uint64_t(bg.Width()) * std::uint64_t(bg.Height()));
   }
   Palette palette = histogram.BuildPalette(depth);
   for (int i = 0; i < 256; ++i) fileIndexOf[std::size_t(i)] = std::uint8_t(i);
-  if (options.Smallest) {
+  if (options.smallest) {
     std::vector<std::vector<int>> entries;
     for (const auto& bins : brought) {
       std::array<bool, 256> in{};
@@ -108,11 +108,14 @@ Palette CountColors(const Document& doc, const GifOptions& options, int depth,
 
 }  // namespace
 
-int PaletteDepthOfItem(int colorItem) {
-  if (colorItem < -1 || colorItem > 6) {
-    throw Error::OutOfRange(Quantity::ColorSetting, colorItem, -1, 6);
+int PaletteDepthOf(ColorReduction colors) {
+  const int value = int(colors);
+  if (value < int(ColorReduction::Halftone) || value > int(ColorReduction::Exact)) {
+    throw Error::OutOfRange(Quantity::ColorSetting, value, int(ColorReduction::Halftone),
+                            int(ColorReduction::Exact));
   }
-  return colorItem <= 0 ? 0 : 9 - colorItem;
+  if (colors == ColorReduction::Exact) return -1;
+  return colors == ColorReduction::Halftone ? 0 : 9 - value;
 }
 
 namespace {
@@ -132,9 +135,10 @@ void BuildInto(ByteSink& out, const Document& doc, const GifOptions& options,
     throw Error::TooLargeFor(FileFormat::Gif, bg.Width(), bg.Height());
   }
   if (bg.Empty()) throw Error::EmptyPicture(FileFormat::Gif);
-  const int depth = PaletteDepthOfItem(options.ColorItem);
-  if (options.Smallest &&
-      (!options.SizeOptimization || options.SOptimization || options.Transparent)) {
+  const int depth = PaletteDepthOf(options.colors);
+  if (depth < 0) throw Error::Internal("the exact colours are not built yet");
+  if (options.smallest &&
+      (!options.sizeOptimization || options.unchangedPixelsTransparent || options.transparent)) {
     throw Error::Internal(
         "The smallest GIF chooses its transparency itself: it needs size optimisation on, and "
         "S optimisation and transparent GIF off.");
@@ -147,14 +151,14 @@ void BuildInto(ByteSink& out, const Document& doc, const GifOptions& options,
   if (ownPalette) palette = CountColors(doc, options, depth, progress, fileIndexOf);
 
   FrameOptions frameOptions;
-  frameOptions.SizeOptimization = options.SizeOptimization;
-  frameOptions.Transparent = options.Transparent;
-  frameOptions.SOptimization = options.SOptimization;
-  frameOptions.SColor = options.SColor;
-  frameOptions.Smallest = options.Smallest;
+  frameOptions.sizeOptimization = options.sizeOptimization;
+  frameOptions.transparent = options.transparent;
+  frameOptions.unchangedPixelsTransparent = options.unchangedPixelsTransparent;
+  frameOptions.unchangedPixelsColor = options.unchangedPixelsColor;
+  frameOptions.smallest = options.smallest;
   GifFrameWriter writer(out, frameOptions, ownPalette ? &palette : nullptr);
   writer.SetBackground(bg);
-  if (ownPalette && options.Smallest) writer.SetFileOrder(fileIndexOf);
+  if (ownPalette && options.smallest) writer.SetFileOrder(fileIndexOf);
   if (drain) writer.SetDrain(drain, kDrainBytes);
   if (progress) progress(2, 0, lastFrame);
   StepVisitor visitor;

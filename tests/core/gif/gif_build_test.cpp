@@ -127,10 +127,10 @@ TEST(BuildGif, ComposedFramesShowTheRenderedStepsForEveryOptionMix) {
       Document doc = SmallDrawing(overlays);
       doc.view.ReversePlay = c.reverse;
       GifOptions options;
-      options.SizeOptimization = c.sizeOpt;
-      options.Transparent = c.transparent;
-      options.SOptimization = c.sOpt;
-      options.SColor = kS;
+      options.sizeOptimization = c.sizeOpt;
+      options.transparent = c.transparent;
+      options.unchangedPixelsTransparent = c.sOpt;
+      options.unchangedPixelsColor = kS;
       const auto gif = Build(doc, options);
       const auto steps = ExpectedSteps(doc, c.reverse);
       const auto written = WrittenSteps(steps);
@@ -172,8 +172,8 @@ TEST(BuildGif, HalftoneImagesAreTheConvertedSteps) {
     Document doc = SmallDrawing(true);
     doc.view.ReversePlay = reverse;
     GifOptions options;
-    options.ColorItem = 0;
-    options.SizeOptimization = false;
+    options.colors = ColorReduction::Halftone;
+    options.sizeOptimization = false;
     const auto gif = Build(doc, options);
     EXPECT_EQ(gif.palette, std::vector<Color>(HalftonePalette().begin(), HalftonePalette().end()));
     const auto steps = ExpectedSteps(doc, reverse);
@@ -193,9 +193,11 @@ TEST(BuildGif, EmptyScoreGivesTheBareBackgroundOnce) {
   doc.BackgroundImage = Image(7, 5, kBlue);
   doc.frameWaits[0] = 250;
   doc.frameWaits[1] = 9;
-  for (const int item : {-1, 0, 1, 6}) {
+  for (const ColorReduction colors :
+       {ColorReduction::Halftone, ColorReduction::Palette256, ColorReduction::Palette8}) {
+    const bool halftone = colors == ColorReduction::Halftone;
     GifOptions options;
-    options.ColorItem = item;
+    options.colors = colors;
     const auto gif = Build(doc, options);
     ASSERT_EQ(gif.images.size(), 1u);
     const auto& image = gif.images[0];
@@ -204,8 +206,8 @@ TEST(BuildGif, EmptyScoreGivesTheBareBackgroundOnce) {
     EXPECT_EQ(std::make_pair(gif.width, gif.height), std::make_pair(7, 5));
     EXPECT_EQ(image.delay, 250);
     const Color shown = gif.palette[image.pixels[0]];
-    EXPECT_EQ(shown, item <= 0 ? RGB(0, 0, 255) : kBlue);
-    EXPECT_EQ(gif.colorBits, item <= 0 ? 8 : 3);
+    EXPECT_EQ(shown, halftone ? RGB(0, 0, 255) : kBlue);
+    EXPECT_EQ(gif.colorBits, halftone ? 8 : 3);
   }
 }
 
@@ -265,7 +267,7 @@ TEST(BuildGif, FastReductionCountsOnlyStepOneAndTheLastStep) {
   SetCell(doc.score[0], 2, DotCell({20, 10}, kBlue, 3));   // never counted ...
   SetCell(doc.score[0], 3, DotCell({20, 10}, kBlack, 6));  // ... and covered at the end
   GifOptions options;
-  options.FastReduction = true;
+  options.fastReduction = true;
   const auto gif = Build(doc, options);
   ASSERT_EQ(gif.images.size(), 4u);
   // White and black only; blue maps to entry 0.
@@ -282,7 +284,7 @@ TEST(BuildGif, ProgressRunsThroughBothPassesOrOnlyTheSecond) {
   for (const int item : {1, 0}) {
     std::vector<std::pair<int, int>> seen;
     GifOptions options;
-    options.ColorItem = item;
+    options.colors = ColorReduction(item);
     BuildGifBytes(doc, options, [&](int pass, int position, int maximum) {
       EXPECT_EQ(maximum, last);
       if (seen.empty() || seen.back() != std::make_pair(pass, position)) {
@@ -359,7 +361,7 @@ TEST_F(BuildGifFile, ALargeFileWrittenAsItIsBuiltHoldsTheBuiltBytes) {
   const Document doc = NoisyDrawing();
   for (const int item : {1, 0}) {
     GifOptions options;
-    options.ColorItem = item;
+    options.colors = ColorReduction(item);
     const std::string path = Existing("a.gif");
     BuildGif(path, doc, options);
     const auto bytes = BuildGifBytes(doc, options);
@@ -406,9 +408,9 @@ TEST_F(BuildGifFile, RefusesPicturesAGifCannotHoldAndBadColourItems) {
   EXPECT_NO_THROW(BuildGif(path, doc, GifOptions{}));
   fs::remove(path);
   doc.BackgroundImage = Image(4, 4, kWhite);
-  for (const int item : {-2, 7}) {
+  for (const int value : {8, 255}) {
     GifOptions options;
-    options.ColorItem = item;
+    options.colors = static_cast<ColorReduction>(value);
     EXPECT_THROW(BuildGif(path, doc, options), Error);
   }
   EXPECT_FALSE(fs::exists(path));
