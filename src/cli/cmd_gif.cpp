@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,8 +17,11 @@ const char* const kHelp =
     "one, as the main window's save command does. The file is written whole or not at all.\n"
     "\n"
     "GIF options (defaults are the main window's at start):\n"
-    "  --colors C              dither (fixed halftone palette), or an own palette of\n"
-    "                          256, 128, 64, 32, 16 or 8 colours (default 256)\n"
+    "  --colors C              dither (fixed halftone palette), an own palette of\n"
+    "                          256, 128, 64, 32, 16 or 8 colours (default 256), or exact:\n"
+    "                          every colour as it is when the frames hold 256 or fewer in\n"
+    "                          all; else the drawn colours and those covering the most\n"
+    "                          pixels are kept, and the pixels that changed are counted\n"
     "  --no-size-opt           write every image whole instead of the changed rectangle\n"
     "  --transparent           the first frame's top-left colour is transparent\n"
     "  --s-opt                 unchanged pixels take the S colour, made transparent\n"
@@ -33,14 +38,14 @@ const char* const kHelp =
 
 ColorReduction ColorReductionOf(const std::string& text) {
   static const std::pair<const char*, ColorReduction> kWords[] = {
-      {"dither", ColorReduction::Halftone},  {"256", ColorReduction::Palette256},
-      {"128", ColorReduction::Palette128},   {"64", ColorReduction::Palette64},
-      {"32", ColorReduction::Palette32},     {"16", ColorReduction::Palette16},
-      {"8", ColorReduction::Palette8}};
+      {"dither", ColorReduction::Halftone}, {"256", ColorReduction::Palette256},
+      {"128", ColorReduction::Palette128},  {"64", ColorReduction::Palette64},
+      {"32", ColorReduction::Palette32},    {"16", ColorReduction::Palette16},
+      {"8", ColorReduction::Palette8},      {"exact", ColorReduction::Exact}};
   for (const auto& [word, colors] : kWords) {
     if (text == word) return colors;
   }
-  throw UsageError("--colors must be dither, 256, 128, 64, 32, 16 or 8, not '" + text + "'");
+  throw UsageError("--colors must be dither, 256, 128, 64, 32, 16, 8 or exact, not '" + text + "'");
 }
 
 }  // namespace
@@ -72,13 +77,30 @@ int RunGif(std::vector<std::string> rawArgs) {
   CheckOutputIsNoInput(output, input, picture);
   Document doc = LoadDocument(input, picture);
   doc.view.ReversePlay = reverse;
+  GifReport report;
   if (!ShowsProgress(quiet)) {
-    BuildGif(output, doc, options);
+    report = BuildGif(output, doc, options);
   } else {
     ProgressBar bar;
-    BuildGif(output, doc, options, [&](int pass, int position, int maximum) {
+    report = BuildGif(output, doc, options, [&](int pass, int position, int maximum) {
       bar.Show(pass == 1 ? "colours" : "images ", position, maximum);
     });
+  }
+  if (options.colors == ColorReduction::Exact && !report.everyColorKept) {
+    auto percent = [](std::uint64_t part, std::uint64_t whole) {
+      return whole == 0 ? 0.0 : 100.0 * double(part) / double(whole);
+    };
+    std::fprintf(stderr,
+                 "pirukado-cli gif: the frames hold %s%d colours, more than a GIF keeps: %llu "
+                 "of the last frame's %llu pixels (%.2f %%) changed colour, %llu of %llu "
+                 "(%.2f %%) over all images\n",
+                 report.moreColors ? "over " : "", report.colors,
+                 static_cast<unsigned long long>(report.changedInLast),
+                 static_cast<unsigned long long>(report.pixelsInLast),
+                 percent(report.changedInLast, report.pixelsInLast),
+                 static_cast<unsigned long long>(report.changedInAll),
+                 static_cast<unsigned long long>(report.pixelsInAll),
+                 percent(report.changedInAll, report.pixelsInAll));
   }
   return 0;
 }

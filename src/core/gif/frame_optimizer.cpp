@@ -88,8 +88,15 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay, const Rect* ch
     }
     WriteGifHeader(out_, w, h, colors, colorBits_);
     fileColors_ = colors;
+    changedNow_ = 0;
     auto fileRow = [&](int y, std::uint8_t* row) {
       MapRowToPalette(frame.Row(y), w, *palette_, row);
+      if (options_.countColorChanges) {
+        const Color* source = frame.Row(y);
+        for (int x = 0; x < w; ++x) {
+          changedNow_ += palette_->Colors[row[x]] != (source[x] & 0xFFFFFFu);
+        }
+      }
       if (options_.smallest) {
         for (int x = 0; x < w; ++x) row[x] = fileIndexOf_[row[x]];
       }
@@ -104,7 +111,9 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay, const Rect* ch
         highest = std::max<unsigned>(highest, *std::max_element(row.begin(), row.end()));
       }
       codeBits = CodeSizeFor(highest);
+      changedNow_ = 0;  // counted again as the image is encoded
     }
+    HoldNextImage();
     WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
                      options_.sizeOptimization, codeBits);
     encoder_.Encode(out_, codeBits, fileRow, w, h);
@@ -113,12 +122,14 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay, const Rect* ch
     fileColors_ = HalftonePalette();
     transparentIndex_ = options_.transparent ? reduced.Row(0)[0] : -1;
     WriteGifHeader(out_, reduced, colorBits_);
+    HoldNextImage();
     WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
                      options_.sizeOptimization);
     encoder_.Encode(out_, colorBits_, reduced.Row(0), w, w, h);
     if (options_.smallest) displayed_.assign(reduced.Row(0), reduced.Row(0) + std::size_t(w) * h);
   }
-  if (drain_ && out_.size() >= drainAt_) drain_(out_);
+  Drain();
+  CountImage(w, h);
   // Kept: the part of the frame where it differs from the background (all of it without
   // one), and its indices.
   const bool fromBackground = BackgroundFits(frame) && changed != nullptr;
@@ -222,7 +233,13 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
                                    : nullptr;
       for (std::size_t x = 0; x < cw; ++x) {
         if (now[x] != before[x]) {
+          if (options_.countColorChanges) {
+            changedNow_ -= palette_->Colors[index[x]] != (before[x] & 0xFFFFFFu);
+          }
           index[x] = palette_->IndexOf(now[x]);
+          if (options_.countColorChanges) {
+            changedNow_ += palette_->Colors[index[x]] != (now[x] & 0xFFFFFFu);
+          }
           if (sOpt) painted[x] = index[x];
         } else {
           anyUnchanged = true;
@@ -259,7 +276,8 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
       }
       for (int y = paintedRect_.Top; y <= paintedRect_.Bottom; ++y) {
         Color* row = painted_.Row(y);
-        for (int x = paintedRect_.Left; x <= paintedRect_.Right; ++x) row[x] = options_.unchangedPixelsColor;
+        for (int x = paintedRect_.Left; x <= paintedRect_.Right; ++x)
+          row[x] = options_.unchangedPixelsColor;
       }
       for (int y = changed.Top; y <= changed.Bottom; ++y) {
         const Color* now = frame.Row(y);
@@ -284,17 +302,20 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
   if (options_.smallest && pixels != nullptr) {
     WriteSmallest(frame, area, pixels, stride, delay);
   } else if (pixels != nullptr) {
+    HoldNextImage();
     WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.Left, area.Top, aw, ah,
                      options_.sizeOptimization);
     encoder_.Encode(out_, colorBits_, pixels, stride, aw, ah);
   } else {
+    HoldNextImage();
     WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.Left, area.Top, aw, ah,
                      options_.sizeOptimization);
     encoder_.Encode(
         out_, colorBits_,
         [&](int y, std::uint8_t* row) { MapRowToPalette(frame.Row(y), w, *palette_, row); }, w, h);
   }
-  if (drain_ && out_.size() >= drainAt_) drain_(out_);
+  Drain();
+  CountImage(w, h);
 
   // Outside the changed rectangle the two pictures are equal already.
   const std::size_t spanBytes = std::size_t(changed.Right - changed.Left + 1) * sizeof(Color);
@@ -366,6 +387,7 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
   Candidate best{transparentIndex_, CodeSizeFor(highest), &opaque_, -1};
   encoder_.Encode(opaque_, best.codeBits, opaquePatch_.data(), aw, aw, ah);
   if (clear < 0) {
+    HoldNextImage();
     WriteImageHeader(out_, colorBits_, best.transparent, delay, area.Left, area.Top, aw, ah,
                      options_.sizeOptimization, best.codeBits);
     out_.insert(out_.end(), opaque_.begin(), opaque_.end());
@@ -409,6 +431,7 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
       local_.clear();
       encoder_.Encode(local_, localBits, localPatch_.data(), aw, aw, ah);
       if (local_.size() + 3 * (std::size_t(1) << tableBits) < best.data->size()) {
+        HoldNextImage();
         WriteImageHeaderWithTable(out_, localOf[std::size_t(clear)], delay, area.Left, area.Top, aw,
                                   ah, options_.sizeOptimization, localColors_, tableBits,
                                   localBits);
@@ -417,9 +440,19 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
       }
     }
   }
+  HoldNextImage();
   WriteImageHeader(out_, colorBits_, best.transparent, delay, area.Left, area.Top, aw, ah,
                    options_.sizeOptimization, best.codeBits);
   out_.insert(out_.end(), best.data->begin(), best.data->end());
+}
+
+void GifFrameWriter::CountImage(int w, int h) {
+  ++images_;
+  if (!options_.countColorChanges) return;
+  changes_.inLast = changedNow_;
+  changes_.pixelsInLast = std::uint64_t(w) * std::uint64_t(h);
+  changes_.inAll += changedNow_;
+  changes_.pixelsInAll += changes_.pixelsInLast;
 }
 
 void GifFrameWriter::SetFileOrder(const std::array<std::uint8_t, 256>& fileIndexOf) {
@@ -427,13 +460,45 @@ void GifFrameWriter::SetFileOrder(const std::array<std::uint8_t, 256>& fileIndex
 }
 
 void GifFrameWriter::SetDrain(std::function<void(ByteSink&)> drain, std::size_t drainAt) {
-  drain_ = drain;
+  drain_ = std::move(drain);
   drainAt_ = drainAt;
-  encoder_.SetDrain(out_, std::move(drain), drainAt);
+  encoder_.SetDrain(
+      out_, [this](ByteSink&) { Drain(); }, drainAt);
+}
+
+// The bytes before the held image go on; the held image stays until its delay is final.
+void GifFrameWriter::Drain() {
+  if (!drain_) return;
+  const std::size_t ready = held_ ? heldAt_ : out_.size();
+  if (ready < drainAt_) return;
+  if (ready == out_.size()) {
+    drain_(out_);
+    return;
+  }
+  drained_.assign(out_.begin(), out_.begin() + std::ptrdiff_t(ready));
+  out_.erase(out_.begin(), out_.begin() + std::ptrdiff_t(ready));
+  heldAt_ -= ready;
+  drain_(drained_);
+}
+
+void GifFrameWriter::HoldNextImage() {
+  held_ = false;
+  Drain();
+  heldAt_ = out_.size();
+  held_ = true;
+}
+
+void GifFrameWriter::SetHeldDelay(int delay) {
+  if (!held_) throw Error::Internal("no GIF image is waiting for its delay");
+  // The delay field of the graphic control extension that starts the image.
+  const int field = GifDelayOf(delay);
+  out_[heldAt_ + 4] = std::uint8_t(field & 0xFF);
+  out_[heldAt_ + 5] = std::uint8_t(field >> 8);
 }
 
 void GifFrameWriter::Finish() {
   if (!started_) throw Error::Internal("a GIF needs at least one frame");
+  held_ = false;
   WriteGifTrailer(out_);
 }
 

@@ -236,7 +236,8 @@ TEST(GifFrameWriter, HalftoneImagesAreTheConversionOfTheirFrames) {
         Image input = frames[k];
         if (sOpt && k > 0) {
           for (std::size_t p = 0; p < input.Pixels().size(); ++p) {
-            if (input.Pixels()[p] == frames[k - 1].Pixels()[p]) input.Pixels()[p] = options.unchangedPixelsColor;
+            if (input.Pixels()[p] == frames[k - 1].Pixels()[p])
+              input.Pixels()[p] = options.unchangedPixelsColor;
           }
         }
         const IndexedImage expected = HalftoneConvert(input);

@@ -70,7 +70,8 @@ ByteSink WholePictureGif(const Document& doc, const GifOptions& options, const S
     });
     if (options.unchangedPixelsTransparent) {
       const Image& bg = doc.BackgroundImage;
-      histogram.AddColor(options.unchangedPixelsColor, std::uint64_t(bg.Width()) * std::uint64_t(bg.Height()));
+      histogram.AddColor(options.unchangedPixelsColor,
+                         std::uint64_t(bg.Width()) * std::uint64_t(bg.Height()));
     }
     palette = histogram.BuildPalette(depth);
   }
