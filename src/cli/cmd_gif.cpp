@@ -31,6 +31,12 @@ const char* const kHelp =
     "                          changed rectangle, unchanged pixels turn transparent where\n"
     "                          that makes the image shorter (not with --no-size-opt,\n"
     "                          --s-opt or --transparent)\n"
+    "  --pace H                hundredths of a second a step without a wait lasts (1..1000;\n"
+    "                          default 10: such a step keeps its delay of 0, which\n"
+    "                          browsers play for that long)\n"
+    "  --merge-short-steps     browsers play delays under 2 hundredths as 10: merge steps\n"
+    "                          that short into the steps after them, so that the GIF\n"
+    "                          keeps the real timing\n"
     "  --reverse               reverse playback: the drawing comes apart step by step\n"
     "  --quiet                 no progress bar (one is shown when stderr is a terminal)\n"
     "\n"
@@ -62,6 +68,8 @@ int RunGif(std::vector<std::string> rawArgs) {
   if (auto color = args.Value("--s-color")) options.unchangedPixelsColor = ParseColor(*color);
   options.fastReduction = args.Flag("--fast");
   options.smallest = args.Flag("--smallest");
+  if (auto pace = args.Value("--pace")) options.zeroWaitPace = ParseInt(*pace, 1, 1000, "--pace");
+  options.mergeShortSteps = args.Flag("--merge-short-steps");
   if (options.smallest &&
       (!options.sizeOptimization || options.unchangedPixelsTransparent || options.transparent)) {
     throw UsageError(
@@ -85,6 +93,13 @@ int RunGif(std::vector<std::string> rawArgs) {
     report = BuildGif(output, doc, options, [&](int pass, int position, int maximum) {
       bar.Show(pass == 1 ? "colours" : "images ", position, maximum);
     });
+  }
+  if (report.slowedImages > 0) {
+    std::fprintf(stderr,
+                 "pirukado-cli gif: %d images have delays under 2 hundredths of a second, which "
+                 "browsers play as 10: the GIF plays slower than the score "
+                 "(--merge-short-steps keeps the timing)\n",
+                 report.slowedImages);
   }
   if (options.colors == ColorReduction::Exact && !report.everyColorKept) {
     auto percent = [](std::uint64_t part, std::uint64_t whole) {

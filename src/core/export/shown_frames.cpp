@@ -8,8 +8,9 @@
 namespace pirukado {
 
 void ForEachShownFrame(const Document& doc, const std::function<void(const ShownFrame&)>& visit,
-                       const ExportProgress& progress) {
+                       const ExportProgress& progress, int zeroWaitPace) {
   const int lastFrame = LastUsedFrame(doc.score);
+  const std::vector<std::int64_t> starts = StepStartTimes(doc.frameWaits, lastFrame, zeroWaitPace);
   const int w = doc.BackgroundImage.Width(), h = doc.BackgroundImage.Height();
   Image previous;
   bool first = true;
@@ -20,6 +21,7 @@ void ForEachShownFrame(const Document& doc, const std::function<void(const Shown
     frame.step = step;
     frame.picture = &picture;
     frame.delay = GifDelayOf(doc.frameWaits[std::size_t(step)]);
+    frame.start = starts[std::size_t(step)];
     if (first) {
       frame.changed = {0, 0, w - 1, h - 1};
     } else {
@@ -49,6 +51,10 @@ void ForEachShownFrame(const Document& doc, const std::function<void(const Shown
     if (progress) progress(0, lastFrame);
   };
   ForEachStep(doc, doc.view.ReversePlay, visitor);
+}
+
+std::int64_t ShownAnimationLength(const Document& doc, int zeroWaitPace) {
+  return StepStartTimes(doc.frameWaits, LastUsedFrame(doc.score), zeroWaitPace).back();
 }
 
 }  // namespace pirukado

@@ -7,6 +7,8 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "core/common/error.h"
@@ -129,21 +131,26 @@ std::vector<std::uint8_t> BuildWebpBytes(const Document& doc, const WebpOptions&
   if (!encoder) throw Error::Encoding(FileFormat::Webp, "the encoder could not start");
 
   FramePicture frame(bg.Width(), bg.Height());
-  int timestamp = 0;  // milliseconds
+  const int pace = std::max(options.zeroWaitPace, 0);
+  // Milliseconds, as the encoder counts them; an animation longer than it can count keeps
+  // its last frames at the end.
+  auto milliseconds = [](std::int64_t hundredths) {
+    return int(std::min<std::int64_t>(hundredths * 10, std::numeric_limits<int>::max()));
+  };
   ForEachShownFrame(
       doc,
       [&](const ShownFrame& shown) {
         // Outside the changed rectangle the frame picture holds this frame's pixels already.
         frame.CopyIn(*shown.picture, shown.changed);
-        if (!WebPAnimEncoderAdd(encoder.get(), frame.Get(), timestamp, &config)) {
+        if (!WebPAnimEncoderAdd(encoder.get(), frame.Get(), milliseconds(shown.start), &config)) {
           throw Error::Encoding(FileFormat::Webp,
                                 "the encoder failed" + EncoderError(encoder.get()));
         }
-        timestamp += 10 * shown.delay;
       },
-      progress);
+      progress, pace);
   // The end time gives the last frame its duration.
-  if (!WebPAnimEncoderAdd(encoder.get(), nullptr, timestamp, nullptr)) {
+  if (!WebPAnimEncoderAdd(encoder.get(), nullptr, milliseconds(ShownAnimationLength(doc, pace)),
+                          nullptr)) {
     throw Error::Encoding(FileFormat::Webp, "the encoder failed" + EncoderError(encoder.get()));
   }
   WebPData data;

@@ -203,7 +203,7 @@ void MainWindow::SaveAnimation() {
           BuildWebp(fileName, doc_, WebpOptions{}, showProgress);
           break;
         case kApngType:
-          BuildApng(fileName, doc_, showProgress);
+          BuildApng(fileName, doc_, ApngOptions{}, showProgress);
           break;
         case kSvgType:
           BuildSvgAnimation(fileName, doc_, showProgress);

@@ -1,8 +1,10 @@
 #include "core/gif/gif_build.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -106,6 +108,22 @@ std::vector<int> WrittenSteps(const std::vector<Image>& steps) {
   return written;
 }
 
+// The delay of the image of written[i]: its own wait, or, when a step left out before the
+// next image has a wait, the time until then with steps without a wait at the pace of 10.
+int ExpectedDelay(const Document& doc, const std::vector<int>& written, std::size_t i,
+                  int lastStep) {
+  const int end = i + 1 < written.size() ? written[i + 1] : lastStep + 1;
+  std::int64_t time = 0;
+  bool waited = false;
+  for (int s = written[i]; s < end; ++s) {
+    const int wait = doc.frameWaits[std::size_t(s)];
+    time += wait > 0 ? wait : 10;
+    waited = waited || (s > written[i] && wait > 0);
+  }
+  return waited ? int(std::min<std::int64_t>(time, 65535))
+                : std::max(doc.frameWaits[std::size_t(written[i])], 0);
+}
+
 testing_gif::DecodedGif Build(const Document& doc, const GifOptions& options) {
   return testing_gif::DecodeGif(BuildGifBytes(doc, options));
 }
@@ -141,7 +159,7 @@ TEST(BuildGif, ComposedFramesShowTheRenderedStepsForEveryOptionMix) {
       for (std::size_t i = 0; i < written.size(); ++i) {
         const auto& image = gif.images[i];
         const int step = written[i];
-        EXPECT_EQ(image.delay, doc.frameWaits[std::size_t(step)]);
+        EXPECT_EQ(image.delay, ExpectedDelay(doc, written, i, int(steps.size()) - 1));
         EXPECT_EQ(image.disposal, c.sizeOpt ? 0 : 2);
         if (!c.sizeOpt) {
           EXPECT_EQ(image.width * image.height, 40 * 30);
@@ -211,19 +229,84 @@ TEST(BuildGif, EmptyScoreGivesTheBareBackgroundOnce) {
   }
 }
 
-TEST(BuildGif, ActionsOnlyInFrameTenGiveTwoImagesWithTheirWaits) {
+TEST(BuildGif, ActionsOnlyInFrameTenGiveTwoImagesAndTheLeftOutStepsTheirTime) {
   Document doc;
   doc.BackgroundImage = Image(30, 20, kWhite);
   SetCell(doc.score[2], 10, DotCell({15, 10}, kRed, 2));
   for (int f = 0; f <= 10; ++f) doc.frameWaits[std::size_t(f)] = 100 + f;
   const auto gif = Build(doc, GifOptions{});
   ASSERT_EQ(gif.images.size(), 2u);
-  EXPECT_EQ(gif.images[0].delay, 100);
+  EXPECT_EQ(gif.images[0].delay, 1045);  // steps 0 to 9 show the background
   EXPECT_EQ(gif.images[1].delay, 110);
   const auto& dot = gif.images[1];
   EXPECT_LE(dot.left, 15);
   EXPECT_GE(dot.left + dot.width, 16);
   EXPECT_LT(dot.width, 30);
+}
+
+// A dot, then the first point of a line (which draws nothing), then its second point: the
+// step left out lengthens the image before it where it has a wait, or any pace but the
+// default; the option merges steps shorter than 2 hundredths into the steps after them.
+TEST(BuildGif, ImagesLastUntilTheNextChange) {
+  struct Case {
+    const char* name;
+    std::array<int, 3> waits;
+    int pace;
+    bool merge;
+    std::vector<int> delays;
+    int slowed;
+  };
+  const Case cases[] = {
+      {"waits", {100, 300, 100}, 10, false, {400, 100}, 0},
+      {"no waits: the bytes as they were", {0, 0, 0}, 10, false, {0, 0}, 0},
+      {"a wait on the left-out step only", {0, 300, 0}, 10, false, {310, 0}, 0},
+      {"another pace", {0, 0, 0}, 25, false, {50, 25}, 0},
+      {"short waits are slowed", {1, 0, 1}, 10, false, {1, 1}, 1},
+      {"short waits merged", {1, 0, 1}, 10, true, {12}, 0},
+      {"short pace merged", {0, 0, 0}, 1, true, {3}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document doc;
+    doc.BackgroundImage = Image(20, 10, kWhite);
+    SetCell(doc.score[0], 0, DotCell({3, 3}, kRed, 1));
+    Cell line;
+    line.used = 1;
+    line.mode = ModeCode(DrawMode::Pen);
+    line.penColor = kBlue;
+    line.penSize = 1;
+    line.point = {10, 5};
+    SetCell(doc.score[0], 1, line);
+    line.point = {17, 5};
+    SetCell(doc.score[0], 2, line);
+    for (int f = 0; f < 3; ++f) doc.frameWaits[std::size_t(f)] = c.waits[std::size_t(f)];
+    GifOptions options;
+    options.zeroWaitPace = c.pace;
+    options.mergeShortSteps = c.merge;
+    GifReport report;
+    const auto gif = testing_gif::DecodeGif(BuildGifBytes(doc, options, {}, &report));
+    std::vector<int> delays;
+    for (const auto& image : gif.images) delays.push_back(image.delay);
+    EXPECT_EQ(delays, c.delays);
+    EXPECT_EQ(report.slowedImages, c.slowed);
+    EXPECT_EQ(report.images, int(c.delays.size()));
+    // The last image shows the whole drawing however the steps were merged.
+    const auto composed = testing_gif::ComposeFrames(gif);
+    EXPECT_EQ(composed.back(), testing_gif::ColorsOf(ExpectedSteps(doc, false).back()));
+  }
+}
+
+TEST(BuildGif, MergedStepsLastTwoHundredthsOrMore) {
+  FrameWaits waits{};
+  for (int s = 0; s < 7; ++s) waits[std::size_t(s)] = 1;
+  waits[3] = 40;
+  const MergedSteps merged = MergeShortSteps(waits, 6, 10);
+  EXPECT_EQ(merged.shown, (std::vector<bool>{false, true, false, true, false, false, true}));
+  EXPECT_EQ(merged.time, (std::vector<std::int64_t>{0, 2, 0, 41, 0, 0, 3}));
+  // A short step at the end joins the group before it.
+  const MergedSteps tail = MergeShortSteps(waits, 4, 10);
+  EXPECT_EQ(tail.shown, (std::vector<bool>{false, true, false, false, true}));
+  EXPECT_EQ(tail.time, (std::vector<std::int64_t>{0, 2, 0, 0, 42}));
 }
 
 TEST(BuildGif, ReversePlaybackPairsStepWithItsOwnWait) {

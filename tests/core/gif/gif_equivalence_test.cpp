@@ -82,8 +82,20 @@ ByteSink WholePictureGif(const Document& doc, const GifOptions& options, const S
   frameOptions.unchangedPixelsColor = options.unchangedPixelsColor;
   ByteSink out;
   GifFrameWriter writer(out, frameOptions, depth > 0 ? &palette : nullptr);
+  // A step left out lengthens the image before it when it has a wait of its own.
+  std::int64_t heldTime = 0;
+  bool exact = false;
   steps(doc.view.ReversePlay, [&](int step, const Image& picture) {
-    writer.AddFrame(picture, doc.frameWaits[std::size_t(step)]);
+    const int wait = doc.frameWaits[std::size_t(step)];
+    const std::int64_t time = wait > 0 ? wait : kDefaultZeroWaitPace;
+    if (writer.AddFrame(picture, wait)) {
+      heldTime = time;
+      exact = false;
+    } else {
+      heldTime += time;
+      exact = exact || wait > 0;
+      if (exact) writer.SetHeldDelay(int(std::min<std::int64_t>(heldTime, 65535)));
+    }
   });
   writer.Finish();
   return out;
