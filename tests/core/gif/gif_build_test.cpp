@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "core/common/error.h"
 #include "core/gif/halftone.h"
@@ -307,6 +308,68 @@ TEST(BuildGif, MergedStepsLastTwoHundredthsOrMore) {
   const MergedSteps tail = MergeShortSteps(waits, 4, 10);
   EXPECT_EQ(tail.shown, (std::vector<bool>{false, true, false, false, true}));
   EXPECT_EQ(tail.time, (std::vector<std::int64_t>{0, 2, 0, 0, 42}));
+}
+
+// The small drawing over a background of `extra` more colours, none of the drawing's.
+Document DrawingOfColors(int extra, bool overlays) {
+  Document doc = SmallDrawing(overlays);
+  Image& bg = doc.BackgroundImage;
+  for (int i = 0; i < extra; ++i) {
+    bg.SetPixel(i % 40, 29 - i / 40, RGB(std::uint8_t(17 + i % 200), 77, std::uint8_t(i / 200)));
+  }
+  return doc;
+}
+
+// The exact colours: a GIF that shows every step as drawn when the frames hold 256 colours
+// or fewer, with or without the smallest file; with more, the drawn colours stay and every
+// pixel that changed colour is counted.
+TEST(BuildGif, ExactColoursShowTheStepsAsDrawnWhenTheyFit) {
+  for (const int extra : {0, 10, 190, 249, 250, 251, 600}) {
+    for (const bool overlays : {false, true}) {
+      for (const bool reverse : {false, true}) {
+        for (const bool smallest : {false, true}) {
+          SCOPED_TRACE(::testing::Message() << extra << " more colours, overlays " << overlays
+                                            << " reverse " << reverse << " smallest " << smallest);
+          Document doc = DrawingOfColors(extra, overlays);
+          doc.view.ReversePlay = reverse;
+          GifOptions options;
+          options.colors = ColorReduction::Exact;
+          options.smallest = smallest;
+          GifReport report;
+          const auto gif = testing_gif::DecodeGif(BuildGifBytes(doc, options, {}, &report));
+          const auto steps = ExpectedSteps(doc, reverse);
+          const auto written = WrittenSteps(steps);
+          ASSERT_EQ(gif.images.size(), written.size());
+          std::set<Color> distinct;
+          for (const Image& step : steps)
+            distinct.insert(step.Pixels().begin(), step.Pixels().end());
+          const int colors = int(distinct.size());
+          const auto composed = testing_gif::ComposeFrames(gif);
+          std::uint64_t changed = 0, changedInLast = 0;
+          for (std::size_t i = 0; i < written.size(); ++i) {
+            const Image& want = steps[std::size_t(written[i])];
+            for (std::size_t p = 0; p < want.Pixels().size(); ++p) {
+              const bool same = composed[i][p] == std::int64_t(want.Pixels()[p]);
+              changed += !same;
+              if (i + 1 == written.size()) changedInLast += !same;
+              // The colours the score draws with always keep their own entry.
+              const Color c = want.Pixels()[p];
+              if (c == kBlack || c == kGreen || c == kRed || c == kBlue || c == kYellow) {
+                ASSERT_TRUE(same) << "image " << i << " pixel " << p;
+              }
+            }
+          }
+          const bool fit = colors <= 256;
+          EXPECT_EQ(report.everyColorKept, fit);
+          EXPECT_EQ(report.colors, colors);
+          EXPECT_EQ(changed == 0, fit);
+          EXPECT_EQ(report.changedInAll, changed);
+          EXPECT_EQ(report.changedInLast, changedInLast);
+          EXPECT_EQ(report.pixelsInLast, 40u * 30u);
+        }
+      }
+    }
+  }
 }
 
 TEST(BuildGif, ReversePlaybackPairsStepWithItsOwnWait) {
