@@ -104,7 +104,9 @@ TEST_F(AnimationCli, EveryFrameReadsBackAsTheGifShowsIt) {
                                        "svg " + scorePath_ + " -o " + Path("a.svg") + paced}) {
       ASSERT_EQ(Run(command + " " + options), 0) << command << ": " << stderr_;
       // No bar when stderr is not a terminal; the GIF says its short delays are slowed.
-      if (command.rfind("gif", 0) != 0) EXPECT_EQ(stderr_, "");
+      if (command.rfind("gif", 0) != 0) {
+        EXPECT_EQ(stderr_, "");
+      }
     }
     const std::string script = std::string(PIRUKADO_SOURCE_DIR) + "/tests/cli/check_animations.py";
     const std::string out = Path("check.txt");

@@ -16,7 +16,9 @@ void ForEachShownFrame(const Document& doc, const std::function<void(const Shown
   bool first = true;
   if (progress) progress(0, lastFrame);
   StepVisitor visitor;
-  visitor.picture = [&](int step, const Image& picture) {
+  // Each step is compared with the frame shown last only where the walk says it can differ
+  // from the step before, which the frame shown last equals.
+  visitor.changedPicture = [&](int step, const Image& picture, const Rect& box) {
     ShownFrame frame;
     frame.step = step;
     frame.picture = &picture;
@@ -26,7 +28,7 @@ void ForEachShownFrame(const Document& doc, const std::function<void(const Shown
       frame.changed = {0, 0, w - 1, h - 1};
     } else {
       // The GIF build's own test: a frame with no changed pixel is not written.
-      frame.changed = FindChangedRect(picture, previous);
+      frame.changed = FindChangedRect(picture, previous, box);
       frame.previous = &previous;
     }
     const bool shown =
