@@ -45,7 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.sizeOptimization = in.ConsumeBool();
   options.transparent = in.ConsumeBool();
   options.unchangedPixelsTransparent = in.ConsumeBool();
-  options.colors = ColorReduction(in.ConsumeIntegralInRange(0, 6));
+  options.colors = ColorReduction(in.ConsumeIntegralInRange(0, 7));
+  options.mergeShortSteps = in.ConsumeBool();
+  options.zeroWaitPace = in.ConsumeIntegralInRange(0, 20);
   options.unchangedPixelsColor = in.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF;
   options.fastReduction = in.ConsumeBool();
   const std::size_t undoBudget = in.ConsumeIntegralInRange<std::size_t>(1, 4096);

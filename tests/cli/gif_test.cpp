@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/gif/gif_build.h"
 #include "core/gif/step_pictures.h"
 #include "core/io/atomic_file.h"
+#include "core/io/bmp.h"
 #include "core/io/score_file.h"
 #include "core/render/canvas.h"
 #include "core/render/renderer.h"
@@ -105,11 +107,64 @@ TEST_F(GifCli, GifCommandWritesWhatTheBuildMakes) {
   EXPECT_EQ(ReadWholeFile(out), BuildGifBytes(doc, GifOptions{}));
 }
 
+// The exact colours, the pace and the merging of short steps give the build's bytes, and
+// the tool says what the user should know: colours changed, or delays browsers slow down.
+TEST_F(GifCli, ExactColoursAndTimingAreTheBuildsAndSaySo) {
+  Image photo(50, 40);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 50; ++x)
+      photo.SetPixel(x, y, RGB(std::uint8_t(5 * x), std::uint8_t(6 * y), 90));
+  }
+  WriteBmpFile(Path("photo.bmp"), photo);
+  Document shortWaits = doc_;
+  for (int f = 0; f < 12; ++f) shortWaits.frameWaits[std::size_t(f)] = 1;
+  const std::string shortPath = Path("short.pkd");
+  SaveScoreFile(shortPath, shortWaits);
+  struct Case {
+    std::string args;
+    const Document* doc;
+    std::function<void(GifOptions&)> set;
+    std::string note;  // what stderr holds; empty for nothing
+  };
+  const Case cases[] = {
+      {"--colors exact", &doc_, [](GifOptions& o) { o.colors = ColorReduction::Exact; }, ""},
+      {"--colors exact --smallest --pace 3", &doc_,
+       [](GifOptions& o) {
+         o.colors = ColorReduction::Exact;
+         o.smallest = true;
+         o.zeroWaitPace = 3;
+       },
+       ""},
+      {"--colors exact --background " + Path("photo.bmp"), nullptr, {}, "changed colour"},
+      {"", &shortWaits, [](GifOptions&) {}, "browsers play as 10"},
+      {"--merge-short-steps", &shortWaits, [](GifOptions& o) { o.mergeShortSteps = true; }, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string out = Path("out.gif");
+    const std::string score = c.doc == &shortWaits ? shortPath : scorePath_;
+    ASSERT_EQ(Run("gif " + score + " -o " + out + " " + c.args), 0) << c.args << stderr_;
+    if (c.note.empty()) {
+      EXPECT_EQ(stderr_, "") << c.args;
+    } else {
+      EXPECT_NE(stderr_.find(c.note), std::string::npos) << c.args << ": " << stderr_;
+      EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+    }
+    if (c.doc != nullptr) {
+      GifOptions options;
+      c.set(options);
+      EXPECT_EQ(ReadWholeFile(out), BuildGifBytes(*c.doc, options)) << c.args;
+    }
+  }
+}
+
 TEST_F(GifCli, BadArgumentsSayWhyInOneLineAndWriteNothing) {
   const std::string out = Path("bad.gif");
   const std::string cases[] = {
       "gif " + scorePath_,
       "gif " + scorePath_ + " -o " + out + " --colors 7",
+      "gif " + scorePath_ + " -o " + out + " --colors exactly",
+      "gif " + scorePath_ + " -o " + out + " --pace 0",
+      "gif " + scorePath_ + " -o " + out + " --pace fast",
       "gif " + scorePath_ + " -o " + out + " --s-color white",
       "gif " + scorePath_ + " -o " + out + " --bogus",
       "gif " + scorePath_ + " " + scorePath_ + " -o " + out,
