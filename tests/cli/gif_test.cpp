@@ -116,8 +116,19 @@ TEST_F(GifCli, ExactColoursAndTimingAreTheBuildsAndSaySo) {
       photo.SetPixel(x, y, RGB(std::uint8_t(5 * x), std::uint8_t(6 * y), 90));
   }
   WriteBmpFile(Path("photo.bmp"), photo);
-  Document shortWaits = doc_;
-  for (int f = 0; f < 12; ++f) shortWaits.frameWaits[std::size_t(f)] = 1;
+  // A dot in each of six frames, each frame a hundredth of a second.
+  Document shortWaits;
+  shortWaits.BackgroundImage = Image(50, 40, kWhite);
+  for (int f = 0; f < 6; ++f) {
+    Cell c;
+    c.used = 1;
+    c.mode = ModeCode(DrawMode::Dot);
+    c.point = {5 + 7 * f, 20};
+    c.penColor = kBlack;
+    c.penSize = 2;
+    SetCell(shortWaits.score[0], f, c);
+    shortWaits.frameWaits[std::size_t(f)] = 1;
+  }
   const std::string shortPath = Path("short.pkd");
   SaveScoreFile(shortPath, shortWaits);
   struct Case {
