@@ -19,8 +19,8 @@ namespace {
 Document FullDocument(bool reverse) {
   Document doc;
   doc.score = MakeFullScore();
-  doc.BackgroundImage = Image(640, 480, kWhite);
-  doc.view.ReversePlay = reverse;
+  doc.background = Image(640, 480, kWhite);
+  doc.view.reversePlay = reverse;
   return doc;
 }
 
@@ -56,7 +56,7 @@ void TimeExport(benchmark::State& state, bool reverse, Build build) {
 
 void BM_Webp(benchmark::State& state, bool reverse, int quality) {
   WebpOptions options;
-  if (quality >= 0) options.LossyQuality = quality;
+  if (quality >= 0) options.lossyQuality = quality;
   TimeExport(state, reverse,
              [&](const Document& doc) { return BuildWebpBytes(doc, options).size(); });
 }

@@ -26,14 +26,14 @@ namespace {
 Document FullDocument() {
   Document doc;
   doc.score = MakeFullScore();
-  doc.BackgroundImage = Image(640, 480, kWhite);
+  doc.background = Image(640, 480, kWhite);
   return doc;
 }
 
 // The finished drawing, reduced to its own palette of 256 colours.
 IndexedImage FullDrawing() {
   const Document doc = FullDocument();
-  Image picture = doc.BackgroundImage;
+  Image picture = doc.background;
   Canvas canvas(picture);
   DrawScore(doc.score, kTrackCount - 1, kLastFrame, canvas, false, Overlays{});
   ColorHistogram histogram;
@@ -152,7 +152,7 @@ BENCHMARK(BM_EncodeLzwPlain)->Unit(benchmark::kMillisecond);
 void BM_BuildGif(benchmark::State& state, int colorItem, bool reverse, bool sOpt,
                  bool smallest = false) {
   Document doc = FullDocument();
-  doc.view.ReversePlay = reverse;
+  doc.view.reversePlay = reverse;
   GifOptions options;
   options.colors = ColorReduction(colorItem);
   options.unchangedPixelsTransparent = sOpt;
@@ -187,7 +187,7 @@ BENCHMARK_CAPTURE(BM_BuildGif, halftone_smallest, 0, false, false, true)
 // drawn ones and those covering the most pixels and cut the rest.
 void BM_BuildGifOverPhoto(benchmark::State& state, int colorItem) {
   Document doc = FullDocument();
-  Image& bg = doc.BackgroundImage;
+  Image& bg = doc.background;
   for (int y = 0; y < bg.Height(); ++y) {
     for (int x = 0; x < bg.Width(); ++x) {
       bg.SetPixel(x, y,
@@ -230,18 +230,18 @@ Document SampleOver(int width, int height, bool fills) {
   if (!fills) {
     for (Track& track : doc.score) {
       for (int f = 0; f < kFrameCount; ++f) {
-        if (track.Modes[std::size_t(f)] == ModeCode(DrawMode::Fill)) track.Used[std::size_t(f)] = 0;
+        if (track.modes[std::size_t(f)] == ModeCode(DrawMode::Fill)) track.used[std::size_t(f)] = 0;
       }
     }
   }
-  doc.BackgroundImage = Image(width, height, kWhite);
+  doc.background = Image(width, height, kWhite);
   return doc;
 }
 
 void BM_BuildGifFile(benchmark::State& state, bool fills, bool reverse, int colorItem) {
   const int width = int(state.range(0)), height = int(state.range(1));
   Document doc = SampleOver(width, height, fills);
-  doc.view.ReversePlay = reverse;
+  doc.view.reversePlay = reverse;
   GifOptions options;
   options.colors = ColorReduction(colorItem);
   const std::string path = "/tmp/bench_gif_" + std::to_string(::getpid()) + ".gif";

@@ -10,8 +10,8 @@ namespace {
 Document FullDocument() {
   Document doc;
   doc.score = MakeFullScore();
-  doc.BackgroundImage = Image(640, 480, kWhite);
-  doc.MaskImage = Image(640, 480, 0x808080);
+  doc.background = Image(640, 480, kWhite);
+  doc.mask = Image(640, 480, 0x808080);
   return doc;
 }
 
@@ -20,14 +20,14 @@ Document FullDocument() {
 void BM_StrokeStepUndoRedo(benchmark::State& state) {
   Document doc = FullDocument();
   DocumentHistory history(doc);
-  doc.score[1].Points[10].x += 1;
+  doc.score[1].points[10].x += 1;
   history.Record("stroke", doc, kScorePart);
   for (auto _ : state) {
     history.Undo(doc);
     history.Redo(doc);
-    benchmark::DoNotOptimize(doc.score[1].Points[10]);
+    benchmark::DoNotOptimize(doc.score[1].points[10]);
   }
-  doc.score[1].Points[11].x += 1;
+  doc.score[1].points[11].x += 1;
   const std::size_t before = history.Bytes();
   history.Record("stroke", doc, kScorePart);
   state.counters["bytes_per_step"] = double(history.Bytes() - before);
@@ -39,7 +39,7 @@ void BM_RecordStrokeStep(benchmark::State& state) {
   DocumentHistory history(doc);
   int i = 0;
   for (auto _ : state) {
-    doc.score[i % 5].Points[i % 500].x += 1;
+    doc.score[i % 5].points[i % 500].x += 1;
     history.Record("stroke", doc, kScorePart);
     ++i;
   }
@@ -50,13 +50,13 @@ BENCHMARK(BM_RecordStrokeStep)->Unit(benchmark::kMillisecond);
 void BM_PictureStepUndoRedo(benchmark::State& state) {
   Document doc = FullDocument();
   DocumentHistory history(doc);
-  doc.MaskUndoImage = doc.MaskImage;
-  doc.MaskImage = Image(640, 480, 0x202020);
+  doc.maskUndo = doc.mask;
+  doc.mask = Image(640, 480, 0x202020);
   history.Record("contours", doc, kMaskPart);
   for (auto _ : state) {
     history.Undo(doc);
     history.Redo(doc);
-    benchmark::DoNotOptimize(doc.MaskImage->Pixels().data());
+    benchmark::DoNotOptimize(doc.mask->Pixels().data());
   }
 }
 BENCHMARK(BM_PictureStepUndoRedo)->Unit(benchmark::kMillisecond);

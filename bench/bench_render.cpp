@@ -52,7 +52,7 @@ void BM_DrawFramesAccumulating(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFramesAccumulating)->Unit(benchmark::kMillisecond);
 
-// The worst case of the chain redraws: every track one wide Bezire run over all 500
+// The worst case of the chain redraws: every track one wide Bezier run over all 500
 // frames, so each track redraws a growing chain 166 times.
 void BM_DrawScoreLongWideChains(benchmark::State& state) {
   Score score{};
@@ -66,11 +66,11 @@ void BM_DrawScoreLongWideChains(benchmark::State& state) {
     for (int f = 0; f < kFrameCount; ++f) {
       at.x = std::clamp(at.x + next(41) - 20, 0, 639);
       at.y = std::clamp(at.y + next(41) - 20, 0, 479);
-      track.Points[f] = at;
-      track.PenColors[f] = RGB(std::uint8_t(next(256)), 0, 0);
-      track.PenSizes[f] = 9;
-      track.Used[f] = 1;
-      track.Modes[f] = ModeCode(DrawMode::Bezire);
+      track.points[f] = at;
+      track.penColors[f] = RGB(std::uint8_t(next(256)), 0, 0);
+      track.penSizes[f] = 9;
+      track.used[f] = 1;
+      track.modes[f] = ModeCode(DrawMode::Bezier);
     }
   }
   const Image background(640, 480, kWhite);

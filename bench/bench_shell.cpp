@@ -28,9 +28,9 @@ constexpr Setup kSetups[] = {
 std::unique_ptr<MainWindow> MakeWindow(ScriptedQuestions& questions, const Setup& s) {
   auto window = std::make_unique<MainWindow>(questions);
   window->doc().score = MakeFullScore();
-  window->doc().BackgroundImage = Image(s.width, s.height, kWhite);
+  window->doc().background = Image(s.width, s.height, kWhite);
   window->findChild<QAction*>("wholeScoreAction")->setChecked(true);  // the whole score, every time
-  while (window->doc().ZoomFactor < s.zoom) {
+  while (window->Zoom() < s.zoom) {
     window->ZoomIn();
   }
   window->RefreshDisplay();

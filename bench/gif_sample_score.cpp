@@ -39,13 +39,13 @@ int main(int argc, char** argv) {
     if (!fills) {
       for (pirukado::Track& track : doc.score) {
         for (int f = 0; f < pirukado::kFrameCount; ++f) {
-          if (track.Modes[std::size_t(f)] == pirukado::ModeCode(pirukado::DrawMode::Fill)) {
-            track.Used[std::size_t(f)] = 0;
+          if (track.modes[std::size_t(f)] == pirukado::ModeCode(pirukado::DrawMode::Fill)) {
+            track.used[std::size_t(f)] = 0;
           }
         }
       }
     }
-    doc.BackgroundImage = pirukado::Image(width, height, pirukado::kWhite);
+    doc.background = pirukado::Image(width, height, pirukado::kWhite);
     pirukado::SaveScoreFile(out, doc);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "gif_sample_score: %s\n", e.what());

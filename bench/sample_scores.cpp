@@ -54,7 +54,7 @@ class TrackWriter {
       at.x = std::clamp(at.x + random_.Between(-25, 25), -10, kWidth + 10);
       at.y = std::clamp(at.y + random_.Between(-25, 25), -10, kHeight + 10);
       Put(mode, at, size);
-      track_.PenColors[frame_ - 1] = color;
+      track_.penColors[frame_ - 1] = color;
     }
   }
 
@@ -99,18 +99,18 @@ void FillTrack(Track& track, Random& random) {
       // fitting whole curves.
       if (random.Chance(30)) w.Stroke(DrawMode::Pen, 1, at, color, size);
       const int count = random.Chance(50) ? 3 * random.Between(1, 10) : random.Between(2, 31);
-      w.Stroke(DrawMode::Bezire, count, at, color, size);
+      w.Stroke(DrawMode::Bezier, count, at, color, size);
       if (random.Chance(40) && w.Free() > 0) w.Put(DrawMode::PolyFill, {}, size);
     } else if (pick < 60) {
       w.Put(DrawMode::Dot, at, random.Between(0, 10));
     } else if (pick < 94) {
-      static constexpr DrawMode kShapes[] = {DrawMode::Rect,     DrawMode::Arc,
-                                             DrawMode::FillRect, DrawMode::FillArc,
-                                             DrawMode::Round,    DrawMode::FilRound};
+      static constexpr DrawMode kShapes[] = {DrawMode::Rect,     DrawMode::Ellipse,
+                                             DrawMode::FillRect, DrawMode::FillEllipse,
+                                             DrawMode::RoundRect,    DrawMode::FillRoundRect};
       const DrawMode mode = kShapes[random.Between(0, 5)];
       const Rect r = w.RandomRect();
-      w.Put(mode, {r.Left, r.Top}, size, r);
-      if (mode == DrawMode::Rect || mode == DrawMode::Arc || mode == DrawMode::Round) {
+      w.Put(mode, {r.left, r.top}, size, r);
+      if (mode == DrawMode::Rect || mode == DrawMode::Ellipse || mode == DrawMode::RoundRect) {
         lastOutline = r;
         haveOutline = true;
       }
@@ -119,8 +119,8 @@ void FillTrack(Track& track, Random& random) {
       // then a seed anywhere (which may flood a large part of the picture).
       Point seed = at;
       if (haveOutline && random.Chance(85)) {
-        seed = {(lastOutline.Left + lastOutline.Right) / 2,
-                (lastOutline.Top + lastOutline.Bottom) / 2};
+        seed = {(lastOutline.left + lastOutline.right) / 2,
+                (lastOutline.top + lastOutline.bottom) / 2};
       }
       w.Put(DrawMode::Fill, seed, 1);
     }

@@ -33,13 +33,13 @@ inline Score ScoreFrom(FuzzedDataProvider& in, int lastFrame, int width, int hei
   for (int i = 0; i < cells && in.remaining_bytes() > 0; ++i) {
     Track& t = score[std::size_t(in.ConsumeIntegralInRange(0, kTrackCount - 1))];
     const auto f = std::size_t(in.ConsumeIntegralInRange(0, lastFrame));
-    t.Used[f] = 1;
-    t.Modes[f] = in.ConsumeIntegralInRange<std::uint8_t>(0, 14);
-    t.Points[f] = Point{coordinate(width), coordinate(height)};
-    t.PenColors[f] = in.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF;
-    t.BrushColors[f] = in.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF;
-    t.PenSizes[f] = in.ConsumeIntegralInRange<std::uint8_t>(0, 12);
-    t.Rects[f] = Rect{coordinate(width), coordinate(height), coordinate(width), coordinate(height)};
+    t.used[f] = 1;
+    t.modes[f] = in.ConsumeIntegralInRange<std::uint8_t>(0, 14);
+    t.points[f] = Point{coordinate(width), coordinate(height)};
+    t.penColors[f] = in.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF;
+    t.brushColors[f] = in.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF;
+    t.penSizes[f] = in.ConsumeIntegralInRange<std::uint8_t>(0, 12);
+    t.rects[f] = Rect{coordinate(width), coordinate(height), coordinate(width), coordinate(height)};
   }
   return score;
 }

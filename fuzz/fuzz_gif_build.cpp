@@ -52,10 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   options.fastReduction = in.ConsumeBool();
   const std::size_t undoBudget = in.ConsumeIntegralInRange<std::size_t>(1, 4096);
   Document doc;
-  doc.BackgroundImage = Image(width, height, in.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF);
-  doc.view.LaserView = in.ConsumeBool();
-  doc.view.PenView = in.ConsumeBool();
-  if (doc.view.PenView) doc.PenImage = Image(3, 2, in.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF);
+  doc.background = Image(width, height, in.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF);
+  doc.view.laserView = in.ConsumeBool();
+  doc.view.penView = in.ConsumeBool();
+  if (doc.view.penView) doc.penPicture = Image(3, 2, in.ConsumeIntegral<std::uint32_t>() & 0xFFFFFF);
   for (auto& wait : doc.frameWaits) wait = in.ConsumeIntegralInRange(-2, 70000);
   doc.score = fuzz::ScoreFrom(in, 12, width, height, 16);
 
@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   for (const bool backwards : {false, true}) {
-    doc.view.ReversePlay = backwards;
+    doc.view.reversePlay = backwards;
     PIRUKADO_FUZZ_CHECK(DecodesWithGiflib(BuildGifBytes(doc, options)));
   }
   return 0;

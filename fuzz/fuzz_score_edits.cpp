@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int width = in.ConsumeIntegralInRange(1, 16384);
   const int height = in.ConsumeIntegralInRange(1, 16384);
   GridPosition pos;
-  pos.Row = in.ConsumeIntegralInRange(0, kTrackCount - 1);
+  pos.track = in.ConsumeIntegralInRange(0, kTrackCount - 1);
   pos.Col = in.ConsumeIntegralInRange(1, kFrameCount);
   const int left = in.ConsumeIntegralInRange(1, kFrameCount);
   const int top = in.ConsumeIntegralInRange(0, kTrackCount - 1);
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SelectStroke(score, pos);
         break;
       default:
-        ExchangeTracks(score, count % 7 - 1, pos.Row);
+        ExchangeTracks(score, count % 7 - 1, pos.track);
         break;
     }
   } catch (const Error&) {

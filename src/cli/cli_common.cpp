@@ -169,13 +169,13 @@ Document LoadDocument(const std::string& scorePath, const PictureOptions& option
   doc.score = content.score;
   doc.frameWaits = content.frameWaits;
   // A given background takes the place of the white picture, which is then never made.
-  doc.BackgroundImage = options.background ? ReadPictureFile(*options.background)
+  doc.background = options.background ? ReadPictureFile(*options.background)
                                            : Image(content.width, content.height, kWhite);
-  if (options.penImage) doc.PenImage = ReadPictureFile(*options.penImage);
-  doc.view.PenView = options.penView;
-  doc.view.LaserView = options.laser;
-  doc.view.LaserColor = options.laserColor;
-  doc.view.LaserOrigin = options.laserOrigin;
+  if (options.penImage) doc.penPicture = ReadPictureFile(*options.penImage);
+  doc.view.penView = options.penView;
+  doc.view.laserView = options.laser;
+  doc.view.laserColor = options.laserColor;
+  doc.view.laserOrigin = options.laserOrigin;
   return doc;
 }
 

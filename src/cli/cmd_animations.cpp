@@ -68,7 +68,7 @@ PlaybackArgs ReadPlayback(Args& args, ReadMore more) {
   p.input = args.Positionals(1)[0];
   args.Finish();
   p.doc = LoadDocument(p.input, picture);
-  p.doc.view.ReversePlay = reverse;
+  p.doc.view.reversePlay = reverse;
   return p;
 }
 
@@ -90,7 +90,7 @@ int RunWebp(std::vector<std::string> rawArgs) {
   if (args.PrintHelpIfAsked({kWebpHelp, kPlaybackHelp, kPictureOptionsHelp})) return 0;
   WebpOptions options;
   const PlaybackArgs p = ReadPlayback(args, [&] {
-    if (auto q = args.Value("--quality")) options.LossyQuality = ParseInt(*q, 0, 100, "--quality");
+    if (auto q = args.Value("--quality")) options.lossyQuality = ParseInt(*q, 0, 100, "--quality");
   });
   options.zeroWaitPace = p.pace;
   WithProgress(p.quiet, [&](const ExportProgress& progress) {

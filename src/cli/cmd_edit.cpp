@@ -111,7 +111,7 @@ int RunEdit(std::vector<std::string> rawArgs) {
   // The grid position a user would have made: the selection over the frames and tracks,
   // the current cell at its top-left corner.
   GridPosition pos;
-  pos.Row = resample ? track : tracks.first;
+  pos.track = resample ? track : tracks.first;
   pos.Col = frames.first + 1;
   pos.selection = {frames.first + 1, resample ? track : tracks.first, frames.last + 1,
                    resample ? track : tracks.last};

@@ -84,7 +84,7 @@ int RunGif(std::vector<std::string> rawArgs) {
 
   CheckOutputIsNoInput(output, input, picture);
   Document doc = LoadDocument(input, picture);
-  doc.view.ReversePlay = reverse;
+  doc.view.reversePlay = reverse;
   GifReport report;
   if (!ShowsProgress(quiet)) {
     report = BuildGif(output, doc, options);

@@ -38,7 +38,7 @@ int RunRender(std::vector<std::string> argv) {
   CheckOutputIsNoInput(output, scorePath, options);
   Document doc = LoadDocument(scorePath, options);
   // The background is drawn on in place: no second picture of its size.
-  Image picture = std::move(doc.BackgroundImage);
+  Image picture = std::move(doc.background);
   Canvas canvas(picture);
   DrawScore(doc.score, lastTrack, lastFrame, canvas, outline, OverlaysOf(doc));
   WriteBmpFile(output, picture);

@@ -42,20 +42,20 @@ class AnimationCli : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    doc_.BackgroundImage = Image(64, 48, kWhite);
+    doc_.background = Image(64, 48, kWhite);
     // Every kind of cell, in two tracks at once, with a gap and waits short and long.
     for (int f = 0; f <= 8; ++f) {
       Put(doc_, 0, f, DrawMode::Pen, {4 + 6 * f, 40 - 4 * f}, RGB(30, 30, 160), 1 + f % 3);
     }
     Put(doc_, 0, 9, DrawMode::PolyFill, {0, 0}, RGB(200, 0, 0), 2, RGB(255, 220, 120));
     for (int f = 2; f <= 8; ++f) {
-      Put(doc_, 1, f, DrawMode::Bezire, {10 + 7 * f, 8 + (f % 3) * 12}, RGB(0, 140, 0), 2);
+      Put(doc_, 1, f, DrawMode::Bezier, {10 + 7 * f, 8 + (f % 3) * 12}, RGB(0, 140, 0), 2);
     }
     Put(doc_, 1, 10, DrawMode::FillRect, {0, 0}, RGB(90, 0, 90), 3, RGB(180, 180, 255),
         {40, 28, 60, 44});
     Put(doc_, 2, 13, DrawMode::Fill, {1, 1}, kBlack, 1, RGB(230, 255, 230));
     Put(doc_, 2, 14, DrawMode::Dot, {20, 10}, RGB(250, 120, 0), 3);
-    Put(doc_, 3, 15, DrawMode::Round, {0, 0}, kBlack, 1, kWhite, {2, 2, 30, 20});
+    Put(doc_, 3, 15, DrawMode::RoundRect, {0, 0}, kBlack, 1, kWhite, {2, 2, 30, 20});
     const std::int32_t waits[] = {0, 1, 2, 30, 0, 5,  65536 + 4, 12,
                                   0, 8, 3, 0,  0, 20, 1,         6};  // frames 11 and 12 are empty
     std::copy(std::begin(waits), std::end(waits), doc_.frameWaits.begin());
@@ -123,9 +123,9 @@ TEST_F(AnimationCli, FilesAreWhatTheCoreBuilds) {
   ASSERT_EQ(Run("webp " + scorePath_ + " -o " + Path("q.webp") + " --quality 70 --reverse"), 0)
       << stderr_;
   Document doc = doc_;
-  doc.view.ReversePlay = true;
+  doc.view.reversePlay = true;
   WebpOptions lossy;
-  lossy.LossyQuality = 70;
+  lossy.lossyQuality = 70;
   EXPECT_EQ(ReadWholeFile(Path("q.webp")), BuildWebpBytes(doc, lossy));
   ASSERT_EQ(Run("apng " + scorePath_ + " -o " + Path("r.png") + " --reverse"), 0) << stderr_;
   EXPECT_EQ(ReadWholeFile(Path("r.png")), BuildApngBytes(doc));

@@ -171,7 +171,7 @@ TEST_F(CliEdit, ResampleRetimesOneTrack) {
   Score expected = in;
   const int offsets[] = {0, 2, 5, 7};
   for (int i = 0; i < 4; ++i) SetCell(expected[2], 100 + i, MarkedCell(2, 100 + offsets[i]));
-  for (int f = 104; f <= 109; ++f) expected[2].Used[f] = 0;
+  for (int f = 104; f <= 109; ++f) expected[2].used[f] = 0;
   ExpectEdit({"--resample", "4", "--track", "2", "--frames", "100-109"}, expected, waits, 200, 200);
 
   // Frames 497..499 into 6: three land, three would pass frame 499 and are dropped.

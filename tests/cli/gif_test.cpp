@@ -32,7 +32,7 @@ class GifCli : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    doc_.BackgroundImage = Image(50, 40, kWhite);
+    doc_.background = Image(50, 40, kWhite);
     for (int f = 0; f < 12; ++f) {
       Cell c;
       c.used = 1;
@@ -91,7 +91,7 @@ TEST_F(GifCli, GifCommandWritesWhatTheBuildMakes) {
     ASSERT_EQ(Run("gif " + scorePath_ + " -o " + out + " " + c.args), 0) << stderr_;
     EXPECT_EQ(stderr_, "");  // no bar when stderr is not a terminal
     Document doc = doc_;
-    doc.view.ReversePlay = c.reverse;
+    doc.view.reversePlay = c.reverse;
     EXPECT_EQ(ReadWholeFile(out), BuildGifBytes(doc, c.options)) << c.args;
   }
   // Overlays come from the picture options.
@@ -101,9 +101,9 @@ TEST_F(GifCli, GifCommandWritesWhatTheBuildMakes) {
             0)
       << stderr_;
   Document doc = doc_;
-  doc.view.LaserView = true;
-  doc.view.LaserColor = RGB(0, 255, 0);
-  doc.view.LaserOrigin = {40, 2};
+  doc.view.laserView = true;
+  doc.view.laserColor = RGB(0, 255, 0);
+  doc.view.laserOrigin = {40, 2};
   EXPECT_EQ(ReadWholeFile(out), BuildGifBytes(doc, GifOptions{}));
 }
 
@@ -118,7 +118,7 @@ TEST_F(GifCli, ExactColoursAndTimingAreTheBuildsAndSaySo) {
   WriteBmpFile(Path("photo.bmp"), photo);
   // A dot in each of six frames, each frame a hundredth of a second.
   Document shortWaits;
-  shortWaits.BackgroundImage = Image(50, 40, kWhite);
+  shortWaits.background = Image(50, 40, kWhite);
   for (int f = 0; f < 6; ++f) {
     Cell c;
     c.used = 1;

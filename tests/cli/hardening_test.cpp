@@ -30,12 +30,12 @@ std::string WriteScore(const TempDir& dir, int width, int height,
   Score score{};
   for (int f = 0; f < frames; ++f) {
     Track& t = score[0];
-    t.Used[std::size_t(f)] = 1;
-    t.Modes[std::size_t(f)] = ModeCode(DrawMode::Pen);
-    t.Points[std::size_t(f)] =
+    t.used[std::size_t(f)] = 1;
+    t.modes[std::size_t(f)] = ModeCode(DrawMode::Pen);
+    t.points[std::size_t(f)] =
         across ? Point{f * 997 % width, f * 613 % height} : Point{f * 7 % width, f * 5 % height};
-    t.PenColors[std::size_t(f)] = RGB(std::uint8_t(f * 6), 0, 0);
-    t.PenSizes[std::size_t(f)] = 3;
+    t.penColors[std::size_t(f)] = RGB(std::uint8_t(f * 6), 0, 0);
+    t.penSizes[std::size_t(f)] = 3;
   }
   const std::string path = dir.File(name);
   WriteFileAtomically(path, EncodeScoreFile(score, FrameWaits{}, width, height));

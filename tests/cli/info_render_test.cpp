@@ -25,13 +25,13 @@ constexpr Color kGreen = RGB(0, 255, 0);
 void SetUsed(Score& s, int track, int frame, DrawMode mode, Point p, Color pen, Color brush,
              int penSize = 1, Rect r = {}) {
   Track& t = s[track];
-  t.Used[frame] = 1;
-  t.Modes[frame] = ModeCode(mode);
-  t.Points[frame] = p;
-  t.PenColors[frame] = pen;
-  t.BrushColors[frame] = brush;
-  t.PenSizes[frame] = std::uint8_t(penSize);
-  t.Rects[frame] = r;
+  t.used[frame] = 1;
+  t.modes[frame] = ModeCode(mode);
+  t.points[frame] = p;
+  t.penColors[frame] = pen;
+  t.brushColors[frame] = brush;
+  t.penSizes[frame] = std::uint8_t(penSize);
+  t.rects[frame] = r;
 }
 
 // On a 20 x 16 picture: track 0, frame 0 a filled rectangle (red outline, blue inside) over
@@ -56,7 +56,7 @@ TEST(CliInfo, PrintsSizeCellsAndLastUsedFrameAndTrack) {
   TempDir dir;
   Score s = SampleScore();
   SetUsed(s, 3, 41, DrawMode::Dot, {1, 1}, kRed, kRed, 2);
-  s[4].Modes[77] = ModeCode(DrawMode::Pen);  // an emptied cell: Used is 0
+  s[4].modes[77] = ModeCode(DrawMode::Pen);  // an emptied cell: Used is 0
   const CliResult r = RunCli(dir, {"info", WriteScore(dir, s, 640, 480)});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,

@@ -33,7 +33,7 @@ class CliMetaTest : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     Document doc;
-    doc.BackgroundImage = Image(80, 50);
+    doc.background = Image(80, 50);
     SetCell(doc.score[0], 0, Cell{{5, 5}, RGB(255, 0, 0), RGB(0, 255, 0), 2, 1, 5, {5, 5, 30, 30}});
     SetCell(doc.score[1], 1, Cell{{10, 10}, 0, RGB(0, 0, 255), 1, 1, 2, {}});  // a Fill
     SetCell(doc.score[2], 2, Cell{{40, 10}, RGB(0, 0, 255), 0, 3, 1, 0, {}});
@@ -119,7 +119,7 @@ TEST_F(CliMetaTest, BadInputGivesOneLineStatusTwoAndNoFile) {
 
 TEST_F(CliMetaTest, TooLargeForWmfKeepsTheOldFile) {
   Document doc;
-  doc.BackgroundImage = Image(4000, 30);
+  doc.background = Image(4000, 30);
   SaveScoreFile(Path("wide.pkd"), doc);
   std::ofstream(Path("keep.wmf")) << "old";
   const Result r = Run(Path("wide.pkd") + " -o " + Path("keep.wmf"));

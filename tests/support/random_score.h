@@ -14,9 +14,9 @@ namespace pirukado::testing {
 inline Score RandomScore(std::uint32_t seed, int w, int h, int frames, bool fills) {
   std::mt19937 random(seed);
   auto between = [&](int lo, int hi) { return lo + int(random() % std::uint32_t(hi - lo + 1)); };
-  const DrawMode strokes[] = {DrawMode::Pen, DrawMode::Pen, DrawMode::Bezire};
-  const DrawMode shapes[] = {DrawMode::Rect,    DrawMode::Arc,   DrawMode::FillRect,
-                             DrawMode::FillArc, DrawMode::Round, DrawMode::FilRound,
+  const DrawMode strokes[] = {DrawMode::Pen, DrawMode::Pen, DrawMode::Bezier};
+  const DrawMode shapes[] = {DrawMode::Rect,    DrawMode::Ellipse,   DrawMode::FillRect,
+                             DrawMode::FillEllipse, DrawMode::RoundRect, DrawMode::FillRoundRect,
                              DrawMode::Dot,     DrawMode::Fill,  DrawMode::PolyFill};
   Score score{};
   for (int t = 0; t < kTrackCount; ++t) {

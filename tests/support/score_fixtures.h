@@ -35,7 +35,7 @@ inline Score MarkedScore(DrawMode mode = DrawMode::Pen) {
 inline GridPosition At(int track, int frame, int firstFrame, int lastFrame, int topTrack,
                        int bottomTrack) {
   GridPosition p;
-  p.Row = track;
+  p.track = track;
   p.Col = frame + 1;
   p.selection = {firstFrame + 1, topTrack, lastFrame + 1, bottomTrack};
   return p;

@@ -21,7 +21,7 @@ struct DrawingTest : ::testing::Test, WindowFixture {
   const Track& track(int t) { return window->doc().score[t]; }
   void Tool(const char* button) { QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton); }
   void Zoom(int zoom) {
-    while (window->doc().ZoomFactor < zoom) {
+    while (window->Zoom() < zoom) {
       window->ZoomIn();
     }
   }
@@ -30,7 +30,7 @@ struct DrawingTest : ::testing::Test, WindowFixture {
   void Release(Qt::MouseButton b, QPoint p) { QTest::mouseRelease(image(), b, {}, p); }
   int UsedCells(int t) {
     int n = 0;
-    for (auto u : track(t).Used) {
+    for (auto u : track(t).used) {
       n += u != 0;
     }
     return n;
@@ -61,7 +61,7 @@ TEST_F(DrawingTest, FillClickAtZoomTwoRecordsThePicturePointAndThePressedColour)
   EXPECT_EQ(cell.penColor, 0x00AA00u);
   EXPECT_EQ(grid()->Col(), 2);
   QTest::mouseClick(image(), Qt::LeftButton, {}, QPoint(41, 61));
-  EXPECT_EQ(track(0).BrushColors[1], 0x00AA00u);
+  EXPECT_EQ(track(0).brushColors[1], 0x00AA00u);
   EXPECT_EQ(grid()->Col(), 3);
 }
 
@@ -85,7 +85,7 @@ TEST_F(DrawingTest, StrokeFromTheLastButOneFrameWrapsToTheFirst) {
   grid()->SetCurrentCell(499, 0);
   Stroke(3);
   for (int frame : {498, 499, 0, 1}) {
-    EXPECT_TRUE(track(0).Used[frame]) << frame;
+    EXPECT_TRUE(track(0).used[frame]) << frame;
   }
   EXPECT_EQ(UsedCells(0), 4);
   EXPECT_EQ(grid()->Col(), 3);
@@ -169,9 +169,9 @@ TEST_F(DrawingTest, ScreenFollowsAWidePenStroke) {
 TEST_F(DrawingTest, PointEditRightClickFindsAPointTwoPixelsAwayButNotThree) {
   Track& t = window->doc().score[1];
   for (int f = 3; f <= 6; ++f) {
-    t.Used[f] = 1;
-    t.Modes[f] = ModeCode(DrawMode::Pen);
-    t.Points[f] = {50 + 10 * f, 60};
+    t.used[f] = 1;
+    t.modes[f] = ModeCode(DrawMode::Pen);
+    t.points[f] = {50 + 10 * f, 60};
   }
   Tool("pointEditToolButton");
   // Frame 3 holds (80, 60); at zoom 1 its display pixel is (90, 70).
@@ -183,13 +183,13 @@ TEST_F(DrawingTest, PointEditRightClickFindsAPointTwoPixelsAwayButNotThree) {
   const GridPosition p = grid()->Position();
   EXPECT_EQ(p.selection, (GridSelection{4, 1, 7, 1}));
   EXPECT_EQ(p.Col, 7);
-  EXPECT_EQ(p.Row, 1);
+  EXPECT_EQ(p.track, 1);
   EXPECT_EQ(Find<QLabel>("selectionLabel")->text(), "L=4 R=7 W=4");
   EXPECT_EQ(Find<QLabel>("modeLabel")->text(), "Pen");
 }
 
 TEST_F(DrawingTest, PickerOverTheMarginPicksWhiteAndOverThePictureItsColour) {
-  window->doc().BackgroundImage = Image(200, 200, 0x336699);
+  window->doc().background = Image(200, 200, 0x336699);
   window->RefreshDisplay();
   Tool("pickerToolButton");
   QTest::mouseClick(image(), Qt::LeftButton, {}, QPoint(50, 50));
@@ -206,9 +206,9 @@ TEST_F(DrawingTest, PickerOverTheMarginPicksWhiteAndOverThePictureItsColour) {
 
 TEST_F(DrawingTest, PointerCrossGoesThroughTheCurrentCellsPoint) {
   Track& t = window->doc().score[0];
-  t.Used[0] = 1;
-  t.Modes[0] = ModeCode(DrawMode::Dot);
-  t.Points[0] = {20, 30};
+  t.used[0] = 1;
+  t.modes[0] = ModeCode(DrawMode::Dot);
+  t.points[0] = {20, 30};
   Zoom(2);
   window->RefreshDisplay();
   EXPECT_EQ(image()->ShownPixel(60, 5), kWhite);
@@ -230,7 +230,7 @@ TEST_F(DrawingTest, RangeDraggedUpwardsKeepsTheRowWhereItBegan) {
   QTest::mouseMove(viewport, to);
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, to);
   const GridPosition p = grid()->Position();
-  EXPECT_EQ(p.Row, 3);
+  EXPECT_EQ(p.track, 3);
   EXPECT_EQ(p.Col, 5);
   EXPECT_EQ(p.selection, (GridSelection{5, 1, 8, 3}));
   EXPECT_EQ(Find<QLabel>("selectionLabel")->text(), "L=5 R=8 W=4");
@@ -245,10 +245,10 @@ TEST_F(DrawingTest, MovingOverTheGridShowsTheColumn) {
 
 TEST_F(DrawingTest, ArrowKeysOnTheGridMoveTheCellAndRedraw) {
   Track& t = window->doc().score[0];
-  t.Used[1] = 1;
-  t.Modes[1] = ModeCode(DrawMode::Fill);
-  t.PenColors[1] = 0x111111;
-  t.BrushColors[1] = 0x222222;
+  t.used[1] = 1;
+  t.modes[1] = ModeCode(DrawMode::Fill);
+  t.penColors[1] = 0x111111;
+  t.brushColors[1] = 0x222222;
   window->doc().frameWaits[1] = 35;
   grid()->setFocus();
   QTest::keyClick(grid(), Qt::Key_Right);
@@ -267,12 +267,12 @@ TEST_F(DrawingTest, ArrowKeysOnTheGridMoveTheCellAndRedraw) {
 // A dot of radius 3 in red at (50, 50) of a track and frame.
 void PutDot(Score& score, int track, int frame) {
   Track& t = score[track];
-  t.Used[frame] = 1;
-  t.Modes[frame] = ModeCode(DrawMode::Dot);
-  t.Points[frame] = {50, 50};
-  t.PenColors[frame] = 0x0000FF;
-  t.BrushColors[frame] = 0x0000FF;
-  t.PenSizes[frame] = 3;
+  t.used[frame] = 1;
+  t.modes[frame] = ModeCode(DrawMode::Dot);
+  t.points[frame] = {50, 50};
+  t.penColors[frame] = 0x0000FF;
+  t.brushColors[frame] = 0x0000FF;
+  t.penSizes[frame] = 3;
 }
 
 TEST_F(DrawingTest, DisplayDrawsTheScoreUpToTheCurrentCellOrWholeWithTheWholeScoreSwitch) {
@@ -284,7 +284,7 @@ TEST_F(DrawingTest, DisplayDrawsTheScoreUpToTheCurrentCellOrWholeWithTheWholeSco
   grid()->SetCurrentCell(1, 2);  // frame 0 of tracks 0..2
   window->RefreshDisplay();
   EXPECT_EQ(image()->ShownPixel(dot.x(), dot.y()), 0x0000FFu);
-  window->doc().score[2].Used[0] = 0;
+  window->doc().score[2].used[0] = 0;
   grid()->SetCurrentCell(6, 0);
   window->RefreshDisplay();
   EXPECT_EQ(image()->ShownPixel(dot.x(), dot.y()), 0x0000FFu);

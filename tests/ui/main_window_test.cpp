@@ -74,8 +74,8 @@ TEST_F(MainWindowTest, StartsWithTheDefaultsOfEverySetting) {
   const Document& doc = window->doc();
   EXPECT_EQ(doc.ZoomFactor, 1);
   EXPECT_EQ(doc.CurrentTool, 0);
-  EXPECT_EQ(doc.BackgroundImage.Width(), 200);
-  EXPECT_EQ(doc.view.LaserOrigin, (Point{1, 1}));
+  EXPECT_EQ(doc.background.Width(), 200);
+  EXPECT_EQ(doc.view.laserOrigin, (Point{1, 1}));
   // White picture inside a white margin, the dotted frame on the picture's edge.
   EXPECT_EQ(image()->ShownPixel(5, 5), kWhite);
   EXPECT_EQ(image()->ShownPixel(10, 10), kBlack);
@@ -156,10 +156,10 @@ TEST_F(MainWindowTest, EveryCommandIsOfferedAtStart) {
 }
 
 TEST_F(MainWindowTest, ZoomThreeShowsThePictureAtThirtyInASixHundredSixtyDisplay) {
-  window->doc().BackgroundImage = Image(200, 200, 0x0000FF);
+  window->doc().background = Image(200, 200, 0x0000FF);
   window->RefreshDisplay();
   ClickZoom(2);
-  EXPECT_EQ(window->doc().ZoomFactor, 3);
+  EXPECT_EQ(window->Zoom(), 3);
   EXPECT_EQ(image()->size(), QSize(660, 660));
   EXPECT_EQ(image()->ShownPixel(29, 100), kWhite);
   EXPECT_EQ(image()->ShownPixel(31, 100), 0x0000FFu);
@@ -176,11 +176,11 @@ TEST_F(MainWindowTest, ZoomMenuItemsStopAtOneAndSix) {
   auto* zoomIn = Find<QAction>("zoomInAction");
   auto* zoomOut = Find<QAction>("zoomOutAction");
   zoomOut->trigger();
-  EXPECT_EQ(window->doc().ZoomFactor, 1);
+  EXPECT_EQ(window->Zoom(), 1);
   for (int i = 0; i < 7; ++i) {
     zoomIn->trigger();
   }
-  EXPECT_EQ(window->doc().ZoomFactor, 6);
+  EXPECT_EQ(window->Zoom(), 6);
   EXPECT_EQ(Find<RadioGroup>("zoomGroup")->ItemIndex(), 5);
   EXPECT_EQ(image()->size(), QSize(1320, 1320));
   zoomOut->trigger();
@@ -213,11 +213,11 @@ TEST_F(MainWindowTest, CheckBoxesAndTheirMenuItemsStayEqual) {
   Find<QAction>("penViewAction")->trigger();
   Find<QAction>("reversePlayAction")->trigger();
   Find<QAction>("laserAction")->trigger();
-  EXPECT_TRUE(window->doc().view.PenView);
-  EXPECT_TRUE(window->doc().view.ReversePlay);
-  EXPECT_TRUE(window->doc().view.LaserView);
+  EXPECT_TRUE(window->doc().view.penView);
+  EXPECT_TRUE(window->doc().view.reversePlay);
+  EXPECT_TRUE(window->doc().view.laserView);
   QTest::mouseClick(Find<QCheckBox>("penViewCheck"), Qt::LeftButton, {}, QPoint(6, 8));
-  EXPECT_FALSE(window->doc().view.PenView);
+  EXPECT_FALSE(window->doc().view.penView);
   EXPECT_FALSE(Find<QAction>("penViewAction")->isChecked());
 }
 
@@ -270,7 +270,7 @@ TEST_F(MainWindowTest, EachToolChoosesItsCursor) {
   };
   for (const Case& c : cases) {
     QTest::mouseClick(Find<QToolButton>(c.button), Qt::LeftButton);
-    EXPECT_EQ(window->doc().CurrentTool, c.tool) << c.button;
+    EXPECT_EQ(window->CurrentTool(), c.tool) << c.button;
     EXPECT_TRUE(Find<QToolButton>(c.button)->isChecked());
     const QCursor cursor = image()->cursor();
     EXPECT_EQ(cursor.shape(), c.shape) << c.button;
@@ -289,16 +289,16 @@ TEST_F(MainWindowTest, EachToolChoosesItsCursor) {
 }
 
 TEST_F(MainWindowTest, DecliningTheCloseKeepsEverything) {
-  window->doc().score[2].Used[7] = 1;
-  window->doc().score[2].Points[7] = {4, 5};
+  window->doc().score[2].used[7] = 1;
+  window->doc().score[2].points[7] = {4, 5};
   questions.confirmations = {false};
   EXPECT_FALSE(window->close());
   EXPECT_TRUE(window->isVisible());
   ASSERT_EQ(questions.confirmsAsked.size(), 1);
   EXPECT_EQ(questions.confirmsAsked[0], QString::fromUtf8("終了してもよろしいですか?"));
-  EXPECT_EQ(window->doc().score[2].Used[7], 1);
-  EXPECT_EQ(window->doc().score[2].Points[7], (Point{4, 5}));
-  EXPECT_EQ(window->doc().BackgroundImage.Width(), 200);
+  EXPECT_EQ(window->doc().score[2].used[7], 1);
+  EXPECT_EQ(window->doc().score[2].points[7], (Point{4, 5}));
+  EXPECT_EQ(window->doc().background.Width(), 200);
 
   questions.confirmations = {true};
   QTest::mouseClick(Find<QPushButton>("exitButton"), Qt::LeftButton);
@@ -320,15 +320,15 @@ TEST_F(PenPictureTest, ReadablePenPictureIsLoadedAndDrawnAtThePenPosition) {
   pen.setPixelColor(2, 1, QColor(0, 0, 255));
   ASSERT_TRUE(pen.save("iconbmp.bmp", "BMP"));
   MainWindow window(questions);
-  ASSERT_TRUE(window.doc().PenImage.has_value());
-  EXPECT_EQ(window.doc().PenImage->Width(), 4);
-  EXPECT_EQ(window.doc().PenImage->Height(), 3);
+  ASSERT_TRUE(window.doc().penPicture.has_value());
+  EXPECT_EQ(window.doc().penPicture->Width(), 4);
+  EXPECT_EQ(window.doc().penPicture->Height(), 3);
 
   Track& t = window.doc().score[0];
-  t.Used[0] = 1;
-  t.Modes[0] = ModeCode(DrawMode::Pen);
-  t.Points[0] = {50, 60};
-  t.PenSizes[0] = 1;
+  t.used[0] = 1;
+  t.modes[0] = ModeCode(DrawMode::Pen);
+  t.points[0] = {50, 60};
+  t.penSizes[0] = 1;
   window.findChild<QAction*>("penViewAction")->trigger();
   // Bottom-left corner on the point: pixel (2, 1) of the pen lands on (52, 58).
   EXPECT_EQ(Child<PictureViewWidget>(&window, "pictureView")->ShownPixel(62, 68), 0xFF0000u);
@@ -341,15 +341,15 @@ TEST_F(PenPictureTest, UnreadablePenPictureIsLeftOutAndStartUpGoesOn) {
   bad.write("BM this is not a picture");
   bad.close();
   MainWindow window(questions);
-  EXPECT_FALSE(window.doc().PenImage.has_value());
-  EXPECT_EQ(window.doc().BackgroundImage.Width(), 200);
+  EXPECT_FALSE(window.doc().penPicture.has_value());
+  EXPECT_EQ(window.doc().background.Width(), 200);
   EXPECT_EQ(Child<PictureViewWidget>(&window, "pictureView")->size(), QSize(220, 220));
   EXPECT_TRUE(questions.errors.isEmpty());
 }
 
 TEST_F(PenPictureTest, NoPenPictureLeavesItAbsent) {
   MainWindow window(questions);
-  EXPECT_FALSE(window.doc().PenImage.has_value());
+  EXPECT_FALSE(window.doc().penPicture.has_value());
 }
 
 // A question that fails is reported through the same interface and the window carries on.

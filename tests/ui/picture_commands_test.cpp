@@ -138,7 +138,7 @@ struct DialogTest : ::testing::Test {
 TEST_F(DialogTest, NewBackgroundOpensAtThePictureSizeAndMakesAPictureOfTheSwatchColour) {
   EXPECT_EQ(dialog->objectName(), "newBackgroundDialog");
   EXPECT_EQ(dialog->size(), QSize(230, 170));
-  doc().BackgroundImage = Image(640, 480);
+  doc().background = Image(640, 480);
   colorAnswers = {kRed, std::nullopt};
   WhenShown([&] {
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("背景新規作成"));
@@ -155,14 +155,14 @@ TEST_F(DialogTest, NewBackgroundOpensAtThePictureSizeAndMakesAPictureOfTheSwatch
     QTest::mouseClick(OkButton(), Qt::LeftButton);
   });
   QTest::mouseClick(Child<QPushButton>(window.get(), "newBackgroundButton"), Qt::LeftButton);
-  EXPECT_EQ(doc().BackgroundImage, Image(30, 20, kRed));
+  EXPECT_EQ(doc().background, Image(30, 20, kRed));
   // The colour dialog opens where it was last left (black at first), not at the swatch.
   EXPECT_EQ(colorStarts, (std::vector<Color>{kBlack, kRed}));
   EXPECT_EQ(PictureView(window.get())->size(), QSize(50, 40));
 }
 
 TEST_F(DialogTest, CancelOrEscChangesNothing) {
-  const Image before = doc().BackgroundImage;
+  const Image before = doc().background;
   colorAnswers = {kRed};
   WhenShown([&] {
     XBox()->SetValue(30);
@@ -171,7 +171,7 @@ TEST_F(DialogTest, CancelOrEscChangesNothing) {
   });
   window->NewBackground();
   EXPECT_TRUE(dialog->Cancelled());
-  EXPECT_EQ(doc().BackgroundImage, before);
+  EXPECT_EQ(doc().background, before);
 
   WhenShown([&] {
     // Cleared on every showing.
@@ -181,7 +181,7 @@ TEST_F(DialogTest, CancelOrEscChangesNothing) {
   });
   window->NewBackground();
   EXPECT_TRUE(dialog->Cancelled());
-  EXPECT_EQ(doc().BackgroundImage, before);
+  EXPECT_EQ(doc().background, before);
 }
 
 TEST_F(DialogTest, TitleBarCloseCountsAsOk) {
@@ -192,7 +192,7 @@ TEST_F(DialogTest, TitleBarCloseCountsAsOk) {
   });
   window->NewBackground();
   EXPECT_FALSE(dialog->Cancelled());
-  EXPECT_EQ(doc().BackgroundImage, Image(50, 40, kWhite));
+  EXPECT_EQ(doc().background, Image(50, 40, kWhite));
 }
 
 // A number beyond a box's range never goes by unseen: the box shows the limit at once and
@@ -249,13 +249,13 @@ TEST_F(DialogTest, ANewPictureIsMadeAtTheSizeTheBoxesShow) {
     QTest::keyClick(XBox(), Qt::Key_Return);
   });
   window->NewBackground();
-  EXPECT_EQ(doc().BackgroundImage.Width(), 1000);
-  EXPECT_EQ(doc().BackgroundImage.Height(), 10);
+  EXPECT_EQ(doc().background.Width(), 1000);
+  EXPECT_EQ(doc().background.Height(), 10);
 }
 
 TEST_F(DialogTest, LaserSettingsAllowZeroAndPutTheDialogBack) {
-  doc().view.LaserOrigin = Point{-5, 1500};
-  doc().view.LaserColor = kBlue;
+  doc().view.laserOrigin = Point{-5, 1500};
+  doc().view.laserColor = kBlue;
   Child<SpinEdit>(window.get(), "penSizeBox")->setFocus();
   WhenShown([&] {
     EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("レーザー設定"));
@@ -270,8 +270,8 @@ TEST_F(DialogTest, LaserSettingsAllowZeroAndPutTheDialogBack) {
     QTest::mouseClick(OkButton(), Qt::LeftButton);
   });
   QTest::mouseClick(Child<QPushButton>(window.get(), "laserSettingsButton"), Qt::LeftButton);
-  EXPECT_EQ(doc().view.LaserOrigin, (Point{0, 0}));
-  EXPECT_EQ(doc().view.LaserColor, kBlue);
+  EXPECT_EQ(doc().view.laserOrigin, (Point{0, 0}));
+  EXPECT_EQ(doc().view.laserColor, kBlue);
   EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("背景新規作成"));
   EXPECT_EQ(XBox()->MinValue(), 10);
   EXPECT_EQ(YBox()->MinValue(), 10);
@@ -284,11 +284,11 @@ TEST_F(DialogTest, LaserSettingsAllowZeroAndPutTheDialogBack) {
     QTest::mouseClick(OkButton(), Qt::LeftButton);
   });
   window->NewBackground();
-  EXPECT_EQ(doc().BackgroundImage, Image(200, 200, kBlue));
+  EXPECT_EQ(doc().background, Image(200, 200, kBlue));
 }
 
 TEST_F(DialogTest, CancelledLaserSettingsKeepTheLaserAndStillPutTheDialogBack) {
-  doc().view.LaserOrigin = Point{7, 8};
+  doc().view.laserOrigin = Point{7, 8};
   colorAnswers = {kRed};
   WhenShown([&] {
     XBox()->SetValue(0);
@@ -296,8 +296,8 @@ TEST_F(DialogTest, CancelledLaserSettingsKeepTheLaserAndStillPutTheDialogBack) {
     QTest::mouseClick(CancelButton(), Qt::LeftButton);
   });
   window->OpenLaserSettings();
-  EXPECT_EQ(doc().view.LaserOrigin, (Point{7, 8}));
-  EXPECT_EQ(doc().view.LaserColor, kBlack);
+  EXPECT_EQ(doc().view.laserOrigin, (Point{7, 8}));
+  EXPECT_EQ(doc().view.laserColor, kBlack);
   EXPECT_EQ(dialog->windowTitle(), QString::fromUtf8("背景新規作成"));
   EXPECT_EQ(XBox()->MinValue(), 10);
   EXPECT_EQ(YBox()->MinValue(), 10);
@@ -389,9 +389,9 @@ TEST_F(CommandsTest, AJpegInAFolderNamedBackupBecomesTheBackground) {
   }
   EXPECT_EQ(types[1].patterns, "*");
   EXPECT_TRUE(questions.errors.isEmpty()) << questions.errors.join("\n").toStdString();
-  ASSERT_EQ(doc().BackgroundImage.Width(), 40);
-  ASSERT_EQ(doc().BackgroundImage.Height(), 30);
-  const Color c = doc().BackgroundImage.Pixel(20, 15);
+  ASSERT_EQ(doc().background.Width(), 40);
+  ASSERT_EQ(doc().background.Height(), 30);
+  const Color c = doc().background.Pixel(20, 15);
   EXPECT_GT(RedOf(c), 240);
   EXPECT_LT(GreenOf(c), 16);
   EXPECT_LT(BlueOf(c), 16);
@@ -415,7 +415,7 @@ TEST_F(CommandsTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
                       .arg(truncated)},
       {text, QString::fromUtf8("「%1」は読める形式の画像ではありません。").arg(text)},
   };
-  const Image before = doc().BackgroundImage;
+  const Image before = doc().background;
   for (const char* command : {"openBackgroundButton", "openMaskButton", "openPenPictureButton"}) {
     for (const QString& path : {truncated, text}) {
       questions.errors.clear();
@@ -423,9 +423,9 @@ TEST_F(CommandsTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
       Click(command);
       ASSERT_EQ(questions.errors.size(), 1) << command;
       EXPECT_EQ(questions.errors[0], expected[path]) << questions.errors[0].toStdString();
-      EXPECT_EQ(doc().BackgroundImage, before);
-      EXPECT_FALSE(doc().MaskImage.has_value());
-      EXPECT_FALSE(doc().PenImage.has_value());
+      EXPECT_EQ(doc().background, before);
+      EXPECT_FALSE(doc().mask.has_value());
+      EXPECT_FALSE(doc().penPicture.has_value());
       EXPECT_FALSE(ShowMaskButton(window.get())->isEnabled());
     }
   }
@@ -433,10 +433,10 @@ TEST_F(CommandsTest, AFileThatCannotBeReadIsNamedAndChangesNothing) {
 
 TEST_F(CommandsTest, CancellingTheOpenDialogDoesNothing) {
   questions.openFiles.push_back(std::nullopt);
-  const Image before = doc().BackgroundImage;
+  const Image before = doc().background;
   Click("openBackgroundButton");
   EXPECT_EQ(questions.openRequests.size(), 1u);
-  EXPECT_EQ(doc().BackgroundImage, before);
+  EXPECT_EQ(doc().background, before);
   EXPECT_TRUE(questions.errors.isEmpty());
 }
 
@@ -451,7 +451,7 @@ TEST_F(CommandsTest, PicturesOfEveryFormatQtReadsBecomeTheBackground) {
                         Case{"a.tiff", "TIFF"}, Case{"png-named.jpeg", "PNG"}}) {
     SCOPED_TRACE(c.name);
     questions.errors.clear();
-    doc().BackgroundImage = Image(5, 5, kBlue);
+    doc().background = Image(5, 5, kBlue);
     if (std::string(c.format) == "GIF") {
       // Qt writes no GIF; giflib does.
       ASSERT_TRUE(testing_gif::WriteStillGif(Path(c.name).toStdString(), picture));
@@ -463,7 +463,7 @@ TEST_F(CommandsTest, PicturesOfEveryFormatQtReadsBecomeTheBackground) {
     questions.openFiles.push_back(Path(c.name));
     Click("openBackgroundButton");
     EXPECT_TRUE(questions.errors.isEmpty()) << questions.errors.join("\n").toStdString();
-    EXPECT_EQ(doc().BackgroundImage, picture);
+    EXPECT_EQ(doc().background, picture);
   }
 }
 
@@ -471,25 +471,25 @@ TEST_F(CommandsTest, AMaskFileCreatesBothMaskPicturesAndShowsTheMask) {
   const Image mask = Picture({"....", ".r..", "..#.", "...."});
   questions.openFiles.push_back(SaveQt(mask, "mask.bmp", "BMP"));
   Item("openMaskAction")->trigger();
-  ASSERT_TRUE(doc().MaskImage.has_value());
-  EXPECT_EQ(*doc().MaskImage, mask);
-  EXPECT_EQ(doc().MaskUndoImage, doc().MaskImage);
+  ASSERT_TRUE(doc().mask.has_value());
+  EXPECT_EQ(*doc().mask, mask);
+  EXPECT_EQ(doc().maskUndo, doc().mask);
   EXPECT_TRUE(ShowMaskButton(window.get())->isEnabled());
   ExpectMaskShown(true);
   // Inside the dotted frame the display draws around the picture.
   EXPECT_EQ(Shown(1, 1), kRed);
-  EXPECT_EQ(doc().BackgroundImage, Image(200, 200, kWhite));
+  EXPECT_EQ(doc().background, Image(200, 200, kWhite));
 }
 
 TEST_F(CommandsTest, APenPictureKeepsItsPixelsAndItsCornerIsTheTransparentColour) {
   const Image pen = Picture({"mm#m", "m##m", "m#mm"});
   questions.openFiles.push_back(SaveQt(pen, "pen.bmp", "BMP"));
   Click("openPenPictureButton");
-  ASSERT_TRUE(doc().PenImage.has_value());
-  EXPECT_EQ(*doc().PenImage, pen);
+  ASSERT_TRUE(doc().penPicture.has_value());
+  EXPECT_EQ(*doc().penPicture, pen);
 
   // Drawn at a Pen cell with the pen view on, magenta is left out.
-  doc().BackgroundImage = Image(10, 10, kWhite);
+  doc().background = Image(10, 10, kWhite);
   Cell cell;
   cell.point = Point{2, 5};
   cell.used = 1;
@@ -507,7 +507,7 @@ TEST_F(CommandsTest, APenPictureKeepsItsPixelsAndItsCornerIsTheTransparentColour
 TEST_F(CommandsTest, PastingAMaskWhenNoneExistedCreatesBothAndShowsIt) {
   QGuiApplication::clipboard()->clear();
   Click("pasteMaskButton");
-  EXPECT_FALSE(doc().MaskImage.has_value());
+  EXPECT_FALSE(doc().mask.has_value());
   EXPECT_FALSE(ShowMaskButton(window.get())->isEnabled());
   ExpectMaskShown(false);
 
@@ -524,55 +524,55 @@ TEST_F(CommandsTest, PastingAMaskWhenNoneExistedCreatesBothAndShowsIt) {
   cell.rect = Rect{1, 1, 5, 5};
   SetCell(doc().score[0], 0, cell);
   Item("pasteMaskAction")->trigger();
-  ASSERT_TRUE(doc().MaskImage.has_value());
-  EXPECT_EQ(*doc().MaskImage, mask);
-  EXPECT_EQ(*doc().MaskUndoImage, mask);
+  ASSERT_TRUE(doc().mask.has_value());
+  EXPECT_EQ(*doc().mask, mask);
+  EXPECT_EQ(*doc().maskUndo, mask);
   EXPECT_TRUE(ShowMaskButton(window.get())->isEnabled());
   ExpectMaskShown(true);
   EXPECT_EQ(Shown(1, 1), kBlue);   // the outline
   EXPECT_EQ(Shown(2, 2), kWhite);  // the mask inside it, not filled
-  EXPECT_EQ(doc().BackgroundImage, Image(200, 200, kWhite));
+  EXPECT_EQ(doc().background, Image(200, 200, kWhite));
 }
 
 TEST_F(CommandsTest, PastingABackgroundReplacesItAndNothingOnTheClipboardIsSaidSo) {
   QGuiApplication::clipboard()->clear();
-  const Image before = doc().BackgroundImage;
+  const Image before = doc().background;
   Click("pasteBackgroundButton");
-  EXPECT_EQ(doc().BackgroundImage, before);
+  EXPECT_EQ(doc().background, before);
   Click("pasteMaskButton");
-  EXPECT_FALSE(doc().MaskImage.has_value());
+  EXPECT_FALSE(doc().mask.has_value());
   EXPECT_EQ(questions.messages,
             QStringList(2, QString::fromUtf8("クリップボードに画像がありません")));
   const Image picture = Picture({"r#", "#r", ".."});
   QGuiApplication::clipboard()->setImage(ToQt(picture));
   Item("pasteBackgroundAction")->trigger();
-  EXPECT_EQ(doc().BackgroundImage, picture);
-  EXPECT_FALSE(doc().MaskImage.has_value());
+  EXPECT_EQ(doc().background, picture);
+  EXPECT_FALSE(doc().mask.has_value());
 }
 
 TEST_F(CommandsTest, ANewBlankBackgroundKeepsTheScoreAndTheMask) {
   QGuiApplication::clipboard()->setImage(ToQt(Picture({"r#", "#r"})));
   Click("pasteMaskButton");
-  const Image mask = *doc().MaskImage;
+  const Image mask = *doc().mask;
   PutTestCell();
   const Score score = doc().score;
   questions.sizeAndColorAnswers.push_back(SizeAndColorValues{10, 12, 100, kRed});
   Item("newBackgroundAction")->trigger();
   EXPECT_EQ(questions.sizeAndColorUses,
             std::vector<SizeAndColorUse>{SizeAndColorUse::NewBackground});
-  EXPECT_EQ(doc().BackgroundImage, Image(10, 12, kRed));
+  EXPECT_EQ(doc().background, Image(10, 12, kRed));
   EXPECT_EQ(doc().score, score);
-  EXPECT_EQ(*doc().MaskImage, mask);
+  EXPECT_EQ(*doc().mask, mask);
   questions.sizeAndColorAnswers.push_back(std::nullopt);
   Click("newBackgroundButton");
-  EXPECT_EQ(doc().BackgroundImage, Image(10, 12, kRed));
+  EXPECT_EQ(doc().background, Image(10, 12, kRed));
 }
 
 TEST_F(CommandsTest, ContoursInGreyOrWhiteWithProgressAndUndoTwiceRestores) {
   // No mask: nothing at all.
   Item("traceContoursAction")->trigger();
   Item("undoMaskAction")->trigger();
-  EXPECT_FALSE(doc().MaskImage.has_value());
+  EXPECT_FALSE(doc().mask.has_value());
 
   const Image mask = Picture({"#####", "#####", "##.##", "#####", "#####"});
   QGuiApplication::clipboard()->setImage(ToQt(mask));
@@ -585,13 +585,13 @@ TEST_F(CommandsTest, ContoursInGreyOrWhiteWithProgressAndUndoTwiceRestores) {
   });
   ASSERT_TRUE(Item("greyContoursAction")->isChecked());
   Item("traceContoursAction")->trigger();
-  const Image grey = *doc().MaskImage;
+  const Image grey = *doc().mask;
   // A white pixel among four black neighbours: 128 + 4 x 40, clamped; black gives the base.
   EXPECT_EQ(grey.Pixel(2, 2), 0xFFFFFFu);
   EXPECT_EQ(grey.Pixel(2, 1), 0x808080u);
   EXPECT_EQ(grey.Pixel(1, 1), 0x808080u);
   EXPECT_EQ(grey.Pixel(0, 0), kBlack);  // the border keeps its colour
-  EXPECT_EQ(*doc().MaskUndoImage, mask);
+  EXPECT_EQ(*doc().maskUndo, mask);
   EXPECT_EQ(progress,
             (std::vector<std::array<int, 3>>{{1, 1, 4}, {2, 1, 4}, {3, 1, 4}, {0, 0, 100}}));
   EXPECT_EQ(ProgressBar(window.get())->value(), 0);
@@ -599,24 +599,24 @@ TEST_F(CommandsTest, ContoursInGreyOrWhiteWithProgressAndUndoTwiceRestores) {
   EXPECT_EQ(Shown(1, 1), 0x808080u);
 
   Item("undoMaskAction")->trigger();
-  EXPECT_EQ(*doc().MaskImage, mask);
-  EXPECT_EQ(*doc().MaskUndoImage, grey);
+  EXPECT_EQ(*doc().mask, mask);
+  EXPECT_EQ(*doc().maskUndo, grey);
   Item("undoMaskAction")->trigger();
-  EXPECT_EQ(*doc().MaskImage, grey);
-  EXPECT_EQ(*doc().MaskUndoImage, mask);
+  EXPECT_EQ(*doc().mask, grey);
+  EXPECT_EQ(*doc().maskUndo, mask);
   Item("undoMaskAction")->trigger();
 
   // White base: black and white alone leave no outline.
   Item("greyContoursAction")->trigger();
   EXPECT_FALSE(Item("greyContoursAction")->isChecked());
   Item("traceContoursAction")->trigger();
-  EXPECT_EQ(doc().MaskImage->Pixel(2, 2), 0xFFFFFFu);
-  EXPECT_EQ(doc().MaskImage->Pixel(1, 2), 0xFFFFFFu);
-  EXPECT_EQ(doc().MaskImage->Pixel(0, 2), kBlack);
+  EXPECT_EQ(doc().mask->Pixel(2, 2), 0xFFFFFFu);
+  EXPECT_EQ(doc().mask->Pixel(1, 2), 0xFFFFFFu);
+  EXPECT_EQ(doc().mask->Pixel(0, 2), kBlack);
 }
 
 TEST_F(CommandsTest, TheTestButtonShowsThePlaybackWindowModallyThenFocusesTheGrid) {
-  doc().BackgroundImage = Image(100, 80, kRed);
+  doc().background = Image(100, 80, kRed);
   int openings = 0;
   PlaybackWindow* first = nullptr;
   auto closeWhenShown = [&] {
@@ -647,11 +647,11 @@ TEST_F(CommandsTest, ViewSwitchesEndEqualFromEitherSide) {
     std::function<bool()> flag;
   };
   const Twin twins[] = {
-      {"penViewCheck", "penViewAction", [&] { return doc().view.PenView; }},
+      {"penViewCheck", "penViewAction", [&] { return doc().view.penView; }},
       {"pointerCrossCheck", "pointerCrossAction",
        [&] { return Child<QCheckBox>(window.get(), "pointerCrossCheck")->isChecked(); }},
-      {"reversePlayCheck", "reversePlayAction", [&] { return doc().view.ReversePlay; }},
-      {"laserCheck", "laserAction", [&] { return doc().view.LaserView; }},
+      {"reversePlayCheck", "reversePlayAction", [&] { return doc().view.reversePlay; }},
+      {"laserCheck", "laserAction", [&] { return doc().view.laserView; }},
   };
   for (const Twin& t : twins) {
     auto* box = Child<QCheckBox>(window.get(), t.box);

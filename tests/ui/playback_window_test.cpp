@@ -46,7 +46,7 @@ void PutDot(Document& doc, int track, int frame, int x, int y) {
 
 struct PlaybackWindowTest : ::testing::Test {
   PlaybackWindowTest() {
-    doc.BackgroundImage = Image(64, 20, kWhite);
+    doc.background = Image(64, 20, kWhite);
     // Frames 0..3 each draw one dot, in different tracks, at x = 4, 12, 20, 28; frame 7
     // draws one at x = 60. Frames 4..6 are empty but still steps.
     for (int k = 0; k < 4; ++k) {
@@ -126,7 +126,7 @@ TEST_F(PlaybackWindowTest, ClientSizeFollowsThePictureWithAFloor) {
   };
   for (const Case& c : {Case{100, 80, {300, 240}}, Case{640, 480, {660, 540}},
                         Case{281, 180, {301, 240}}, Case{200, 181, {300, 241}}}) {
-    doc.BackgroundImage = Image(c.width, c.height);
+    doc.background = Image(c.width, c.height);
     Open();
     EXPECT_EQ(window->size(), c.client) << c.width << " x " << c.height;
     // The scroll bar spans the panel.
@@ -138,7 +138,7 @@ TEST_F(PlaybackWindowTest, ClientSizeFollowsThePictureWithAFloor) {
 // A picture larger than the screen is shown scaled down to fit it, with every button in
 // reach; a chosen zoom shows it at that scale, the rest reached by scrolling.
 TEST_F(PlaybackWindowTest, ALargePictureFitsTheScreenAndTheZoomCanBeChosen) {
-  doc.BackgroundImage = Image(3000, 2000, kWhite);
+  doc.background = Image(3000, 2000, kWhite);
   Open();
   const QSize screen = window->screen()->availableGeometry().size();
   EXPECT_LE(window->width(), screen.width());
@@ -176,7 +176,7 @@ TEST_F(PlaybackWindowTest, PlaysEveryStepInOrderWithItsWaitThenStartsAgain) {
 }
 
 TEST_F(PlaybackWindowTest, ReversedPlaybackUndrawsWithTheWaitsOfTheSteps) {
-  doc.view.ReversePlay = true;
+  doc.view.reversePlay = true;
   Open();
   Click(StartButton());
   EXPECT_EQ(DotsShown(), (std::vector<int>{0, 1, 2, 3, 7}));
@@ -209,7 +209,7 @@ TEST_F(PlaybackWindowTest, ASeekDuringAWaitGoesOnAfterTheChosenStep) {
 }
 
 TEST_F(PlaybackWindowTest, SeekingWhileIdleDrawsForwardEvenWhenReversed) {
-  doc.view.ReversePlay = true;
+  doc.view.reversePlay = true;
   Open();
   PositionBar()->setValue(2);
   EXPECT_EQ(Position(), "2");

@@ -251,7 +251,7 @@ TEST_F(SaveCommandsTest, AGifThatCannotBeMadeLeavesTheExistingFileAsItWas) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("old content");
   }
-  window->doc().BackgroundImage = Image(70000, 1, kWhite);  // too wide for a GIF
+  window->doc().background = Image(70000, 1, kWhite);  // too wide for a GIF
   Save(kGif, path);
   EXPECT_EQ(questions.errors.size(), 1);
   EXPECT_TRUE(questions.messages.isEmpty());
@@ -393,7 +393,7 @@ TEST_F(SaveCommandsTest, StillPicturesShowWhatTheDisplayShowsAtItsOwnSize) {
 }
 
 TEST_F(SaveCommandsTest, CopyingWithTheMaskViewCopiesTheMaskWithOutlines) {
-  window->doc().MaskImage = Image(200, 200, kYellow);
+  window->doc().mask = Image(200, 200, kYellow);
   auto* maskButton = Find<QToolButton>("showMaskButton");
   maskButton->setEnabled(true);
   maskButton->setChecked(true);

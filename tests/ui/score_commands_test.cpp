@@ -23,13 +23,13 @@ constexpr Color kRed = 0x0000FF;
 
 void PutCell(Score& score, int track, int frame, DrawMode mode, Point point) {
   Track& t = score[track];
-  t.Used[frame] = 1;
-  t.Modes[frame] = ModeCode(mode);
-  t.Points[frame] = point;
-  t.PenColors[frame] = kRed;
-  t.BrushColors[frame] = 0x00FF00;
-  t.PenSizes[frame] = 1;
-  t.Rects[frame] = Rect{point.x, point.y, point.x + 5, point.y + 7};
+  t.used[frame] = 1;
+  t.modes[frame] = ModeCode(mode);
+  t.points[frame] = point;
+  t.penColors[frame] = kRed;
+  t.brushColors[frame] = 0x00FF00;
+  t.penSizes[frame] = 1;
+  t.rects[frame] = Rect{point.x, point.y, point.x + 5, point.y + 7};
 }
 
 struct ScoreCommandsTest : ::testing::Test, WindowFixture {
@@ -56,8 +56,8 @@ struct ScoreCommandsTest : ::testing::Test, WindowFixture {
   Color Shown(Point picturePoint) {
     const int zoom = doc().ZoomFactor;
     return Find<PictureViewWidget>("pictureView")
-        ->ShownPixel((picturePoint.x + PictureMargin) * zoom,
-                     (picturePoint.y + PictureMargin) * zoom);
+        ->ShownPixel((picturePoint.x + kPictureMargin) * zoom,
+                     (picturePoint.y + kPictureMargin) * zoom);
   }
 };
 
@@ -104,11 +104,11 @@ TEST_F(ScoreCommandsTest, CopyAndDeleteWorkOnTheTrackOfTheCurrentCell) {
     ASSERT_EQ(grid()->Position().selection, (GridSelection{5, 1, 8, 3})) << c.how;
     Click("copyScoreButton");
     EXPECT_EQ(doc().clipboard.count, 4) << c.how;
-    EXPECT_EQ(doc().clipboard.cells.Points[0], (Point{10 * c.track + 4, c.track})) << c.how;
+    EXPECT_EQ(doc().clipboard.cells.points[0], (Point{10 * c.track + 4, c.track})) << c.how;
     Click("deleteScoreButton");
     for (int t = 0; t < kTrackCount; ++t) {
       for (int f = 4; f <= 7; ++f) {
-        EXPECT_EQ(doc().score[t].Used[f], t == c.track ? 0 : 1) << c.how << " track " << t;
+        EXPECT_EQ(doc().score[t].used[f], t == c.track ? 0 : 1) << c.how << " track " << t;
       }
     }
     EXPECT_TRUE(grid()->hasFocus());
@@ -118,7 +118,7 @@ TEST_F(ScoreCommandsTest, CopyAndDeleteWorkOnTheTrackOfTheCurrentCell) {
 TEST_F(ScoreCommandsTest, PasteWrapsFromTheLastFrameToTheFirst) {
   Score& score = doc().score;
   for (int f = 10; f <= 14; ++f) PutCell(score, 2, f, DrawMode::Pen, {f, 2 * f});
-  score[2].Used[12] = 0;  // an empty cell empties its target
+  score[2].used[12] = 0;  // an empty cell empties its target
   for (int f : {496, 497, 498, 499, 0, 1, 2}) PutCell(score, 2, f, DrawMode::Dot, {1, 1});
   const Track source = score[2];
 
@@ -138,8 +138,8 @@ TEST_F(ScoreCommandsTest, PasteWrapsFromTheLastFrameToTheFirst) {
 
 TEST_F(ScoreCommandsTest, PasteBeforeAnyCopyChangesAndRedrawsNothing) {
   PutCell(doc().score, 0, 0, DrawMode::Dot, {50, 50});
-  doc().score[0].PenSizes[0] = 3;
-  doc().score[0].BrushColors[0] = kRed;
+  doc().score[0].penSizes[0] = 3;
+  doc().score[0].brushColors[0] = kRed;
   const Score before = doc().score;
   Click("pasteScoreButton");
   EXPECT_EQ(doc().score, before);
@@ -155,16 +155,16 @@ TEST_F(ScoreCommandsTest, CutThenPasteOnTheFirstCutFrameRestoresTheCellsExactly)
   PutCell(score, 1, 4, DrawMode::Pen, {5, 6});
   PutCell(score, 1, 5, DrawMode::Rect, {7, 8});
   PutCell(score, 1, 6, DrawMode::Fill, {9, 10});
-  PutCell(score, 1, 8, DrawMode::Bezire, {11, 12});
-  score[1].Points[7] = {99, 98};  // an empty cell with old fields
+  PutCell(score, 1, 8, DrawMode::Bezier, {11, 12});
+  score[1].points[7] = {99, 98};  // an empty cell with old fields
   const Track original = score[1];
 
   DragCells(4, 1, 9, 1);
   Trigger("cutScoreAction");
   EXPECT_EQ(doc().clipboard.count, 6);
   for (int f = 3; f <= 8; ++f) {
-    EXPECT_EQ(score[1].Used[f], 0) << f;
-    EXPECT_EQ(score[1].Points[f], original.Points[f]) << f;  // only Used is cleared
+    EXPECT_EQ(score[1].used[f], 0) << f;
+    EXPECT_EQ(score[1].points[f], original.points[f]) << f;  // only Used is cleared
   }
   ClickCell(4, 1);
   Click("pasteScoreButton");
@@ -192,7 +192,7 @@ TEST_F(ScoreCommandsTest, ClearAsksFirstAndKeepsTheClipboard) {
   questions.confirmations = {true};
   Trigger("clearScoreAction");
   for (const Track& t : score) {
-    for (auto used : t.Used) EXPECT_EQ(used, 0);
+    for (auto used : t.used) EXPECT_EQ(used, 0);
   }
   EXPECT_EQ(doc().frameWaits, FrameWaits{});
   EXPECT_EQ(grid()->Position(), GridPosition{});
@@ -267,7 +267,7 @@ TEST_F(ScoreCommandsTest, DraggingRowZeroOntoRowThreeExchangesTracksZeroAndThree
   QTest::mouseRelease(viewport, Qt::LeftButton, {}, grid()->CellRect(0, 3).center());
   const int expectedPoint[] = {3, 1, 2, 0, 4};
   for (int t = 0; t < kTrackCount; ++t) {
-    EXPECT_EQ(doc().score[t].Points[0].x, expectedPoint[t]) << t;
+    EXPECT_EQ(doc().score[t].points[0].x, expectedPoint[t]) << t;
   }
   EXPECT_EQ(doc().frameWaits[0], 7);
   EXPECT_TRUE(grid()->hasFocus());
@@ -276,7 +276,7 @@ TEST_F(ScoreCommandsTest, DraggingRowZeroOntoRowThreeExchangesTracksZeroAndThree
 TEST_F(ScoreCommandsTest, DoubleClickSelectsTheStrokeAndShowsItComplete) {
   Score& score = doc().score;
   for (int i = 0; i < 20; ++i) PutCell(score, 2, 30 + i, DrawMode::Pen, {10 + 5 * i, 50});
-  PutCell(score, 2, 50, DrawMode::Bezire, {150, 150});  // another mode ends the run
+  PutCell(score, 2, 50, DrawMode::Bezier, {150, 150});  // another mode ends the run
   QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, grid()->CellRect(40, 2).center());
   EXPECT_EQ(grid()->Position(), (GridPosition{2, 50, {31, 2, 50, 2}}));
   EXPECT_EQ(Find<QLabel>("selectionLabel")->text(), "L=31 R=50 W=20");
@@ -290,11 +290,11 @@ TEST_F(ScoreCommandsTest, SavedScoreLoadsBackAndItsNameIsProposedNextTime) {
   const QString loaded = QDir(dir.path()).filePath("second.pkd");
   Score& score = doc().score;
   PutCell(score, 0, 0, DrawMode::Pen, {1, 2});
-  PutCell(score, 3, 499, DrawMode::FilRound, {30, 40});
+  PutCell(score, 3, 499, DrawMode::FillRoundRect, {30, 40});
   PutCell(score, 4, 9, DrawMode::Dot, {5, 6});
-  score[4].Used[9] = 0;  // emptied, its fields still stored
+  score[4].used[9] = 0;  // emptied, its fields still stored
   doc().frameWaits[3] = 25;
-  doc().BackgroundImage = Image(120, 80, 0x123456);
+  doc().background = Image(120, 80, 0x123456);
   const Score expected = score;
   const FrameWaits expectedWaits = doc().frameWaits;
 
@@ -325,7 +325,7 @@ TEST_F(ScoreCommandsTest, SavedScoreLoadsBackAndItsNameIsProposedNextTime) {
   EXPECT_TRUE(questions.errors.isEmpty());
   EXPECT_EQ(score, expected);
   EXPECT_EQ(doc().frameWaits, expectedWaits);
-  EXPECT_EQ(doc().BackgroundImage, Image(120, 80, kWhite));
+  EXPECT_EQ(doc().background, Image(120, 80, kWhite));
   EXPECT_EQ(grid()->Col(), 9);
   EXPECT_EQ(grid()->Row(), 1);
   EXPECT_EQ(Find<PictureViewWidget>("pictureView")->size(), QSize(140, 100));
@@ -354,9 +354,9 @@ TEST_F(ScoreCommandsTest, BadScoreFileShowsItsMessageAndChangesNothing) {
 
   PutCell(doc().score, 1, 1, DrawMode::Pen, {4, 4});
   doc().frameWaits[1] = 9;
-  doc().BackgroundImage = Image(150, 90, kRed);
+  doc().background = Image(150, 90, kRed);
   const Score score = doc().score;
-  const Image picture = doc().BackgroundImage;
+  const Image picture = doc().background;
   // The changes above were made behind the window's back; the first load takes them into
   // the history, so the next ones ask whether to save them first.
   questions.saveChoices = {SaveChoice::Discard, SaveChoice::Discard};
@@ -378,7 +378,7 @@ TEST_F(ScoreCommandsTest, BadScoreFileShowsItsMessageAndChangesNothing) {
 
   EXPECT_EQ(doc().score, score);
   EXPECT_EQ(doc().frameWaits[1], 9);
-  EXPECT_EQ(doc().BackgroundImage, picture);
+  EXPECT_EQ(doc().background, picture);
   Click("saveScoreButton");
   EXPECT_TRUE(questions.saveRequests.back().fileName.isEmpty());
 }
@@ -390,15 +390,15 @@ TEST_F(ScoreCommandsTest, PointScalingCancelledChangesNothingAndAcceptedScalesSc
   EXPECT_EQ(questions.sizeAndColorUses,
             std::vector<SizeAndColorUse>{SizeAndColorUse::PointScaling});
   EXPECT_EQ(doc().score, before);
-  EXPECT_EQ(doc().BackgroundImage.Width(), 200);
+  EXPECT_EQ(doc().background.Width(), 200);
 
   SizeAndColorValues half;
   half.percent = 50;
   questions.sizeAndColorAnswers = {half};
   Trigger("scalePointsAction");
-  EXPECT_EQ(doc().score[2].Points[7], (Point{50, 16}));
-  EXPECT_EQ(doc().BackgroundImage.Width(), 100);
-  EXPECT_EQ(doc().BackgroundImage.Height(), 100);
+  EXPECT_EQ(doc().score[2].points[7], (Point{50, 16}));
+  EXPECT_EQ(doc().background.Width(), 100);
+  EXPECT_EQ(doc().background.Height(), 100);
   EXPECT_EQ(Find<PictureViewWidget>("pictureView")->size(), QSize(120, 120));
 }
 
@@ -411,13 +411,13 @@ TEST_F(ScoreCommandsTest, FlipWorksOnTheSelectedBlockOrOnTheWholeScoreForOneColu
   for (int t = 1; t <= 3; ++t) {
     for (int f = 9; f <= 11; ++f) {
       const bool inBlock = t >= 2 && f <= 10;
-      EXPECT_EQ(doc().score[t].Points[f].x, inBlock ? 189 : 10) << t << "," << f;
+      EXPECT_EQ(doc().score[t].points[f].x, inBlock ? 189 : 10) << t << "," << f;
     }
   }
   ClickCell(40, 4);
   Trigger("flipLeftRightAction");
-  EXPECT_EQ(doc().score[2].Points[9].x, 10);
-  EXPECT_EQ(doc().score[1].Points[11].x, 189);
+  EXPECT_EQ(doc().score[2].points[9].x, 10);
+  EXPECT_EQ(doc().score[1].points[11].x, 189);
 }
 
 TEST_F(ScoreCommandsTest, LineToPolygonMarksTheCurrentCellAndMovesRight) {
@@ -441,7 +441,7 @@ TEST_F(ScoreCommandsTest, LineToPolygonMarksTheCurrentCellAndMovesRight) {
 
   grid()->SetCurrentCell(kLastFrameColumn, 1);
   Trigger("lineToPolygonAction");
-  EXPECT_EQ(doc().score[1].Modes[kLastFrame], ModeCode(DrawMode::PolyFill));
+  EXPECT_EQ(doc().score[1].modes[kLastFrame], ModeCode(DrawMode::PolyFill));
   EXPECT_EQ(grid()->Col(), kLastFrameColumn);
 }
 
@@ -451,17 +451,17 @@ TEST_F(ScoreCommandsTest, IntervalAdjustmentResamplesTheSelectedRun) {
   Find<SpinEdit>("intervalCountBox")->SetValue(3);
   Click("adjustIntervalButton");
   const Track& t = doc().score[0];
-  EXPECT_EQ(t.Points[10].x, 10);
-  EXPECT_EQ(t.Points[11].x, 12);
-  EXPECT_EQ(t.Points[12].x, 14);
-  for (int f = 13; f <= 15; ++f) EXPECT_EQ(t.Used[f], 0) << f;
+  EXPECT_EQ(t.points[10].x, 10);
+  EXPECT_EQ(t.points[11].x, 12);
+  EXPECT_EQ(t.points[12].x, 14);
+  for (int f = 13; f <= 15; ++f) EXPECT_EQ(t.used[f], 0) << f;
 }
 
 TEST_F(ScoreCommandsTest, ColourPenAndPointSetAndTakingTheCellsColours) {
   Score& score = doc().score;
   PutCell(score, 0, 0, DrawMode::Fill, {1, 1});
-  score[0].PenColors[0] = 0x111111;
-  score[0].BrushColors[0] = 0x222222;
+  score[0].penColors[0] = 0x111111;
+  score[0].brushColors[0] = 0x222222;
   window->RefreshDisplay();
   // A fill shows the colour it filled with first; clicking takes it as the drawing colour.
   QTest::mouseClick(Find<ColorShape>("cellDrawColorSwatch"), Qt::LeftButton);
@@ -476,13 +476,13 @@ TEST_F(ScoreCommandsTest, ColourPenAndPointSetAndTakingTheCellsColours) {
   DragCells(1, 0, 2, 0);
   Click("setColorsButton");
   Click("setPenSizeButton");
-  EXPECT_EQ(score[0].BrushColors[0], 0xAAAAAAu);  // the fill takes the drawing colour
-  EXPECT_EQ(score[0].PenColors[0], 0xBBBBBBu);
-  EXPECT_EQ(score[0].PenColors[1], 0xAAAAAAu);
-  EXPECT_EQ(score[0].BrushColors[1], 0xBBBBBBu);
-  EXPECT_EQ(score[0].PenSizes[0], 7);
-  EXPECT_EQ(score[0].PenSizes[1], 7);
-  EXPECT_EQ(score[0].PenSizes[2], 0);
+  EXPECT_EQ(score[0].brushColors[0], 0xAAAAAAu);  // the fill takes the drawing colour
+  EXPECT_EQ(score[0].penColors[0], 0xBBBBBBu);
+  EXPECT_EQ(score[0].penColors[1], 0xAAAAAAu);
+  EXPECT_EQ(score[0].brushColors[1], 0xBBBBBBu);
+  EXPECT_EQ(score[0].penSizes[0], 7);
+  EXPECT_EQ(score[0].penSizes[1], 7);
+  EXPECT_EQ(score[0].penSizes[2], 0);
 
   // Point set moves the point of a line cell and leaves a fill's alone.
   for (int col : {2, 1}) {
@@ -491,8 +491,8 @@ TEST_F(ScoreCommandsTest, ColourPenAndPointSetAndTakingTheCellsColours) {
     Find<SpinEdit>("pointYBox")->SetValue(88);
     Click("setPointButton");
   }
-  EXPECT_EQ(score[0].Points[1], (Point{77, 88}));
-  EXPECT_EQ(score[0].Points[0], (Point{1, 1}));
+  EXPECT_EQ(score[0].points[1], (Point{77, 88}));
+  EXPECT_EQ(score[0].points[0], (Point{1, 1}));
   EXPECT_EQ(Find<SpinEdit>("pointXBox")->Value(), 1);  // redrawn from the cell
 }
 

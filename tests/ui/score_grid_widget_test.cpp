@@ -108,9 +108,9 @@ TEST_F(ScoreGridWidgetTest, DragPastAnEdgeScrollsAndKeepsToTheNearestCell) {
   QTest::mouseRelease(View(), Qt::LeftButton, {}, QPoint(View()->width() + 5, Center(55, 0).y()));
   EXPECT_EQ(grid->LeftCol(), 50);
   const GridSelection s = grid->Position().selection;
-  EXPECT_EQ(s.Left, 55);
-  EXPECT_TRUE(View()->rect().contains(grid->CellRect(s.Right, 0)));
-  EXPECT_FALSE(View()->rect().contains(grid->CellRect(s.Right + 1, 0)));
+  EXPECT_EQ(s.left, 55);
+  EXPECT_TRUE(View()->rect().contains(grid->CellRect(s.right, 0)));
+  EXPECT_FALSE(View()->rect().contains(grid->CellRect(s.right + 1, 0)));
   EXPECT_EQ(grid->Col(), 55);
   EXPECT_EQ(grid->Row(), 1);
 }
@@ -172,16 +172,16 @@ TEST_F(ScoreGridWidgetTest, PaintsCellsInModeColoursAndSelectedCellsInTheSelecti
     DrawMode mode;
   } cells[] = {{0, DrawMode::Pen},
                {1, DrawMode::Fill},
-               {2, DrawMode::FilRound},
+               {2, DrawMode::FillRoundRect},
                {3, DrawMode::PointEdit},
                {4, DrawMode::Pen}};
   for (const auto& c : cells) {
-    t.Used[c.frame] = 1;
-    t.Modes[c.frame] = ModeCode(c.mode);
+    t.used[c.frame] = 1;
+    t.modes[c.frame] = ModeCode(c.mode);
   }
-  t.Modes[5] = ModeCode(DrawMode::Pen);  // not used: painted as an empty cell
-  t.Used[6] = 1;
-  t.Modes[6] = 200;                // no grid colour
+  t.modes[5] = ModeCode(DrawMode::Pen);  // not used: painted as an empty cell
+  t.used[6] = 1;
+  t.modes[6] = 200;                // no grid colour
   grid->SetSelection(5, 0, 5, 1);  // frame 4: used, but selected
   grid->RepaintGrid();
 

@@ -99,7 +99,7 @@ struct HistoryTest : ::testing::Test, NoRecentFiles, WindowFixture {
   // A cleared score keeps its points but uses no cell.
   bool NoCellUsed() {
     for (const Track& track : doc().score) {
-      for (const auto used : track.Used) {
+      for (const auto used : track.used) {
         if (used != 0) return false;
       }
     }
@@ -153,10 +153,10 @@ struct HistoryTest : ::testing::Test, NoRecentFiles, WindowFixture {
     State state;
     state.scoreFile = FileBytes(path);
     state.shown = view()->RenderRegion(view()->rect());
-    state.background = doc().BackgroundImage;
-    state.mask = doc().MaskImage;
-    state.maskUndo = doc().MaskUndoImage;
-    state.pen = doc().PenImage;
+    state.background = doc().background;
+    state.mask = doc().mask;
+    state.maskUndo = doc().maskUndo;
+    state.pen = doc().penPicture;
     return state;
   }
 
@@ -367,7 +367,7 @@ TEST_F(HistoryTest, CopyingAndViewSwitchesTakeNoStep) {
   EXPECT_TRUE(Item("redoAction")->isEnabled());
   EXPECT_FALSE(Item("undoAction")->isEnabled());
   Redo();
-  EXPECT_EQ(doc().score[0].Used[0], 1);
+  EXPECT_EQ(doc().score[0].used[0], 1);
 }
 
 // Undo waits while the mouse button is down: the whole stroke, from press to release, is
@@ -379,7 +379,7 @@ TEST_F(HistoryTest, AStrokeIsOneStepFromPressToReleaseEvenWithUndoPressedMidway)
   Undo();
   QTest::mouseMove(view(), QPoint(70, 55));
   QTest::mouseRelease(view(), Qt::LeftButton, {}, QPoint(70, 55));
-  EXPECT_EQ(doc().score[0].Used[3], 1);
+  EXPECT_EQ(doc().score[0].used[3], 1);
   EXPECT_EQ(grid()->Col(), 5);
   EXPECT_EQ(UndoText(), QString::fromUtf8("取り消し: 連続線の描画"));
   Undo();
@@ -526,13 +526,13 @@ TEST_F(HistoryTest, TheFileMenuListsTheLastTenScoresAndPictures) {
   questions.saveChoices = {SaveChoice::Discard};
   Find<QAction>("recentScoreAction7")->trigger();
   EXPECT_EQ(questions.saveChangesAsked.size(), 1);
-  EXPECT_EQ(doc().BackgroundImage, Image(120, 80, kWhite));
+  EXPECT_EQ(doc().background, Image(120, 80, kWhite));
   EXPECT_EQ(window->windowTitle(), "score 5.pkd" + kCaption);
   EXPECT_EQ(MenuTexts("recentScoresMenu")[0], "&1 score 5.pkd");
 
   // A recent picture becomes the background again.
   Find<QAction>("recentPictureAction2")->trigger();
-  EXPECT_EQ(doc().BackgroundImage, Image(30, 20, 0x112233));
+  EXPECT_EQ(doc().background, Image(30, 20, 0x112233));
   EXPECT_EQ(MenuTexts("recentPicturesMenu"), (QStringList{"&1 first.bmp", "&2 second.bmp"}));
 
   // A file that has gone is named, leaves the list and changes nothing.
@@ -550,7 +550,7 @@ TEST_F(HistoryTest, TheFileMenuListsTheLastTenScoresAndPictures) {
   EXPECT_FALSE(MenuTexts("recentScoresMenu").join(' ').contains("score 9.pkd"));
   EXPECT_EQ(MenuTexts("recentScoresMenu").size(), 9);
   EXPECT_EQ(doc().score, before.score);
-  EXPECT_EQ(doc().BackgroundImage, before.BackgroundImage);
+  EXPECT_EQ(doc().background, before.background);
 }
 
 // What the command line names and what is dropped on the window opens as the menu commands
@@ -571,7 +571,7 @@ TEST_F(HistoryTest, FilesFromTheCommandLineAndDropsOpenAsTheirMenuCommands) {
   questions.saveChoices = {SaveChoice::Discard};
   window->OpenFiles({Path("named like a picture.jpg"), picture, Path("missing.bmp")});
   EXPECT_EQ(doc().score, drawn);
-  EXPECT_EQ(doc().BackgroundImage, Image(50, 40, 0x0000FF));
+  EXPECT_EQ(doc().background, Image(50, 40, 0x0000FF));
   ASSERT_EQ(questions.messages.size(), 2);
   EXPECT_TRUE(questions.messages[1].contains(QDir::toNativeSeparators(Path("missing.bmp"))));
   EXPECT_EQ(window->windowTitle(), "named like a picture.jpg*" + kCaption);
@@ -600,7 +600,7 @@ TEST_F(HistoryTest, FilesFromTheCommandLineAndDropsOpenAsTheirMenuCommands) {
   EXPECT_EQ(window->windowTitle(), "drawing.pkd" + kCaption);
 
   drop(WriteBmp("dropped.bmp", Image(30, 30, 0x00FF00)));
-  EXPECT_EQ(doc().BackgroundImage, Image(30, 30, 0x00FF00));
+  EXPECT_EQ(doc().background, Image(30, 30, 0x00FF00));
   EXPECT_EQ(UndoText(), QString::fromUtf8("取り消し: 画像を読みこむ"));
 
   // Neither a score nor a picture: the picture reader's error, as from the menu.
@@ -610,7 +610,7 @@ TEST_F(HistoryTest, FilesFromTheCommandLineAndDropsOpenAsTheirMenuCommands) {
   text.close();
   drop(Path("notes.txt"));
   EXPECT_EQ(questions.errors.size(), 1);
-  EXPECT_EQ(doc().BackgroundImage, Image(30, 30, 0x00FF00));
+  EXPECT_EQ(doc().background, Image(30, 30, 0x00FF00));
 }
 
 }  // namespace

@@ -97,15 +97,15 @@ TEST_F(WindowInUseTest, TheKeysWorkTheScoreTheToolsAndTheZoom) {
   EXPECT_TRUE(IsUsed(score, 2, 11));
 
   Key(Qt::Key_3);  // the third tool: fill
-  EXPECT_EQ(window->doc().CurrentTool, ModeCode(DrawMode::Fill));
+  EXPECT_EQ(window->CurrentTool(), ModeCode(DrawMode::Fill));
   EXPECT_TRUE(Find<QToolButton>("fillToolButton")->isChecked());
   Find<QToolButton>("penToolButton")->click();
   EXPECT_TRUE(Find<QAction>("toolAction0")->isChecked());
 
   Key(Qt::Key_Plus, Qt::ControlModifier);
-  EXPECT_EQ(window->doc().ZoomFactor, 2);
+  EXPECT_EQ(window->Zoom(), 2);
   Key(Qt::Key_Minus, Qt::ControlModifier);
-  EXPECT_EQ(window->doc().ZoomFactor, 1);
+  EXPECT_EQ(window->Zoom(), 1);
 
   // In a number box the keys type and edit, and reach no menu item.
   auto* wait = Find<SpinEdit>("waitBox");
@@ -113,7 +113,7 @@ TEST_F(WindowInUseTest, TheKeysWorkTheScoreTheToolsAndTheZoom) {
   wait->selectAll();
   Key(Qt::Key_3);
   EXPECT_EQ(wait->text(), "3");
-  EXPECT_EQ(window->doc().CurrentTool, ModeCode(DrawMode::Pen));
+  EXPECT_EQ(window->CurrentTool(), ModeCode(DrawMode::Pen));
 }
 
 // Within each menu, and along the menu bar, no two items share an access key.
@@ -208,7 +208,7 @@ TEST_F(WindowInUseTest, TheGridNumbersFramesAndTracks) {
   // Clicking a cell still selects that cell, and the header selects nothing.
   QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->CellRect(7, 3).center());
   EXPECT_EQ(grid()->Position().Col, 7);
-  EXPECT_EQ(grid()->Position().Row, 3);
+  EXPECT_EQ(grid()->Position().track, 3);
   QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {},
                     QPoint(grid()->CellRect(9, 0).center().x(), 2));
   EXPECT_EQ(grid()->Position().Col, 7);
@@ -253,14 +253,14 @@ TEST(WindowSettingsTest, SettingsComeBackInTheNextRunUntilReset) {
   ScriptedQuestions questions;
   MainWindow second(questions);
   second.RememberSettingsIn(store());
-  EXPECT_EQ(second.doc().ZoomFactor, 3);
+  EXPECT_EQ(second.Zoom(), 3);
   EXPECT_TRUE(second.findChild<QCheckBox*>("transparentGifCheck")->isChecked());
   EXPECT_TRUE(second.findChild<QAction*>("transparentGifAction")->isChecked());
   EXPECT_EQ(second.findChild<QComboBox*>("colorReductionBox")->currentIndex(), 4);
   EXPECT_EQ(second.findChild<ColorShape*>("drawColorSwatch")->GetColor(), Color(0x123456));
 
   second.findChild<QAction*>("resetSettingsAction")->trigger();
-  EXPECT_EQ(second.doc().ZoomFactor, 1);
+  EXPECT_EQ(second.Zoom(), 1);
   EXPECT_FALSE(second.findChild<QCheckBox*>("transparentGifCheck")->isChecked());
   EXPECT_EQ(second.findChild<QComboBox*>("colorReductionBox")->currentIndex(), 1);
   EXPECT_EQ(second.findChild<ColorShape*>("drawColorSwatch")->GetColor(), kBlack);

@@ -17,12 +17,12 @@ int ClampRow(int row) {
 
 GridPosition GridCursor::Position() const {
   GridPosition p;
-  p.Row = row_;
+  p.track = row_;
   p.Col = col_;
-  p.selection.Left = std::min(col_, anchorCol_);
-  p.selection.Right = std::max(col_, anchorCol_);
-  p.selection.Top = std::min(row_, anchorRow_);
-  p.selection.Bottom = std::max(row_, anchorRow_);
+  p.selection.left = std::min(col_, anchorCol_);
+  p.selection.right = std::max(col_, anchorCol_);
+  p.selection.top = std::min(row_, anchorRow_);
+  p.selection.bottom = std::max(row_, anchorRow_);
   return p;
 }
 
@@ -58,12 +58,12 @@ void GridCursor::SetCurrent(int col, int row) {
 
 void GridCursor::SetPosition(const GridPosition& position) {
   const GridSelection& s = position.selection;
-  Click(position.Col, position.Row);
-  DragTo(position.Col == s.Left ? s.Right : s.Left, position.Row == s.Top ? s.Bottom : s.Top);
+  Click(position.Col, position.track);
+  DragTo(position.Col == s.left ? s.right : s.left, position.track == s.top ? s.bottom : s.top);
 }
 
 SelectionFigures FiguresOf(const GridSelection& s) {
-  return {s.Left, s.Right, s.Right - s.Left + 1};
+  return {s.left, s.right, s.right - s.left + 1};
 }
 
 std::string SelectionText(const GridSelection& s) {

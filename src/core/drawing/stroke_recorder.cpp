@@ -7,7 +7,7 @@ namespace pirukado {
 namespace {
 
 bool IsPointTool(std::uint8_t tool) {
-  return tool == ModeCode(DrawMode::Pen) || tool == ModeCode(DrawMode::Bezire) ||
+  return tool == ModeCode(DrawMode::Pen) || tool == ModeCode(DrawMode::Bezier) ||
          tool == ModeCode(DrawMode::Dot);
 }
 
@@ -39,7 +39,7 @@ FeedbackOp FocusRectOp(const Rect& r) {
 
 Point PicturePoint(int X, int Y, int zoom) {
   // C++ integer division truncates toward zero, as the stored coordinates expect.
-  return Point{X / zoom - PictureMargin, Y / zoom - PictureMargin};
+  return Point{X / zoom - kPictureMargin, Y / zoom - kPictureMargin};
 }
 
 ToolOutcome StrokeRecorder::MouseDown(Score& score, MouseButton b, int X, int Y,
@@ -47,53 +47,53 @@ ToolOutcome StrokeRecorder::MouseDown(Score& score, MouseButton b, int X, int Y,
                                       const std::function<Color(int, int)>& shownPixel) {
   ToolOutcome out;
   // A second button pressed during a stroke must not restart it.
-  if (StrokeActive_) return out;
+  if (strokeActive_) return out;
 
   if (b == MouseButton::Left) {
-    StrokePenColor_ = ctx.drawColor;
-    StrokeBrushColor_ = ctx.backColor;
+    strokePenColor_ = ctx.drawColor;
+    strokeBrushColor_ = ctx.backColor;
   } else {
-    StrokePenColor_ = ctx.backColor;
-    StrokeBrushColor_ = ctx.drawColor;
+    strokePenColor_ = ctx.backColor;
+    strokeBrushColor_ = ctx.drawColor;
   }
-  StrokePenSize_ = static_cast<std::uint8_t>(ctx.penSize);
+  strokePenSize_ = static_cast<std::uint8_t>(ctx.penSize);
   penPos_ = Point{X, Y};
-  RecordFrame_ = FrameOf(ctx.grid.Col);
+  recordFrame_ = FrameOf(ctx.grid.Col);
 
   const std::uint8_t tool = ctx.tool;
   if (IsPointTool(tool)) {
-    MoveCount_ = 0;
-    Sensitivity_ = static_cast<std::uint8_t>(ctx.sensitivity);
-    StrokeActive_ = true;
+    moveCount_ = 0;
+    sensitivity_ = static_cast<std::uint8_t>(ctx.sensitivity);
+    strokeActive_ = true;
   } else if (tool == ModeCode(DrawMode::Picker)) {
     if (shownPixel) {
       out.pickedColor = shownPixel(X, Y);
-      out.pickToShape1 = b == MouseButton::Left;
+      out.pickedForDrawColor = b == MouseButton::Left;
     }
     return out;
   } else if (IsRectangleLike(tool)) {
-    RubberRect_ = Rect{X, Y, X, Y};
-    out.feedback.push_back(FocusRectOp(RubberRect_));
-    StrokeActive_ = true;
-    RubberStart_ = Point{X, Y};
+    rubberRect_ = Rect{X, Y, X, Y};
+    out.feedback.push_back(FocusRectOp(rubberRect_));
+    strokeActive_ = true;
+    rubberStart_ = Point{X, Y};
   } else if (tool == ModeCode(DrawMode::PointEdit)) {
     return out;
   }
 
-  Track& track = score[TrackOf(ctx.grid.Row)];
-  const int f = RecordFrame_;
-  track.PenSizes[f] = StrokePenSize_;
-  track.Used[f] = 1;
-  track.Points[f] = PicturePoint(X, Y, ctx.zoom);
+  Track& track = score[TrackOf(ctx.grid.track)];
+  const int f = recordFrame_;
+  track.penSizes[f] = strokePenSize_;
+  track.used[f] = 1;
+  track.points[f] = PicturePoint(X, Y, ctx.zoom);
   // A fill keeps the pressed button's colour as its fill colour, in BrushColors.
   if (tool == ModeCode(DrawMode::Fill)) {
-    track.PenColors[f] = StrokeBrushColor_;
-    track.BrushColors[f] = StrokePenColor_;
+    track.penColors[f] = strokeBrushColor_;
+    track.brushColors[f] = strokePenColor_;
   } else {
-    track.PenColors[f] = StrokePenColor_;
-    track.BrushColors[f] = StrokeBrushColor_;
+    track.penColors[f] = strokePenColor_;
+    track.brushColors[f] = strokeBrushColor_;
   }
-  track.Modes[f] = tool;
+  track.modes[f] = tool;
   out.scoreChanged = true;
   return out;
 }
@@ -101,37 +101,37 @@ ToolOutcome StrokeRecorder::MouseDown(Score& score, MouseButton b, int X, int Y,
 ToolOutcome StrokeRecorder::MouseMove(Score& score, int X, int Y, const ToolContext& ctx) {
   ToolOutcome out;
   out.picturePoint = PicturePoint(X, Y, ctx.zoom);
-  if (!StrokeActive_) return out;
+  if (!strokeActive_) return out;
 
   const std::uint8_t tool = ctx.tool;
   if (IsPointTool(tool)) {
-    if (MoveCount_ == Sensitivity_) {
+    if (moveCount_ == sensitivity_) {
       FeedbackOp line;
       line.kind = FeedbackOp::Kind::Line;
       line.from = penPos_;
       line.to = Point{X, Y};
-      line.color = StrokePenColor_;
-      line.width = StrokePenSize_ * ctx.zoom;
+      line.color = strokePenColor_;
+      line.width = strokePenSize_ * ctx.zoom;
       out.feedback.push_back(line);
       penPos_ = Point{X, Y};
 
-      RecordFrame_ = NextFrame(RecordFrame_);
-      Track& track = score[TrackOf(ctx.grid.Row)];
-      const int f = RecordFrame_;
-      track.Used[f] = 1;
-      track.Points[f] = *out.picturePoint;
-      track.PenColors[f] = StrokePenColor_;
-      track.BrushColors[f] = StrokeBrushColor_;
-      track.PenSizes[f] = StrokePenSize_;
-      track.Modes[f] = tool;
+      recordFrame_ = NextFrame(recordFrame_);
+      Track& track = score[TrackOf(ctx.grid.track)];
+      const int f = recordFrame_;
+      track.used[f] = 1;
+      track.points[f] = *out.picturePoint;
+      track.penColors[f] = strokePenColor_;
+      track.brushColors[f] = strokeBrushColor_;
+      track.penSizes[f] = strokePenSize_;
+      track.modes[f] = tool;
       out.scoreChanged = true;
     }
-    ++MoveCount_;
-    if (MoveCount_ > Sensitivity_) MoveCount_ = 0;
+    ++moveCount_;
+    if (moveCount_ > sensitivity_) moveCount_ = 0;
   } else if (IsRectangleLike(tool)) {
-    out.feedback.push_back(FocusRectOp(RubberRect_));
-    RubberRect_ = NormalisedRect(RubberStart_, Point{X, Y});
-    out.feedback.push_back(FocusRectOp(RubberRect_));
+    out.feedback.push_back(FocusRectOp(rubberRect_));
+    rubberRect_ = NormalisedRect(rubberStart_, Point{X, Y});
+    out.feedback.push_back(FocusRectOp(rubberRect_));
   }
   return out;
 }
@@ -149,7 +149,7 @@ ToolOutcome StrokeRecorder::MouseUp(Score& score, MouseButton b, int X, int Y,
       const std::optional<FoundRun> run = FindPointAt(score, PicturePoint(X, Y, zoom));
       if (!run) return out;
       GridPosition g;
-      g.Row = run->track;
+      g.track = run->track;
       g.Col = run->lastFrame + 1;
       g.selection = GridSelection{run->firstFrame + 1, run->track, run->lastFrame + 1, run->track};
       out.newGrid = g;
@@ -157,51 +157,51 @@ ToolOutcome StrokeRecorder::MouseUp(Score& score, MouseButton b, int X, int Y,
       out.refresh = true;
       return out;
     }
-    Track& track = score[TrackOf(ctx.grid.Row)];
+    Track& track = score[TrackOf(ctx.grid.track)];
     const int current = FrameOf(ctx.grid.Col);
-    if (!track.Used[current]) return out;
-    const Point p = track.Points[current];
-    const int dx = X / zoom - p.x - PictureMargin;
-    const int dy = Y / zoom - p.y - PictureMargin;
-    const int last = FrameOf(ctx.grid.selection.Right);
-    for (int f = FrameOf(ctx.grid.selection.Left); f <= last; ++f) {
-      if (!track.Used[f]) continue;
-      track.Points[f].x += dx;
-      track.Points[f].y += dy;
-      if (IsRectangleLike(track.Modes[f])) {
-        Rect& r = track.Rects[f];
-        r.Left += dx;
-        r.Right += dx;
-        r.Top += dy;
-        r.Bottom += dy;
+    if (!track.used[current]) return out;
+    const Point p = track.points[current];
+    const int dx = X / zoom - p.x - kPictureMargin;
+    const int dy = Y / zoom - p.y - kPictureMargin;
+    const int last = FrameOf(ctx.grid.selection.right);
+    for (int f = FrameOf(ctx.grid.selection.left); f <= last; ++f) {
+      if (!track.used[f]) continue;
+      track.points[f].x += dx;
+      track.points[f].y += dy;
+      if (IsRectangleLike(track.modes[f])) {
+        Rect& r = track.rects[f];
+        r.left += dx;
+        r.right += dx;
+        r.top += dy;
+        r.bottom += dy;
       }
     }
-    StrokeActive_ = false;
+    strokeActive_ = false;
     out.refresh = true;
     out.scoreChanged = true;
     return out;
   }
 
   if (IsRectangleLike(tool)) {
-    out.feedback.push_back(FocusRectOp(RubberRect_));
+    out.feedback.push_back(FocusRectOp(rubberRect_));
     // Only a rubber band this stroke started may be stored: a stray release (a second
     // button let go after the stroke ended) would write a stale rectangle into the next cell.
-    if (StrokeActive_) {
-      const Rect r = RubberRect_;
-      Track& track = score[TrackOf(ctx.grid.Row)];
-      const Point topLeft = PicturePoint(r.Left, r.Top, zoom);
-      const Point bottomRight = PicturePoint(r.Right, r.Bottom, zoom);
-      track.Rects[RecordFrame_] = Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
-      track.Points[RecordFrame_] = topLeft;
+    if (strokeActive_) {
+      const Rect r = rubberRect_;
+      Track& track = score[TrackOf(ctx.grid.track)];
+      const Point topLeft = PicturePoint(r.left, r.top, zoom);
+      const Point bottomRight = PicturePoint(r.right, r.bottom, zoom);
+      track.rects[recordFrame_] = Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+      track.points[recordFrame_] = topLeft;
       out.scoreChanged = true;
     }
   } else if (!IsPointTool(tool) && tool != ModeCode(DrawMode::Fill)) {
     return out;  // codes without a tool record nothing
   }
 
-  StrokeActive_ = false;
-  RecordFrame_ = NextFrame(RecordFrame_);
-  out.newCol = RecordFrame_ + 1;
+  strokeActive_ = false;
+  recordFrame_ = NextFrame(recordFrame_);
+  out.newCol = recordFrame_ + 1;
   out.refresh = true;
   return out;
 }
@@ -210,11 +210,11 @@ std::optional<FoundRun> FindPointAt(const Score& score, Point p) {
   for (int t = 0; t < kTrackCount; ++t) {
     const Track& track = score[t];
     for (int f = 0; f < kFrameCount; ++f) {
-      if (!track.Used[f]) continue;
-      const Point q = track.Points[f];
+      if (!track.used[f]) continue;
+      const Point q = track.points[f];
       if (!(p.x - 3 < q.x && q.x < p.x + 3 && p.y - 3 < q.y && q.y < p.y + 3)) continue;
-      const std::uint8_t mode = track.Modes[f];
-      auto sameRun = [&](int g) { return track.Used[g] && track.Modes[g] == mode; };
+      const std::uint8_t mode = track.modes[f];
+      auto sameRun = [&](int g) { return track.used[g] && track.modes[g] == mode; };
       int last = f;
       while (last < kLastFrame && sameRun(last + 1)) ++last;
       int first = f;

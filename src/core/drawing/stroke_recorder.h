@@ -50,9 +50,9 @@ struct ToolOutcome {
   std::optional<GridPosition> newGrid;  // point-edit find: selection to set (scroll so
                                         // firstFrame+1 is leftmost)
   std::optional<FoundRun> found;        // show "発見しました" then RefreshDisplay
-  std::optional<Color> pickedColor;     // picker: the new drawing colour (pickToShape1)
+  std::optional<Color> pickedColor;     // picker: the new drawing colour (pickedForDrawColor)
                                         // or background colour
-  bool pickToShape1 = true;
+  bool pickedForDrawColor = true;
   bool refresh = false;  // call RefreshDisplay
   bool scoreChanged = false;
 };
@@ -67,19 +67,19 @@ class StrokeRecorder {
                         const std::function<Color(int, int)>& shownPixel);
   ToolOutcome MouseMove(Score& score, int X, int Y, const ToolContext& ctx);
   ToolOutcome MouseUp(Score& score, MouseButton b, int X, int Y, const ToolContext& ctx);
-  bool StrokeActive() const { return StrokeActive_; }
-  int RecordFrame() const { return RecordFrame_; }
+  bool StrokeActive() const { return strokeActive_; }
+  int RecordFrame() const { return recordFrame_; }
 
  private:
-  bool StrokeActive_ = false;
-  int RecordFrame_ = 0;
-  std::uint8_t MoveCount_ = 0;
-  std::uint8_t Sensitivity_ = 0;
-  Color StrokePenColor_ = 0;
-  Color StrokeBrushColor_ = 0;
-  std::uint8_t StrokePenSize_ = 0;
-  Rect RubberRect_;    // display pixels
-  Point RubberStart_;  // display pixels
+  bool strokeActive_ = false;
+  int recordFrame_ = 0;
+  std::uint8_t moveCount_ = 0;
+  std::uint8_t sensitivity_ = 0;
+  Color strokePenColor_ = 0;
+  Color strokeBrushColor_ = 0;
+  std::uint8_t strokePenSize_ = 0;
+  Rect rubberRect_;    // display pixels
+  Point rubberStart_;  // display pixels
   Point penPos_;       // where the next feedback line starts, display pixels
 };
 

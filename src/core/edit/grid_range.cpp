@@ -19,15 +19,15 @@ bool ValidColumn(int col) {
 
 void CheckGridPosition(const GridPosition& pos) {
   const GridSelection& s = pos.selection;
-  if (!ValidRow(pos.Row) || !ValidColumn(pos.Col)) {
-    throw Error::Internal("The current cell (row " + std::to_string(pos.Row) + ", column " +
+  if (!ValidRow(pos.track) || !ValidColumn(pos.Col)) {
+    throw Error::Internal("The current cell (row " + std::to_string(pos.track) + ", column " +
                           std::to_string(pos.Col) + ") lies outside the score.");
   }
-  if (!ValidRow(s.Top) || !ValidRow(s.Bottom) || !ValidColumn(s.Left) || !ValidColumn(s.Right) ||
-      s.Left > s.Right || s.Top > s.Bottom) {
-    throw Error::Internal("The selection (columns " + std::to_string(s.Left) + ".." +
-                          std::to_string(s.Right) + ", rows " + std::to_string(s.Top) + ".." +
-                          std::to_string(s.Bottom) + ") lies outside the score.");
+  if (!ValidRow(s.top) || !ValidRow(s.bottom) || !ValidColumn(s.left) || !ValidColumn(s.right) ||
+      s.left > s.right || s.top > s.bottom) {
+    throw Error::Internal("The selection (columns " + std::to_string(s.left) + ".." +
+                          std::to_string(s.right) + ", rows " + std::to_string(s.top) + ".." +
+                          std::to_string(s.bottom) + ") lies outside the score.");
   }
 }
 

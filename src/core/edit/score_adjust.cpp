@@ -23,9 +23,9 @@ bool AdjustInterval(Score& score, const GridPosition& pos, int count) {
   if (count < 1 || count > kLastFrame) {
     throw Error::OutOfRange(Quantity::IntervalCount, count, 1, kLastFrame);
   }
-  Track& track = score[pos.CurrentTrack()];
-  const int first = pos.FirstSelectedFrame();
-  const int width = pos.LastSelectedFrame() - first + 1;
+  Track& track = score[pos.track];
+  const int first = pos.selection.firstFrame;
+  const int width = pos.selection.lastFrame - first + 1;
 
   // Sources and targets overlap, so every sample is read before anything is written.
   std::vector<Cell> samples;
@@ -35,7 +35,7 @@ bool AdjustInterval(Score& score, const GridPosition& pos, int count) {
     const int offset = std::min(IntervalSampleOffset(width, count, i), width - 1);
     samples.push_back(GetCell(track, first + offset));
   }
-  for (int f = first; f < first + width; ++f) track.Used[f] = 0;
+  for (int f = first; f < first + width; ++f) track.used[f] = 0;
   // Targets past the last frame have no cell; those samples are dropped rather than
   // wrapped onto the start of the track.
   const int written = std::min(count, kFrameCount - first);
@@ -45,33 +45,33 @@ bool AdjustInterval(Score& score, const GridPosition& pos, int count) {
 
 bool SetColors(Score& score, const GridPosition& pos, Color drawColor, Color backColor) {
   CheckGridPosition(pos);
-  Track& track = score[pos.CurrentTrack()];
-  for (int f = pos.FirstSelectedFrame(); f <= pos.LastSelectedFrame(); ++f) {
+  Track& track = score[pos.track];
+  for (int f = pos.selection.firstFrame; f <= pos.selection.lastFrame; ++f) {
     // A fill's colour is its brush colour, so it takes the drawing colour there.
-    const bool fill = track.Modes[f] == ModeCode(DrawMode::Fill);
-    track.PenColors[f] = fill ? backColor : drawColor;
-    track.BrushColors[f] = fill ? drawColor : backColor;
+    const bool fill = track.modes[f] == ModeCode(DrawMode::Fill);
+    track.penColors[f] = fill ? backColor : drawColor;
+    track.brushColors[f] = fill ? drawColor : backColor;
   }
   return true;
 }
 
 bool SetPenSize(Score& score, const GridPosition& pos, std::uint8_t penSize) {
   CheckGridPosition(pos);
-  Track& track = score[pos.CurrentTrack()];
-  for (int f = pos.FirstSelectedFrame(); f <= pos.LastSelectedFrame(); ++f) {
-    track.PenSizes[f] = penSize;
+  Track& track = score[pos.track];
+  for (int f = pos.selection.firstFrame; f <= pos.selection.lastFrame; ++f) {
+    track.penSizes[f] = penSize;
   }
   return true;
 }
 
 bool SetPoint(Score& score, const GridPosition& pos, Point point) {
   CheckGridPosition(pos);
-  Track& track = score[pos.CurrentTrack()];
-  const int f = pos.CurrentFrame();
-  if (track.Used[f] == 0) return false;
-  const std::uint8_t mode = track.Modes[f];
-  if (mode != ModeCode(DrawMode::Pen) && mode != ModeCode(DrawMode::Bezire)) return false;
-  track.Points[f] = point;
+  Track& track = score[pos.track];
+  const int f = pos.frame;
+  if (track.used[f] == 0) return false;
+  const std::uint8_t mode = track.modes[f];
+  if (mode != ModeCode(DrawMode::Pen) && mode != ModeCode(DrawMode::Bezier)) return false;
+  track.points[f] = point;
   return true;
 }
 
@@ -88,11 +88,11 @@ bool ExchangeTracks(Score& score, int fromIndex, int toIndex) {
 
 std::optional<GridPosition> SelectStroke(const Score& score, const GridPosition& pos) {
   CheckGridPosition(pos);
-  const Track& track = score[pos.CurrentTrack()];
-  const int frame = pos.CurrentFrame();
-  if (track.Used[frame] == 0) return std::nullopt;
-  const std::uint8_t mode = track.Modes[frame];
-  auto alike = [&](int f) { return track.Used[f] != 0 && track.Modes[f] == mode; };
+  const Track& track = score[pos.track];
+  const int frame = pos.frame;
+  if (track.used[frame] == 0) return std::nullopt;
+  const std::uint8_t mode = track.modes[frame];
+  auto alike = [&](int f) { return track.used[f] != 0 && track.modes[f] == mode; };
   int last = frame;
   while (last < kLastFrame && alike(last + 1)) ++last;
   int first = frame;
@@ -100,16 +100,16 @@ std::optional<GridPosition> SelectStroke(const Score& score, const GridPosition&
   // A selection set by a command has its anchor at the top-left and the current cell at
   // the bottom-right.
   GridPosition next;
-  next.Row = pos.Row;
+  next.track = pos.track;
   next.Col = last + 1;
-  next.selection = {first + 1, pos.Row, last + 1, pos.Row};
+  next.selection = {first + 1, pos.track, last + 1, pos.track};
   return next;
 }
 
 bool SetFrameWaits(FrameWaits& waits, const GridPosition& pos, std::int32_t wait) {
   CheckGridPosition(pos);
   bool changed = false;
-  for (int f = pos.FirstSelectedFrame(); f <= pos.LastSelectedFrame(); ++f) {
+  for (int f = pos.selection.firstFrame; f <= pos.selection.lastFrame; ++f) {
     changed = changed || waits[f] != wait;
     waits[f] = wait;
   }

@@ -31,7 +31,7 @@ bool SetColors(Score& score, const GridPosition& pos, Color drawColor, Color bac
 // Gives the selected cells of the current track, used or not, the pen size.
 bool SetPenSize(Score& score, const GridPosition& pos, std::uint8_t penSize);
 
-// Moves the point of the current cell when it is a Pen or Bezire action. Returns false
+// Moves the point of the current cell when it is a Pen or Bezier action. Returns false
 // when the cell is empty or of another mode (nothing changes).
 bool SetPoint(Score& score, const GridPosition& pos, Point point);
 

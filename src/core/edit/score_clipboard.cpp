@@ -8,9 +8,9 @@ namespace pirukado {
 
 void CopyCells(const Score& score, const GridPosition& pos, ScoreClipboard& clipboard) {
   CheckGridPosition(pos);
-  const Track& track = score[pos.CurrentTrack()];
-  const int first = pos.FirstSelectedFrame();
-  const int count = pos.LastSelectedFrame() - first + 1;
+  const Track& track = score[pos.track];
+  const int first = pos.selection.firstFrame;
+  const int count = pos.selection.lastFrame - first + 1;
   for (int k = 0; k < count; ++k) SetCell(clipboard.cells, k, GetCell(track, first + k));
   clipboard.count = count;
 }
@@ -20,8 +20,8 @@ bool PasteCells(Score& score, const GridPosition& pos, const ScoreClipboard& cli
   // The count only ever comes from a copy (0..500); a larger one cannot index the buffer.
   const int count = std::clamp<int>(clipboard.count, 0, kFrameCount);
   if (count == 0) return false;
-  Track& track = score[pos.CurrentTrack()];
-  int frame = pos.CurrentFrame();
+  Track& track = score[pos.track];
+  int frame = pos.frame;
   for (int k = 0; k < count; ++k) {
     SetCell(track, frame, GetCell(clipboard.cells, k));
     frame = frame == kLastFrame ? 0 : frame + 1;
@@ -31,8 +31,8 @@ bool PasteCells(Score& score, const GridPosition& pos, const ScoreClipboard& cli
 
 bool DeleteCells(Score& score, const GridPosition& pos) {
   CheckGridPosition(pos);
-  Track& track = score[pos.CurrentTrack()];
-  for (int f = pos.FirstSelectedFrame(); f <= pos.LastSelectedFrame(); ++f) track.Used[f] = 0;
+  Track& track = score[pos.track];
+  for (int f = pos.selection.firstFrame; f <= pos.selection.lastFrame; ++f) track.used[f] = 0;
   return true;
 }
 
@@ -42,7 +42,7 @@ bool CutCells(Score& score, const GridPosition& pos, ScoreClipboard& clipboard) 
 }
 
 void ClearScore(Score& score, FrameWaits& waits) {
-  for (Track& track : score) track.Used.fill(0);
+  for (Track& track : score) track.used.fill(0);
   waits.fill(0);
 }
 

@@ -24,7 +24,7 @@ Coordinates CoordinatesOf(std::uint8_t used, std::uint8_t mode) {
   switch (static_cast<DrawMode>(mode)) {
     case DrawMode::Pen:
     case DrawMode::Fill:
-    case DrawMode::Bezire:
+    case DrawMode::Bezier:
     case DrawMode::Dot:
       return Coordinates::PointOnly;
     default:
@@ -62,13 +62,13 @@ struct Mapping {
   Rect Map(const Rect& r) const {
     switch (kind) {
       case GeometricTransform::FlipLeftRight:
-        return {Wrap(w1 - r.Right), r.Top, Wrap(w1 - r.Left), r.Bottom};
+        return {Wrap(w1 - r.right), r.top, Wrap(w1 - r.left), r.bottom};
       case GeometricTransform::FlipUpDown:
-        return {r.Left, Wrap(h1 - r.Bottom), r.Right, Wrap(h1 - r.Top)};
+        return {r.left, Wrap(h1 - r.bottom), r.right, Wrap(h1 - r.top)};
       case GeometricTransform::RotateLeft:
-        return {r.Top, Wrap(s - r.Right), r.Bottom, Wrap(s - r.Left)};
+        return {r.top, Wrap(s - r.right), r.bottom, Wrap(s - r.left)};
       case GeometricTransform::RotateRight:
-        return {Wrap(s - r.Bottom), r.Left, Wrap(s - r.Top), r.Right};
+        return {Wrap(s - r.bottom), r.left, Wrap(s - r.top), r.right};
     }
     return r;
   }
@@ -77,8 +77,8 @@ struct Mapping {
 }  // namespace
 
 ScoreBlock TransformBlockOf(const GridSelection& selection) {
-  if (selection.Left == selection.Right) return ScoreBlock{};
-  return ScoreBlock{selection.Top, selection.Bottom, selection.Left - 1, selection.Right - 1};
+  if (selection.left == selection.right) return ScoreBlock{};
+  return ScoreBlock{selection.top, selection.bottom, selection.left - 1, selection.right - 1};
 }
 
 bool TransformScoreBlock(Score& score, const GridPosition& pos, int pictureWidth, int pictureHeight,
@@ -91,10 +91,10 @@ bool TransformScoreBlock(Score& score, const GridPosition& pos, int pictureWidth
   for (int t = block.firstTrack; t <= block.lastTrack; ++t) {
     Track& track = score[t];
     for (int f = block.firstFrame; f <= block.lastFrame; ++f) {
-      const Coordinates which = CoordinatesOf(track.Used[f], track.Modes[f]);
+      const Coordinates which = CoordinatesOf(track.used[f], track.modes[f]);
       if (which == Coordinates::None) continue;
-      track.Points[f] = map.Map(track.Points[f]);
-      if (which == Coordinates::PointAndRect) track.Rects[f] = map.Map(track.Rects[f]);
+      track.points[f] = map.Map(track.points[f]);
+      if (which == Coordinates::PointAndRect) track.rects[f] = map.Map(track.rects[f]);
       changed = true;
     }
   }
@@ -124,14 +124,14 @@ bool ScaleScorePoints(Score& score, double factor) {
   bool changed = false;
   for (Track& track : score) {
     for (int f = 0; f < kFrameCount; ++f) {
-      const Coordinates which = CoordinatesOf(track.Used[f], track.Modes[f]);
+      const Coordinates which = CoordinatesOf(track.used[f], track.modes[f]);
       if (which == Coordinates::None) continue;
-      Point& p = track.Points[f];
+      Point& p = track.points[f];
       p = {ScaleCoordinate(p.x, factor), ScaleCoordinate(p.y, factor)};
       if (which == Coordinates::PointAndRect) {
-        Rect& r = track.Rects[f];
-        r = {ScaleCoordinate(r.Left, factor), ScaleCoordinate(r.Top, factor),
-             ScaleCoordinate(r.Right, factor), ScaleCoordinate(r.Bottom, factor)};
+        Rect& r = track.rects[f];
+        r = {ScaleCoordinate(r.left, factor), ScaleCoordinate(r.top, factor),
+             ScaleCoordinate(r.right, factor), ScaleCoordinate(r.bottom, factor)};
       }
       changed = true;
     }
@@ -187,20 +187,20 @@ void ScaleScoreAndPicture(Score& score, Image& picture, int percent) {
 std::optional<GridPosition> LineToPolygon(Score& score, const GridPosition& pos, Color drawColor,
                                           Color backColor, std::uint8_t penSize) {
   CheckGridPosition(pos);
-  const int frame = pos.CurrentFrame();
+  const int frame = pos.frame;
   if (frame == 0) return std::nullopt;
-  Track& track = score[pos.CurrentTrack()];
-  track.Modes[frame] = ModeCode(DrawMode::PolyFill);
-  track.Used[frame] = 1;
-  track.PenColors[frame] = drawColor;
-  track.BrushColors[frame] = backColor;
-  track.PenSizes[frame] = penSize;
+  Track& track = score[pos.track];
+  track.modes[frame] = ModeCode(DrawMode::PolyFill);
+  track.used[frame] = 1;
+  track.penColors[frame] = drawColor;
+  track.brushColors[frame] = backColor;
+  track.penSizes[frame] = penSize;
   if (frame == kLastFrame) return pos;
   // Moving the current cell collapses the selection onto it, as a grid does.
   GridPosition next;
-  next.Row = pos.Row;
+  next.track = pos.track;
   next.Col = pos.Col + 1;
-  next.selection = {next.Col, next.Row, next.Col, next.Row};
+  next.selection = {next.Col, next.track, next.Col, next.track};
   return next;
 }
 

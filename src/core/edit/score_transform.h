@@ -9,7 +9,7 @@
 namespace pirukado {
 
 // The geometric commands change only the coordinates of used cells, and within them only
-// the fields their mode keeps coordinates in: the point of Pen, Fill, Bezire and Dot; the
+// the fields their mode keeps coordinates in: the point of Pen, Fill, Bezier and Dot; the
 // point and the rectangle of the rectangle-like modes. PolyFill, the tool codes 1 and 7,
 // codes above 12 and empty cells keep everything.
 

@@ -37,7 +37,7 @@ std::optional<std::vector<Color>> FrameColors(const Document& doc) {
     if (colors.size() > 256) throw TooMany{};
   };
   // The box of the first picture says where it differs from the background.
-  const Image& bg = doc.BackgroundImage;
+  const Image& bg = doc.background;
   try {
     for (int y = 0; y < bg.Height(); ++y) {
       const Color* row = bg.Row(y);
@@ -50,8 +50,8 @@ std::optional<std::vector<Color>> FrameColors(const Document& doc) {
   }
   StepVisitor visitor;
   visitor.changedPicture = [&](int, const Image& picture, const Rect& changed) {
-    const int x0 = std::max(changed.Left, 0), x1 = std::min(changed.Right, picture.Width() - 1);
-    const int y0 = std::max(changed.Top, 0), y1 = std::min(changed.Bottom, picture.Height() - 1);
+    const int x0 = std::max(changed.left, 0), x1 = std::min(changed.right, picture.Width() - 1);
+    const int y0 = std::max(changed.top, 0), y1 = std::min(changed.bottom, picture.Height() - 1);
     for (int y = y0; y <= y1; ++y) {
       const Color* row = picture.Row(y);
       Color last = ~row[x0];
@@ -146,18 +146,18 @@ int ApngWriter::IndexOf(Color c) const {
 }
 
 PngBytes ApngWriter::Pixels(const Image& picture, const Rect& area, const Image* previous) const {
-  const int w = area.Right - area.Left + 1, h = area.Bottom - area.Top + 1;
+  const int w = area.right - area.left + 1, h = area.bottom - area.top + 1;
   if (colors_.type == ApngColors::Type::Rgba) {
     PngTransparency unchanged;
     unchanged.alpha = true;  // as the header says, even the first frame, which is opaque
     unchanged.unchangedFrom = previous;
-    return CompressPngPixels(picture, area.Left, area.Top, w, h, unchanged, deflate_);
+    return CompressPngPixels(picture, area.left, area.top, w, h, unchanged, deflate_);
   }
   const std::size_t rowBytes = std::size_t(w);
   const bool seeThrough = previous != nullptr && colors_.transparent >= 0;
   auto rowAt = [&](int y, std::uint8_t* row) {
-    const Color* now = picture.Row(area.Top + y) + area.Left;
-    const Color* before = seeThrough ? previous->Row(area.Top + y) + area.Left : nullptr;
+    const Color* now = picture.Row(area.top + y) + area.left;
+    const Color* before = seeThrough ? previous->Row(area.top + y) + area.left : nullptr;
     Color last = ~now[0];
     std::uint8_t lastValue = 0;
     for (int x = 0; x < w; ++x) {
@@ -203,12 +203,12 @@ void ApngWriter::SetDelayOfLast(std::int64_t until) {
 
 void ApngWriter::AddFrame(const Image& picture, const Rect& area, std::int64_t start,
                           const Image* previous) {
-  const int w = area.Right - area.Left + 1, h = area.Bottom - area.Top + 1;
-  if (frames_ == 0 && (area.Left != 0 || area.Top != 0 || w != width_ || h != height_)) {
+  const int w = area.right - area.left + 1, h = area.bottom - area.top + 1;
+  if (frames_ == 0 && (area.left != 0 || area.top != 0 || w != width_ || h != height_)) {
     throw Error::Internal("the first frame of an animated PNG must cover the whole picture");
   }
-  if (area.Left < 0 || area.Top < 0 || w <= 0 || h <= 0 || area.Right >= width_ ||
-      area.Bottom >= height_) {
+  if (area.left < 0 || area.top < 0 || w <= 0 || h <= 0 || area.right >= width_ ||
+      area.bottom >= height_) {
     throw Error::Internal("a frame of an animated PNG must lie inside the picture");
   }
   if (frames_ > 0) SetDelayOfLast(start);
@@ -216,8 +216,8 @@ void ApngWriter::AddFrame(const Image& picture, const Rect& area, std::int64_t s
   AppendU32(control, sequence_++);
   AppendU32(control, std::uint32_t(w));
   AppendU32(control, std::uint32_t(h));
-  AppendU32(control, std::uint32_t(area.Left));
-  AppendU32(control, std::uint32_t(area.Top));
+  AppendU32(control, std::uint32_t(area.left));
+  AppendU32(control, std::uint32_t(area.top));
   AppendU16(control, 0);  // the delay, known when the next frame starts
   AppendU16(control, 100);
   control.push_back(kDisposeNone);
@@ -256,7 +256,7 @@ PngBytes ApngWriter::Finish(std::int64_t end) {
 
 PngBytes BuildApngBytes(const Document& doc, const ApngOptions& options,
                         const ExportProgress& progress) {
-  const Image& bg = doc.BackgroundImage;
+  const Image& bg = doc.background;
   if (bg.Empty()) throw Error::EmptyPicture(FileFormat::Png);
   const int pace = std::max(options.zeroWaitPace, 0);
   ApngColors colors;

@@ -11,7 +11,7 @@ void ForEachShownFrame(const Document& doc, const std::function<void(const Shown
                        const ExportProgress& progress, int zeroWaitPace) {
   const int lastFrame = LastUsedFrame(doc.score);
   const std::vector<std::int64_t> starts = StepStartTimes(doc.frameWaits, lastFrame, zeroWaitPace);
-  const int w = doc.BackgroundImage.Width(), h = doc.BackgroundImage.Height();
+  const int w = doc.background.Width(), h = doc.background.Height();
   Image previous;
   bool first = true;
   if (progress) progress(0, lastFrame);
@@ -32,7 +32,7 @@ void ForEachShownFrame(const Document& doc, const std::function<void(const Shown
       frame.previous = &previous;
     }
     const bool shown =
-        frame.changed.Right >= frame.changed.Left && frame.changed.Bottom >= frame.changed.Top;
+        frame.changed.right >= frame.changed.left && frame.changed.bottom >= frame.changed.top;
     if (shown) {
       visit(frame);
       if (first) {
@@ -41,9 +41,9 @@ void ForEachShownFrame(const Document& doc, const std::function<void(const Shown
       } else {
         // Outside the changed rectangle the two pictures are equal already.
         const Rect& r = frame.changed;
-        const std::size_t count = std::size_t(r.Right - r.Left + 1);
-        for (int y = r.Top; y <= r.Bottom; ++y) {
-          std::copy_n(picture.Row(y) + r.Left, count, previous.Row(y) + r.Left);
+        const std::size_t count = std::size_t(r.right - r.left + 1);
+        for (int y = r.top; y <= r.bottom; ++y) {
+          std::copy_n(picture.Row(y) + r.left, count, previous.Row(y) + r.left);
         }
       }
     }
@@ -52,7 +52,7 @@ void ForEachShownFrame(const Document& doc, const std::function<void(const Shown
   visitor.working = [&] {
     if (progress) progress(0, lastFrame);
   };
-  ForEachStep(doc, doc.view.ReversePlay, visitor);
+  ForEachStep(doc, doc.view.reversePlay, visitor);
 }
 
 std::int64_t ShownAnimationLength(const Document& doc, int zeroWaitPace) {

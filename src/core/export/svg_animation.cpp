@@ -59,8 +59,8 @@ std::string PngDataUrl(const Image& picture, std::optional<Color> transparent = 
 // [Left, Right) x [Top, Bottom) and its outline is the band of pen-width pixels along the
 // inside (the metafile's SVG centres the pen on the outer pixels instead, as GDI does).
 std::string BoxElement(const MetaOp& op, const std::string& extra) {
-  double l = std::min(op.box.Left, op.box.Right), r = std::max(op.box.Left, op.box.Right);
-  double t = std::min(op.box.Top, op.box.Bottom), b = std::max(op.box.Top, op.box.Bottom);
+  double l = std::min(op.box.left, op.box.right), r = std::max(op.box.left, op.box.right);
+  double t = std::min(op.box.top, op.box.bottom), b = std::max(op.box.top, op.box.bottom);
   if (r <= l || b <= t) return {};
   const double w = std::max(1, op.penWidth);
   std::string paint = op.brushClear ? " fill=\"none\"" : " fill=\"" + Hex(op.brushColor) + "\"";
@@ -220,7 +220,7 @@ class SvgAnimationWriter {
       : doc_(doc),
         scene_(scene),
         timeline_(MakeSvgTimeline(doc.frameWaits, int(scene.changed.size()) - 1, zeroWaitPace)),
-        schedule_(timeline_, doc.view.ReversePlay) {}
+        schedule_(timeline_, doc.view.reversePlay) {}
 
   std::string Write() {
     std::string body;
@@ -230,7 +230,7 @@ class SvgAnimationWriter {
     body += "</g>\n";
     body += Overlays();
 
-    const Image& bg = doc_.BackgroundImage;
+    const Image& bg = doc_.background;
     const std::string w = std::to_string(bg.Width()), h = std::to_string(bg.Height());
     std::string s =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -251,7 +251,7 @@ class SvgAnimationWriter {
 
  private:
   std::string Background() {
-    const Image& bg = doc_.BackgroundImage;
+    const Image& bg = doc_.background;
     const Color first = bg.Pixels().front();
     const bool plain =
         std::all_of(bg.Pixels().begin(), bg.Pixels().end(), [&](Color c) { return c == first; });
@@ -361,8 +361,8 @@ class SvgAnimationWriter {
   std::string Overlays() {
     const ViewState& view = doc_.view;
     const Image* pen =
-        view.PenView && doc_.PenImage && !doc_.PenImage->Empty() ? &*doc_.PenImage : nullptr;
-    if (pen == nullptr && !view.LaserView) return {};
+        view.penView && doc_.penPicture && !doc_.penPicture->Empty() ? &*doc_.penPicture : nullptr;
+    if (pen == nullptr && !view.laserView) return {};
     if (pen != nullptr) {
       defs_ += "<image id=\"pen\" width=\"" + std::to_string(pen->Width()) + "\" height=\"" +
                std::to_string(pen->Height()) + "\" xlink:href=\"" +
@@ -385,16 +385,16 @@ class SvgAnimationWriter {
       const std::string shown = animation.empty() ? "" : " visibility=\"hidden\"" + animation;
       for (int t = 0; t <= lastTrack; ++t) {
         const Track& track = doc_.score[std::size_t(t)];
-        if (track.Used[f] == 0 || track.Modes[f] != ModeCode(DrawMode::Pen)) continue;
-        const Point p = track.Points[f];
+        if (track.used[f] == 0 || track.modes[f] != ModeCode(DrawMode::Pen)) continue;
+        const Point p = track.points[f];
         if (pen != nullptr) {
           s += "<use xlink:href=\"#pen\" x=\"" + std::to_string(p.x) + "\" y=\"" +
                std::to_string(std::int64_t(p.y) - pen->Height()) + "\"" + shown + "/>\n";
         }
-        if (view.LaserView) {
+        if (view.laserView) {
           s += "<line x1=\"" + Num(p.x + 0.5) + "\" y1=\"" + Num(p.y + 0.5) + "\" x2=\"" +
-               Num(view.LaserOrigin.x + 0.5) + "\" y2=\"" + Num(view.LaserOrigin.y + 0.5) +
-               "\" stroke=\"" + Hex(view.LaserColor) + "\" stroke-width=\"1\"" + shown + "/>\n";
+               Num(view.laserOrigin.x + 0.5) + "\" y2=\"" + Num(view.laserOrigin.y + 0.5) +
+               "\" stroke=\"" + Hex(view.laserColor) + "\" stroke-width=\"1\"" + shown + "/>\n";
         }
       }
     }
@@ -421,7 +421,7 @@ SvgTimeline MakeSvgTimeline(const FrameWaits& waits, int lastStep, int zeroWaitP
 
 std::string BuildSvgAnimationText(const Document& doc, const ExportProgress& progress,
                                   int zeroWaitPace) {
-  if (doc.BackgroundImage.Empty()) {
+  if (doc.background.Empty()) {
     throw Error::EmptyPicture(FileFormat::Svg);
   }
   const AnimationScene scene = RecordScene(doc, progress);

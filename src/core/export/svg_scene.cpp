@@ -21,7 +21,7 @@ int Clamped(std::int64_t v) {
 }
 
 bool IsUsedMode(const Track& track, int frame, DrawMode mode) {
-  return track.Used[frame] != 0 && track.Modes[frame] == ModeCode(mode);
+  return track.used[frame] != 0 && track.modes[frame] == ModeCode(mode);
 }
 
 Rect Around(std::span<const Point> points, int width) {
@@ -37,12 +37,12 @@ Rect Around(std::span<const Point> points, int width) {
 }
 
 Rect Union(const Rect& a, const Rect& b) {
-  return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
-          std::max(a.Bottom, b.Bottom)};
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
-  return a.Left <= b.Right && b.Left <= a.Right && a.Top <= b.Bottom && b.Top <= a.Bottom;
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
 class SceneRecorder {
@@ -58,7 +58,7 @@ class SceneRecorder {
 
   AnimationScene Run(const ExportProgress& progress) {
     if (progress) progress(0, lastFrame_);
-    drawn_ = doc_.BackgroundImage;
+    drawn_ = doc_.background;
     RunCounts counts{};
     scene_.changed.assign(std::size_t(lastFrame_) + 1, true);
     for (int f = 0; f <= lastFrame_; ++f) {
@@ -76,55 +76,55 @@ class SceneRecorder {
  private:
   void Cell(int t, int f, const RunCounts& before) {
     const Track& track = score_[std::size_t(t)];
-    if (track.Used[f] == 0) return;
-    const Color pen = track.PenColors[f], brush = track.BrushColors[f];
-    const int width = track.PenSizes[f];
-    const Point p = track.Points[f];
-    const auto mode = static_cast<DrawMode>(track.Modes[f]);
+    if (track.used[f] == 0) return;
+    const Color pen = track.penColors[f], brush = track.brushColors[f];
+    const int width = track.penSizes[f];
+    const Point p = track.points[f];
+    const auto mode = static_cast<DrawMode>(track.modes[f]);
     switch (mode) {
       case DrawMode::Pen:
-        if (before[std::size_t(t)] != 0 && f > 0) Segment(t, f, track.Points[f - 1], p, pen, width);
+        if (before[std::size_t(t)] != 0 && f > 0) Segment(t, f, track.points[f - 1], p, pen, width);
         break;
       case DrawMode::Fill:
         FloodFill(t, f, p, brush, before);
         break;
       case DrawMode::Rect:
       case DrawMode::FillRect:
-      case DrawMode::Arc:
-      case DrawMode::FillArc:
-      case DrawMode::Round:
-      case DrawMode::FilRound: {
-        const Rect& r = track.Rects[f];
+      case DrawMode::Ellipse:
+      case DrawMode::FillEllipse:
+      case DrawMode::RoundRect:
+      case DrawMode::FillRoundRect: {
+        const Rect& r = track.rects[f];
         MetaOp op = Stamp(pen, width, brush);
-        op.brushClear = mode == DrawMode::Rect || mode == DrawMode::Arc || mode == DrawMode::Round;
+        op.brushClear = mode == DrawMode::Rect || mode == DrawMode::Ellipse || mode == DrawMode::RoundRect;
         op.box = r;
         if (mode == DrawMode::Rect || mode == DrawMode::FillRect) {
           op.kind = MetaOpKind::Rectangle;
-        } else if (mode == DrawMode::Arc || mode == DrawMode::FillArc) {
+        } else if (mode == DrawMode::Ellipse || mode == DrawMode::FillEllipse) {
           op.kind = MetaOpKind::Ellipse;
         } else {
           op.kind = MetaOpKind::RoundRect;
           const std::int64_t side =
-              std::min(std::int64_t(r.Right) - r.Left, std::int64_t(r.Bottom) - r.Top);
+              std::min(std::int64_t(r.right) - r.left, std::int64_t(r.bottom) - r.top);
           op.cornerWidth = op.cornerHeight = Clamped((side + 1) / 4);
         }
-        const Point corners[] = {{r.Left, r.Top}, {r.Right, r.Bottom}};
+        const Point corners[] = {{r.left, r.top}, {r.right, r.bottom}};
         Shapes(t, f, {op}, Around(corners, width));
         break;
       }
-      case DrawMode::Bezire: {
+      case DrawMode::Bezier: {
         const int c = std::clamp<std::int32_t>(before[std::size_t(t)], 0, f);
         if (c >= 2 && (c + 1) % 3 == 0) {
-          Chain(t, f, f - c, std::span(track.Points.data() + (f - c), std::size_t(c) + 1), pen,
+          Chain(t, f, f - c, std::span(track.points.data() + (f - c), std::size_t(c) + 1), pen,
                 width);
         }
         break;
       }
       case DrawMode::PolyFill:
         if (f == 0) break;
-        if (track.Modes[f - 1] == ModeCode(DrawMode::Pen)) {
+        if (track.modes[f - 1] == ModeCode(DrawMode::Pen)) {
           LinePolygon(t, f);
-        } else if (track.Modes[f - 1] == ModeCode(DrawMode::Bezire)) {
+        } else if (track.modes[f - 1] == ModeCode(DrawMode::Bezier)) {
           BezierPolygon(t, f);
         }
         break;
@@ -133,7 +133,7 @@ class SceneRecorder {
         MetaOp op = Stamp(pen, 1, pen);
         op.kind = MetaOpKind::Ellipse;
         op.box = {Clamped(p.x - s), Clamped(p.y - s), Clamped(p.x + s), Clamped(p.y + s)};
-        const Point corners[] = {{op.box.Left, op.box.Top}, {op.box.Right, op.box.Bottom}};
+        const Point corners[] = {{op.box.left, op.box.top}, {op.box.right, op.box.bottom}};
         Shapes(t, f, {op}, Around(corners, 1));
         break;
       }
@@ -243,14 +243,14 @@ class SceneRecorder {
     const Track& track = score_[std::size_t(t)];
     int start = f;
     while (start > 0 && IsUsedMode(track, start - 1, DrawMode::Pen)) --start;
-    if (start > 0 && IsUsedMode(track, start - 1, DrawMode::Bezire)) --start;
+    if (start > 0 && IsUsedMode(track, start - 1, DrawMode::Bezier)) --start;
     if (f - start < 2) return;
-    const std::vector<Point> vertices(track.Points.begin() + start, track.Points.begin() + f);
-    const int width = track.PenSizes[f];
-    MetaOp polygon = Stamp(track.BrushColors[f], width, track.BrushColors[f]);
+    const std::vector<Point> vertices(track.points.begin() + start, track.points.begin() + f);
+    const int width = track.penSizes[f];
+    MetaOp polygon = Stamp(track.brushColors[f], width, track.brushColors[f]);
     polygon.kind = MetaOpKind::Polygon;
     polygon.points = vertices;
-    MetaOp outline = Stamp(track.PenColors[f], width, 0);
+    MetaOp outline = Stamp(track.penColors[f], width, 0);
     outline.kind = MetaOpKind::Polyline;
     outline.points = vertices;
     Shapes(t, f, {polygon, outline}, Around(vertices, width));
@@ -261,17 +261,17 @@ class SceneRecorder {
   void BezierPolygon(int t, int f) {
     const Track& track = score_[std::size_t(t)];
     int start = f;
-    while (start > 0 && IsUsedMode(track, start - 1, DrawMode::Bezire)) --start;
+    while (start > 0 && IsUsedMode(track, start - 1, DrawMode::Bezier)) --start;
     if (start > 0 && IsUsedMode(track, start - 1, DrawMode::Pen)) --start;
     const std::size_t n = std::size_t(f - start);
     if (n == 0 || n % 3 != 0) return;  // a chain that does not fit draws nothing
-    std::vector<Point> chain{track.Points[std::size_t(start)]};
-    chain.insert(chain.end(), track.Points.begin() + start, track.Points.begin() + f);
-    const int width = track.PenSizes[f];
-    MetaOp region = Stamp(track.PenColors[f], width, track.BrushColors[f]);
+    std::vector<Point> chain{track.points[std::size_t(start)]};
+    chain.insert(chain.end(), track.points.begin() + start, track.points.begin() + f);
+    const int width = track.penSizes[f];
+    MetaOp region = Stamp(track.penColors[f], width, track.brushColors[f]);
     region.kind = MetaOpKind::BezierRegion;
     region.points = chain;
-    MetaOp outline = Stamp(track.PenColors[f], width, 0);
+    MetaOp outline = Stamp(track.penColors[f], width, 0);
     outline.kind = MetaOpKind::PolyBezier;
     outline.points = chain;
     Shapes(t, f, {region, outline}, Around(chain, width));
@@ -307,7 +307,7 @@ class SceneRecorder {
   }
 
   bool HasOverlay(int f) const {
-    if (!(overlays_.PenView && overlays_.PenImage) && !overlays_.LaserView) return false;
+    if (!(overlays_.penView && overlays_.penPicture) && !overlays_.laserView) return false;
     for (int t = 0; t <= lastTrack_; ++t) {
       if (IsUsedMode(score_[std::size_t(t)], f, DrawMode::Pen)) return true;
     }
@@ -328,12 +328,12 @@ class SceneRecorder {
       return;
     }
     const Rect r = FindChangedRect(*shown, previous_);
-    const bool changed = r.Right >= r.Left && r.Bottom >= r.Top;
+    const bool changed = r.right >= r.left && r.bottom >= r.top;
     scene_.changed[std::size_t(f)] = changed;
     if (!changed) return;
-    const std::size_t count = std::size_t(r.Right - r.Left + 1);
-    for (int y = r.Top; y <= r.Bottom; ++y) {
-      std::copy_n(shown->Row(y) + r.Left, count, previous_.Row(y) + r.Left);
+    const std::size_t count = std::size_t(r.right - r.left + 1);
+    for (int y = r.top; y <= r.bottom; ++y) {
+      std::copy_n(shown->Row(y) + r.left, count, previous_.Row(y) + r.left);
     }
   }
 

@@ -46,13 +46,13 @@ class FramePicture {
   // Copies the inclusive rectangle of the picture in, opaque; with `previous`, the pixels
   // equal to it are transparent.
   void CopyIn(const Image& picture, const Rect& area, const Image* previous) {
-    for (int y = area.Top; y <= area.Bottom; ++y) {
+    for (int y = area.top; y <= area.bottom; ++y) {
       const Color* src = picture.Row(y);
       const Color* before = previous ? previous->Row(y) : nullptr;
-      std::uint32_t* dst = picture_.argb + std::ptrdiff_t(y - area.Top) * picture_.argb_stride;
-      for (int x = area.Left; x <= area.Right; ++x) {
+      std::uint32_t* dst = picture_.argb + std::ptrdiff_t(y - area.top) * picture_.argb_stride;
+      for (int x = area.left; x <= area.right; ++x) {
         const Color c = src[x];
-        dst[x - area.Left] = before != nullptr && before[x] == c
+        dst[x - area.left] = before != nullptr && before[x] == c
                                  ? 0u
                                  : 0xFF000000u | (std::uint32_t(RedOf(c)) << 16) |
                                        (std::uint32_t(GreenOf(c)) << 8) | BlueOf(c);
@@ -102,8 +102,8 @@ class KeepLargeBlocks {
 
 WebPConfig FrameConfig(const WebpOptions& options) {
   WebPConfig config;
-  if (options.LossyQuality) {
-    const int q = *options.LossyQuality;
+  if (options.lossyQuality) {
+    const int q = *options.lossyQuality;
     if (q < 0 || q > 100) {
       throw Error::OutOfRange(Quantity::WebpQuality, q, 0, 100);
     }
@@ -130,7 +130,7 @@ WebPConfig FrameConfig(const WebpOptions& options) {
 
 std::vector<std::uint8_t> BuildWebpBytes(const Document& doc, const WebpOptions& options,
                                          const ExportProgress& progress) {
-  const Image& bg = doc.BackgroundImage;
+  const Image& bg = doc.background;
   if (bg.Width() > kMaxWebpSide || bg.Height() > kMaxWebpSide) {
     throw Error::TooLargeFor(FileFormat::Webp, bg.Width(), bg.Height());
   }
@@ -170,13 +170,13 @@ std::vector<std::uint8_t> BuildWebpBytes(const Document& doc, const WebpOptions&
         // even offsets, so it starts on even coordinates. Pixels that did not change are
         // transparent over the frame before.
         Rect area = shown.changed;
-        area.Left &= ~1;
-        area.Top &= ~1;
-        FramePicture frame(area.Right - area.Left + 1, area.Bottom - area.Top + 1);
+        area.left &= ~1;
+        area.top &= ~1;
+        FramePicture frame(area.right - area.left + 1, area.bottom - area.top + 1);
         frame.CopyIn(*shown.picture, area, shown.previous);
         pending.emplace();
-        pending->left = area.Left;
-        pending->top = area.Top;
+        pending->left = area.left;
+        pending->top = area.top;
         pending->blend = shown.previous != nullptr;
         pending->start = shown.start;
         WebPPicture* picture = frame.Get();

@@ -77,8 +77,8 @@ class PaletteCutter {
       variance[c] = squares[c] / n - mean[c] * mean[c];
     }
     if (depth == depth_) {
-      const int index = palette_.PaletteColorCount++;
-      palette_.Colors[std::size_t(index)] =
+      const int index = palette_.colorCount++;
+      palette_.colors[std::size_t(index)] =
           RGB(std::uint8_t(RoundHalfEven(mean[0])), std::uint8_t(RoundHalfEven(mean[1])),
               std::uint8_t(RoundHalfEven(mean[2])));
       for (std::size_t i = lo; i < hi; ++i) indexOf_[i] = std::uint8_t(index);
@@ -155,9 +155,9 @@ Palette ColorHistogram::BuildPalette(int depth) const {
   Palette palette;
   std::vector<std::uint8_t> indexOf(entries.size(), 0);
   PaletteCutter(entries, indexOf, palette, depth).Split(0, entries.size(), 0);
-  for (std::size_t i = 0; i < entries.size(); ++i) palette.BinToIndex[entries[i].bin] = indexOf[i];
-  if (palette.PaletteColorCount == 0) palette.PaletteColorCount = 1;
-  palette.GifColorBits = GifColorBitsFor(palette.PaletteColorCount);
+  for (std::size_t i = 0; i < entries.size(); ++i) palette.binToIndex[entries[i].bin] = indexOf[i];
+  if (palette.colorCount == 0) palette.colorCount = 1;
+  palette.colorBits = GifColorBitsFor(palette.colorCount);
   return palette;
 }
 
@@ -224,8 +224,8 @@ void SeriesCounter::Add(const Image& picture, const Rect* changed) {
   const Rect box = changed ? *changed : whole;
   // Outside the copy the last picture is the base (without one the copy is whole).
   if (baseFits) previous_.Cover(box, from(*base_));
-  const int x0 = std::max(box.Left, 0), x1 = std::min(box.Right, whole.Right);
-  const int y0 = std::max(box.Top, 0), y1 = std::min(box.Bottom, whole.Bottom);
+  const int x0 = std::max(box.left, 0), x1 = std::min(box.right, whole.right);
+  const int y0 = std::max(box.top, 0), y1 = std::min(box.bottom, whole.bottom);
   const std::size_t spanBytes = x0 <= x1 ? std::size_t(x1 - x0 + 1) * sizeof(Color) : 0;
   for (int y = y0; y <= y1 && spanBytes > 0; ++y) {
     const Color* now = picture.Row(y) + x0;
@@ -270,7 +270,7 @@ void MapRowToPalette(const Color* source, int count, const Palette& palette, std
     }
     return;
   }
-  const std::uint8_t* const map = palette.BinToIndex.data();
+  const std::uint8_t* const map = palette.binToIndex.data();
   // Runs of one colour are looked up once.
   for (int x = 0; x < count;) {
     const Color c = source[x];
@@ -282,10 +282,10 @@ void MapRowToPalette(const Color* source, int count, const Palette& palette, std
 
 IndexedImage MapToPalette(const Image& picture, const Palette& palette) {
   IndexedImage out(picture.Width(), picture.Height());
-  for (int i = 0; i < palette.PaletteColorCount; ++i) {
-    out.SetPaletteColor(i, palette.Colors[std::size_t(i)]);
+  for (int i = 0; i < palette.colorCount; ++i) {
+    out.SetPaletteColor(i, palette.colors[std::size_t(i)]);
   }
-  out.SetPaletteSize(palette.PaletteColorCount);
+  out.SetPaletteSize(palette.colorCount);
   for (int y = 0; y < picture.Height(); ++y) {
     MapRowToPalette(picture.Row(y), picture.Width(), palette, out.Row(y));
   }

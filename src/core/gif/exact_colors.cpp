@@ -139,7 +139,7 @@ std::vector<ExactColorCounter::Counted> ExactColorCounter::Colors() const {
 
 Palette BuildExactPalette(const ColorHistogram& histogram, const ExactColorCounter& counter,
                           std::span<const Color> drawn) {
-  std::vector<ExactColorCounter::Counted> colors = counter.Colors();
+  std::vector<ExactColorCounter::Counted> colors = counter.colors();
   const std::unordered_set<Color> drawnSet(drawn.begin(), drawn.end());
   // The drawn colours first, then the most pixels; ties in colour order, so that the same
   // animation always gets the same palette.
@@ -170,13 +170,13 @@ Palette BuildExactPalette(const ColorHistogram& histogram, const ExactColorCount
   if (restCounted) restPalette = rest.BuildPalette(kRestDepth);
 
   Palette palette;
-  const int restCount = restCounted ? restPalette.PaletteColorCount : 0;
-  palette.PaletteColorCount = std::max<int>(1, int(keptCount) + restCount);
-  for (std::size_t i = 0; i < keptCount; ++i) palette.Colors[i] = colors[i].color;
+  const int restCount = restCounted ? restPalette.colorCount : 0;
+  palette.colorCount = std::max<int>(1, int(keptCount) + restCount);
+  for (std::size_t i = 0; i < keptCount; ++i) palette.colors[i] = colors[i].color;
   for (int i = 0; i < restCount; ++i) {
-    palette.Colors[keptCount + std::size_t(i)] = restPalette.Colors[std::size_t(i)];
+    palette.colors[keptCount + std::size_t(i)] = restPalette.colors[std::size_t(i)];
   }
-  palette.GifColorBits = GifColorBitsFor(palette.PaletteColorCount);
+  palette.colorBits = GifColorBitsFor(palette.colorCount);
 
   // A bin takes the entry of the rest there; a bin of one kept colour alone, that colour's.
   // A bin where a kept colour meets another colour is looked up colour by colour.
@@ -185,7 +185,7 @@ Palette BuildExactPalette(const ColorHistogram& histogram, const ExactColorCount
   bool anyShared = false;
   for (std::uint32_t b = 0; b < std::uint32_t(kColorBinCount); ++b) {
     if (restCounted && rest.BinAt(b).count != 0) {
-      palette.BinToIndex[b] = std::uint8_t(keptCount + restPalette.BinToIndex[b]);
+      palette.binToIndex[b] = std::uint8_t(keptCount + restPalette.binToIndex[b]);
     }
   }
   for (std::size_t i = 0; i < keptCount; ++i) {
@@ -195,7 +195,7 @@ Palette BuildExactPalette(const ColorHistogram& histogram, const ExactColorCount
       lookup->sharedBin[bin] = 1;
       anyShared = true;
     }
-    if (keptInBin[bin] < 0 && !restThere) palette.BinToIndex[bin] = std::uint8_t(i);
+    if (keptInBin[bin] < 0 && !restThere) palette.binToIndex[bin] = std::uint8_t(i);
     if (keptInBin[bin] < 0) keptInBin[bin] = int(i);
   }
   if (anyShared) {

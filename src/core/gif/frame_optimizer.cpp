@@ -23,10 +23,10 @@ void CheckSameSize(const Image& a, const Image& b) {
 template <typename NowAt, typename BeforeAt>
 Rect ScanChanges(int w, int h, const Rect& within, NowAt now, BeforeAt before) {
   Rect r{w - 1, h - 1, 0, 0};
-  const int x0 = std::max(within.Left, 0);
-  const int x1 = std::min(within.Right, w - 1);
-  const int y0 = std::max(within.Top, 0);
-  const int y1 = std::min(within.Bottom, h - 1);
+  const int x0 = std::max(within.left, 0);
+  const int x1 = std::min(within.right, w - 1);
+  const int y0 = std::max(within.top, 0);
+  const int y1 = std::min(within.bottom, h - 1);
   if (x0 > x1) return r;
   const std::size_t spanBytes = std::size_t(x1 - x0 + 1) * sizeof(Color);
   for (int y = y0; y <= y1; ++y) {
@@ -37,10 +37,10 @@ Rect ScanChanges(int w, int h, const Rect& within, NowAt now, BeforeAt before) {
     while (a[first] == b[first]) ++first;
     int last = x1 - x0;
     while (a[last] == b[last]) --last;
-    r.Left = std::min(r.Left, x0 + first);
-    r.Right = std::max(r.Right, x0 + last);
-    r.Top = std::min(r.Top, y);
-    r.Bottom = std::max(r.Bottom, y);
+    r.left = std::min(r.left, x0 + first);
+    r.right = std::max(r.right, x0 + last);
+    r.top = std::min(r.top, y);
+    r.bottom = std::max(r.bottom, y);
   }
   return r;
 }
@@ -67,7 +67,7 @@ Rect FindChangedRect(const Image& current, const Image& previous, const Rect& wi
 
 GifFrameWriter::GifFrameWriter(ByteSink& out, const FrameOptions& options, const Palette* palette)
     : out_(out), options_(options), palette_(palette) {
-  colorBits_ = palette_ ? palette_->GifColorBits : 8;
+  colorBits_ = palette_ ? palette_->colorBits : 8;
   for (int i = 0; i < 256; ++i) fileIndexOf_[std::size_t(i)] = std::uint8_t(i);
   encoder_.SetTightEnd(options_.smallest);
 }
@@ -84,7 +84,7 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay, const Rect* ch
     transparentIndex_ = options_.transparent ? palette_->IndexOf(frame.Row(0)[0]) : -1;
     std::array<Color, 256> colors{};
     for (int i = 0; i < 256; ++i) {
-      colors[fileIndexOf_[std::size_t(i)]] = palette_->Colors[std::size_t(i)];
+      colors[fileIndexOf_[std::size_t(i)]] = palette_->colors[std::size_t(i)];
     }
     WriteGifHeader(out_, w, h, colors, colorBits_);
     fileColors_ = colors;
@@ -94,7 +94,7 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay, const Rect* ch
       if (options_.countColorChanges) {
         const Color* source = frame.Row(y);
         for (int x = 0; x < w; ++x) {
-          changedNow_ += palette_->Colors[row[x]] != (source[x] & 0xFFFFFFu);
+          changedNow_ += palette_->colors[row[x]] != (source[x] & 0xFFFFFFu);
         }
       }
       if (options_.smallest) {
@@ -178,7 +178,7 @@ std::optional<Point> GifFrameWriter::LastUnchangedPixel(const Image& frame,
     const Color* a = frame.Row(y);
     for (int x = w - 1; x >= 0; --x) {
       const bool inside =
-          y >= changed.Top && y <= changed.Bottom && x >= changed.Left && x <= changed.Right;
+          y >= changed.top && y <= changed.bottom && x >= changed.left && x <= changed.right;
       if (!inside || a[x] == *previous_.At(x, y)) return Point{x, y};
     }
   }
@@ -202,17 +202,17 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
   const Rect changed = ScanChanges(
       w, h, sinceWritten_, [&](int x, int y) { return frame.Row(y) + x; },
       [&](int x, int y) { return static_cast<const Color*>(previous_.At(x, y)); });
-  if (changed.Right - changed.Left + 1 <= 0 || changed.Bottom - changed.Top + 1 <= 0) {
+  if (changed.right - changed.left + 1 <= 0 || changed.bottom - changed.top + 1 <= 0) {
     sinceWritten_ = kNoPixels;  // the frame is the last one written, pixel for pixel
     return false;
   }
   // A 1 x 1 picture counts as changed even when it is not, outside what was drawn.
   CoverKept(changed);
   const bool wholeChanged =
-      changed.Left == 0 && changed.Top == 0 && changed.Right == w - 1 && changed.Bottom == h - 1;
+      changed.left == 0 && changed.top == 0 && changed.right == w - 1 && changed.bottom == h - 1;
   Rect area = options_.sizeOptimization ? changed : Rect{0, 0, w - 1, h - 1};
-  const int aw = area.Right - area.Left + 1;
-  const int ah = area.Bottom - area.Top + 1;
+  const int aw = area.right - area.left + 1;
+  const int ah = area.bottom - area.top + 1;
   const bool sOpt = options_.unchangedPixelsTransparent;
 
   const std::uint8_t* pixels;
@@ -220,25 +220,25 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
   if (palette_) {
     // The last frame's indices hold wherever the colour did not change, so only changed
     // pixels are mapped; the image is then read straight out of the kept indices.
-    const std::size_t cw = std::size_t(changed.Right - changed.Left + 1);
+    const std::size_t cw = std::size_t(changed.right - changed.left + 1);
     const std::uint8_t sIndex = palette_->IndexOf(options_.unchangedPixelsColor);
     bool anyUnchanged = !wholeChanged;
     if (sOpt) patch_.assign(std::size_t(aw) * std::size_t(ah), sIndex);
-    for (int y = changed.Top; y <= changed.Bottom; ++y) {
-      const Color* now = frame.Row(y) + changed.Left;
-      const Color* before = previous_.At(changed.Left, y);
-      std::uint8_t* index = indexed_.At(changed.Left, y);
-      std::uint8_t* painted = sOpt ? patch_.data() + std::size_t(y - area.Top) * std::size_t(aw) +
-                                         std::size_t(changed.Left - area.Left)
+    for (int y = changed.top; y <= changed.bottom; ++y) {
+      const Color* now = frame.Row(y) + changed.left;
+      const Color* before = previous_.At(changed.left, y);
+      std::uint8_t* index = indexed_.At(changed.left, y);
+      std::uint8_t* painted = sOpt ? patch_.data() + std::size_t(y - area.top) * std::size_t(aw) +
+                                         std::size_t(changed.left - area.left)
                                    : nullptr;
       for (std::size_t x = 0; x < cw; ++x) {
         if (now[x] != before[x]) {
           if (options_.countColorChanges) {
-            changedNow_ -= palette_->Colors[index[x]] != (before[x] & 0xFFFFFFu);
+            changedNow_ -= palette_->colors[index[x]] != (before[x] & 0xFFFFFFu);
           }
           index[x] = palette_->IndexOf(now[x]);
           if (options_.countColorChanges) {
-            changedNow_ += palette_->Colors[index[x]] != (now[x] & 0xFFFFFFu);
+            changedNow_ += palette_->colors[index[x]] != (now[x] & 0xFFFFFFu);
           }
           if (sOpt) painted[x] = index[x];
         } else {
@@ -251,7 +251,7 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
       pixels = patch_.data();
       stride = aw;
     } else if (options_.sizeOptimization) {
-      pixels = indexed_.At(area.Left, area.Top);
+      pixels = indexed_.At(area.left, area.top);
       stride = indexed_.Stride();
     } else {
       pixels = nullptr;  // the whole frame, mapped row by row as it is encoded
@@ -263,9 +263,9 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
     // this change, and of the last painting, can differ from it.
     Rect differ = changed;
     if (sOpt) {
-      if (paintedRect_.Left <= paintedRect_.Right) {
-        differ.Top = std::min(differ.Top, paintedRect_.Top);
-        differ.Bottom = std::max(differ.Bottom, paintedRect_.Bottom);
+      if (paintedRect_.left <= paintedRect_.right) {
+        differ.top = std::min(differ.top, paintedRect_.top);
+        differ.bottom = std::max(differ.bottom, paintedRect_.bottom);
       } else {
         differ = Rect{0, 0, w - 1, h - 1};  // the first painting differs everywhere
       }
@@ -274,17 +274,17 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
       if (painted_.Width() != w || painted_.Height() != h) {
         painted_ = Image(w, h, options_.unchangedPixelsColor);
       }
-      for (int y = paintedRect_.Top; y <= paintedRect_.Bottom; ++y) {
+      for (int y = paintedRect_.top; y <= paintedRect_.bottom; ++y) {
         Color* row = painted_.Row(y);
-        for (int x = paintedRect_.Left; x <= paintedRect_.Right; ++x)
+        for (int x = paintedRect_.left; x <= paintedRect_.right; ++x)
           row[x] = options_.unchangedPixelsColor;
       }
-      for (int y = changed.Top; y <= changed.Bottom; ++y) {
+      for (int y = changed.top; y <= changed.bottom; ++y) {
         const Color* now = frame.Row(y);
-        const Color* before = previous_.At(changed.Left, y);
+        const Color* before = previous_.At(changed.left, y);
         Color* row = painted_.Row(y);
-        for (int x = changed.Left; x <= changed.Right; ++x) {
-          row[x] = now[x] == before[x - changed.Left] ? options_.unchangedPixelsColor : now[x];
+        for (int x = changed.left; x <= changed.right; ++x) {
+          row[x] = now[x] == before[x - changed.left] ? options_.unchangedPixelsColor : now[x];
         }
       }
       paintedRect_ = changed;
@@ -292,10 +292,10 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
     }
     // Only the rows from the image rectangle (and the transparent pixel) down are read.
     const std::optional<Point> unchanged = sOpt ? LastUnchangedPixel(frame, changed) : std::nullopt;
-    const int firstRow = unchanged ? std::min(area.Top, unchanged->y) : area.Top;
+    const int firstRow = unchanged ? std::min(area.top, unchanged->y) : area.top;
     const IndexedImage& reduced = halftone_.Convert(*input, firstRow, &differ);
     if (unchanged) transparentIndex_ = reduced.Row(unchanged->y)[unchanged->x];
-    pixels = reduced.Row(area.Top) + area.Left;
+    pixels = reduced.Row(area.top) + area.left;
     stride = w;
   }
 
@@ -303,12 +303,12 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
     WriteSmallest(frame, area, pixels, stride, delay);
   } else if (pixels != nullptr) {
     HoldNextImage();
-    WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.Left, area.Top, aw, ah,
+    WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.left, area.top, aw, ah,
                      options_.sizeOptimization);
     encoder_.Encode(out_, colorBits_, pixels, stride, aw, ah);
   } else {
     HoldNextImage();
-    WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.Left, area.Top, aw, ah,
+    WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.left, area.top, aw, ah,
                      options_.sizeOptimization);
     encoder_.Encode(
         out_, colorBits_,
@@ -318,9 +318,9 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
   CountImage(w, h);
 
   // Outside the changed rectangle the two pictures are equal already.
-  const std::size_t spanBytes = std::size_t(changed.Right - changed.Left + 1) * sizeof(Color);
-  for (int y = changed.Top; y <= changed.Bottom; ++y) {
-    std::memcpy(previous_.At(changed.Left, y), frame.Row(y) + changed.Left, spanBytes);
+  const std::size_t spanBytes = std::size_t(changed.right - changed.left + 1) * sizeof(Color);
+  for (int y = changed.top; y <= changed.bottom; ++y) {
+    std::memcpy(previous_.At(changed.left, y), frame.Row(y) + changed.left, spanBytes);
   }
   sinceWritten_ = kNoPixels;
   return true;
@@ -334,8 +334,8 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
 // narrow as the indices allow.
 void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const std::uint8_t* pixels,
                                    std::ptrdiff_t stride, int delay) {
-  const int aw = area.Right - area.Left + 1;
-  const int ah = area.Bottom - area.Top + 1;
+  const int aw = area.right - area.left + 1;
+  const int ah = area.bottom - area.top + 1;
   const std::size_t count = std::size_t(aw) * std::size_t(ah);
   // The indices as the file numbers them, which pixels changed, and the indices they take.
   opaquePatch_.resize(count);
@@ -346,13 +346,13 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
   // colour changed; halftone indices also follow their neighbours, so they are compared
   // with the indices shown.
   for (int y = 0; y < ah; ++y) {
-    const Color* now = frame.Row(area.Top + y) + area.Left;
-    const Color* before = previous_.At(area.Left, area.Top + y);
+    const Color* now = frame.Row(area.top + y) + area.left;
+    const Color* before = previous_.At(area.left, area.top + y);
     const std::uint8_t* index = pixels + y * stride;
     const std::uint8_t* shown = palette_ ? nullptr
                                          : displayed_.data() +
-                                               std::size_t(area.Top + y) * std::size_t(width_) +
-                                               std::size_t(area.Left);
+                                               std::size_t(area.top + y) * std::size_t(width_) +
+                                               std::size_t(area.left);
     std::uint8_t* file = opaquePatch_.data() + std::size_t(y) * std::size_t(aw);
     std::uint8_t* mask = changedMask_.data() + std::size_t(y) * std::size_t(aw);
     for (int x = 0; x < aw; ++x) {
@@ -372,8 +372,8 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
   if (!palette_) {
     for (int y = 0; y < ah; ++y) {
       std::copy_n(pixels + y * stride, aw,
-                  displayed_.data() + std::size_t(area.Top + y) * std::size_t(width_) +
-                      std::size_t(area.Left));
+                  displayed_.data() + std::size_t(area.top + y) * std::size_t(width_) +
+                      std::size_t(area.left));
     }
   }
 
@@ -388,7 +388,7 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
   encoder_.Encode(opaque_, best.codeBits, opaquePatch_.data(), aw, aw, ah);
   if (clear < 0) {
     HoldNextImage();
-    WriteImageHeader(out_, colorBits_, best.transparent, delay, area.Left, area.Top, aw, ah,
+    WriteImageHeader(out_, colorBits_, best.transparent, delay, area.left, area.top, aw, ah,
                      options_.sizeOptimization, best.codeBits);
     out_.insert(out_.end(), opaque_.begin(), opaque_.end());
     return;
@@ -432,7 +432,7 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
       encoder_.Encode(local_, localBits, localPatch_.data(), aw, aw, ah);
       if (local_.size() + 3 * (std::size_t(1) << tableBits) < best.data->size()) {
         HoldNextImage();
-        WriteImageHeaderWithTable(out_, localOf[std::size_t(clear)], delay, area.Left, area.Top, aw,
+        WriteImageHeaderWithTable(out_, localOf[std::size_t(clear)], delay, area.left, area.top, aw,
                                   ah, options_.sizeOptimization, localColors_, tableBits,
                                   localBits);
         out_.insert(out_.end(), local_.begin(), local_.end());
@@ -441,7 +441,7 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
     }
   }
   HoldNextImage();
-  WriteImageHeader(out_, colorBits_, best.transparent, delay, area.Left, area.Top, aw, ah,
+  WriteImageHeader(out_, colorBits_, best.transparent, delay, area.left, area.top, aw, ah,
                    options_.sizeOptimization, best.codeBits);
   out_.insert(out_.end(), best.data->begin(), best.data->end());
 }

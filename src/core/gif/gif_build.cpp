@@ -24,7 +24,7 @@ constexpr std::size_t kDrainBytes = std::size_t(1) << 20;
 
 bool FrameHoldsAction(const Score& score, int frame) {
   for (const Track& track : score) {
-    if (track.Used[std::size_t(frame)] != 0) return true;
+    if (track.used[std::size_t(frame)] != 0) return true;
   }
   return false;
 }
@@ -35,7 +35,7 @@ bool FrameHoldsAction(const Score& score, int frame) {
 // fewer entries it still waits for: pictures of few colours get small indices first.
 std::array<std::uint8_t, 256> SmallestFileOrder(const Palette& palette,
                                                 const std::vector<std::vector<int>>& pictures) {
-  const int count = palette.PaletteColorCount;
+  const int count = palette.colorCount;
   std::vector<std::vector<int>> waiting;  // per picture, the entries it still waits for
   for (const auto& entries : pictures) {
     if (!entries.empty()) waiting.push_back(entries);
@@ -69,22 +69,22 @@ std::vector<Color> DrawnColors(const Document& doc) {
   std::vector<Color> colors;
   for (const Track& track : doc.score) {
     for (int f = 0; f < kFrameCount; ++f) {
-      if (track.Used[std::size_t(f)] == 0) continue;
-      colors.push_back(track.PenColors[std::size_t(f)] & 0xFFFFFFu);
-      switch (DrawMode(track.Modes[std::size_t(f)])) {
+      if (track.used[std::size_t(f)] == 0) continue;
+      colors.push_back(track.penColors[std::size_t(f)] & 0xFFFFFFu);
+      switch (DrawMode(track.modes[std::size_t(f)])) {
         case DrawMode::Fill:
         case DrawMode::FillRect:
-        case DrawMode::FillArc:
-        case DrawMode::FilRound:
+        case DrawMode::FillEllipse:
+        case DrawMode::FillRoundRect:
         case DrawMode::PolyFill:
-          colors.push_back(track.BrushColors[std::size_t(f)] & 0xFFFFFFu);
+          colors.push_back(track.brushColors[std::size_t(f)] & 0xFFFFFFu);
           break;
         default:
           break;
       }
     }
   }
-  if (doc.view.LaserView) colors.push_back(doc.view.LaserColor & 0xFFFFFFu);
+  if (doc.view.laserView) colors.push_back(doc.view.laserColor & 0xFFFFFFu);
   std::sort(colors.begin(), colors.end());
   colors.erase(std::unique(colors.begin(), colors.end()), colors.end());
   return colors;
@@ -98,7 +98,7 @@ Palette CountColors(const Document& doc, const GifOptions& options, int depth,
   const int lastFrame = LastUsedFrame(doc.score);
   const bool exact = depth < 0;
   ColorHistogram histogram;
-  SeriesCounter counter(histogram, &doc.BackgroundImage);
+  SeriesCounter counter(histogram, &doc.background);
   std::optional<ExactColorCounter> exactCounter;
   if (exact) {
     exactCounter.emplace();
@@ -122,7 +122,7 @@ Palette CountColors(const Document& doc, const GifOptions& options, int depth,
   };
   ForEachStep(doc, false, visitor);
   counter.Finish();
-  const Image& bg = doc.BackgroundImage;
+  const Image& bg = doc.background;
   const std::uint64_t pixels = std::uint64_t(bg.Width()) * std::uint64_t(bg.Height());
   if (options.unchangedPixelsTransparent) {
     // A whole picture of the S colour, so that it gets an entry of its own.
@@ -146,7 +146,7 @@ Palette CountColors(const Document& doc, const GifOptions& options, int depth,
       std::array<bool, 256> in{};
       entries.emplace_back();
       for (const std::uint32_t key : keys) {
-        const int e = exact ? palette.IndexOf(key) : palette.BinToIndex[key];
+        const int e = exact ? palette.IndexOf(key) : palette.binToIndex[key];
         if (!in[std::size_t(e)]) entries.back().push_back(e);
         in[std::size_t(e)] = true;
       }
@@ -207,7 +207,7 @@ GifReport BuildInto(ByteSink& out, const Document& doc, const GifOptions& option
                     const GifProgress& progress, const std::function<void(ByteSink&)>& drain) {
   GifReport report;
   const GiveBackPictures giveBack;
-  const Image& bg = doc.BackgroundImage;
+  const Image& bg = doc.background;
   if (bg.Width() > kMaxGifSide || bg.Height() > kMaxGifSide) {
     throw Error::TooLargeFor(FileFormat::Gif, bg.Width(), bg.Height());
   }
@@ -298,7 +298,7 @@ GifReport BuildInto(ByteSink& out, const Document& doc, const GifOptions& option
   visitor.working = [&] {
     if (progress) progress(2, 0, lastFrame);
   };
-  ForEachStep(doc, doc.view.ReversePlay, visitor);
+  ForEachStep(doc, doc.view.reversePlay, visitor);
   closeImage();
   writer.Finish();
   const GifFrameWriter::ColorChanges changes = writer.ChangedColors();

@@ -168,8 +168,8 @@ const IndexedImage& HalftoneConverter::Convert(const Image& picture, int firstRo
     started_ = true;
   } else {
     const std::size_t rowBytes = std::size_t(w) * sizeof(Color);
-    const int top = changed ? std::max(0, changed->Top) : 0;
-    const int bottom = changed ? std::min(h - 1, changed->Bottom) : h - 1;
+    const int top = changed ? std::max(0, changed->top) : 0;
+    const int bottom = changed ? std::min(h - 1, changed->bottom) : h - 1;
     for (int y = top; y <= bottom; ++y) {
       const Color* now = picture.Row(y);
       Color* stored = input_.Row(y);

@@ -35,23 +35,23 @@ class RegionCopy {
   void Cover(const Rect& want, Fill fill) {
     const Rect need = BoxUnion(box_, Clipped(want));
     if (!HoldsPixels(need) || need == box_) return;
-    const int marginX = (need.Right - need.Left + 1) / 4 + 16;
-    const int marginY = (need.Bottom - need.Top + 1) / 4 + 16;
+    const int marginX = (need.right - need.left + 1) / 4 + 16;
+    const int marginY = (need.bottom - need.top + 1) / 4 + 16;
     Rect grown = Clipped(
-        {need.Left - marginX, need.Top - marginY, need.Right + marginX, need.Bottom + marginY});
-    const std::size_t stride = std::size_t(grown.Right - grown.Left + 1);
-    Storage data(stride * std::size_t(grown.Bottom - grown.Top + 1));
-    for (int y = grown.Top; y <= grown.Bottom; ++y) {
-      T* row = data.data() + std::size_t(y - grown.Top) * stride;
-      if (!HoldsPixels(box_) || y < box_.Top || y > box_.Bottom) {
-        fill(y, grown.Left, grown.Right + 1, row);
+        {need.left - marginX, need.top - marginY, need.right + marginX, need.bottom + marginY});
+    const std::size_t stride = std::size_t(grown.right - grown.left + 1);
+    Storage data(stride * std::size_t(grown.bottom - grown.top + 1));
+    for (int y = grown.top; y <= grown.bottom; ++y) {
+      T* row = data.data() + std::size_t(y - grown.top) * stride;
+      if (!HoldsPixels(box_) || y < box_.top || y > box_.bottom) {
+        fill(y, grown.left, grown.right + 1, row);
         continue;
       }
-      if (grown.Left < box_.Left) fill(y, grown.Left, box_.Left, row);
-      std::memcpy(row + (box_.Left - grown.Left), At(box_.Left, y),
-                  std::size_t(box_.Right - box_.Left + 1) * sizeof(T));
-      if (box_.Right < grown.Right) {
-        fill(y, box_.Right + 1, grown.Right + 1, row + (box_.Right + 1 - grown.Left));
+      if (grown.left < box_.left) fill(y, grown.left, box_.left, row);
+      std::memcpy(row + (box_.left - grown.left), At(box_.left, y),
+                  std::size_t(box_.right - box_.left + 1) * sizeof(T));
+      if (box_.right < grown.right) {
+        fill(y, box_.right + 1, grown.right + 1, row + (box_.right + 1 - grown.left));
       }
     }
     data_ = std::move(data);
@@ -62,10 +62,10 @@ class RegionCopy {
   // The stored pixel at (x, y), which must lie in the box; the pixels to its right in the
   // box follow it.
   T* At(int x, int y) {
-    return data_.data() + std::size_t(y - box_.Top) * stride_ + std::size_t(x - box_.Left);
+    return data_.data() + std::size_t(y - box_.top) * stride_ + std::size_t(x - box_.left);
   }
   const T* At(int x, int y) const {
-    return data_.data() + std::size_t(y - box_.Top) * stride_ + std::size_t(x - box_.Left);
+    return data_.data() + std::size_t(y - box_.top) * stride_ + std::size_t(x - box_.left);
   }
   // Distance between rows.
   std::ptrdiff_t Stride() const { return std::ptrdiff_t(stride_); }
@@ -74,8 +74,8 @@ class RegionCopy {
   using Storage = std::vector<T, LargeBlockAllocator<T>>;
 
   Rect Clipped(const Rect& r) const {
-    return {std::max(r.Left, 0), std::max(r.Top, 0), std::min(r.Right, width_ - 1),
-            std::min(r.Bottom, height_ - 1)};
+    return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width_ - 1),
+            std::min(r.bottom, height_ - 1)};
   }
 
   int width_ = 0;

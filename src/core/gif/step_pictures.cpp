@@ -29,7 +29,7 @@ class StepWalker {
         lastTrack_(LastUsedTrack(doc.score)) {}
 
   void Forward() {
-    drawn_ = doc_.BackgroundImage;
+    drawn_ = doc_.background;
     pending_ = kNoPixels;
     RunCounts runCounts{};
     for (int f = 0; f <= lastFrame_; ++f) {
@@ -40,7 +40,7 @@ class StepWalker {
 
   void Reverse(std::size_t budget) {
     if (budget == 0) {
-      const std::size_t pictureBytes = doc_.BackgroundImage.Pixels().size() * sizeof(Color);
+      const std::size_t pictureBytes = doc_.background.Pixels().size() * sizeof(Color);
       budget = std::max<std::size_t>(2 * pictureBytes, std::size_t(4) << 20);
     }
     constexpr std::size_t kMaxCheckpoints = 16;
@@ -49,7 +49,7 @@ class StepWalker {
     std::vector<PixelJournal> log;  // frames from the last checkpoint on
     std::vector<Rect> frameBoxes(std::size_t(lastFrame_) + 1, kNoPixels);
     std::size_t logBytes = 0;
-    drawn_ = doc_.BackgroundImage;
+    drawn_ = doc_.background;
     RunCounts runCounts{};
     checkpoints.push_back({0, Image(), runCounts});
     for (int f = 0; f <= lastFrame_; ++f) {
@@ -84,7 +84,7 @@ class StepWalker {
       if (!lastSegment) {
         // Redrawn from the checkpoint, the picture comes back to what taking back frame
         // end + 1 would give: the box of that frame is all that differs.
-        drawn_ = start == 0 ? doc_.BackgroundImage : std::move(checkpoint.picture);
+        drawn_ = start == 0 ? doc_.background : std::move(checkpoint.picture);
         runCounts = checkpoint.runCounts;
         log.clear();
         for (int f = start; f <= end; ++f) {
@@ -114,11 +114,11 @@ class StepWalker {
   }
 
   bool HasOverlay(int frame) const {
-    if (!(overlays_.PenView && overlays_.PenImage) && !overlays_.LaserView) return false;
+    if (!(overlays_.penView && overlays_.penPicture) && !overlays_.laserView) return false;
     for (int t = 0; t <= lastTrack_; ++t) {
       const Track& track = doc_.score[std::size_t(t)];
-      if (track.Used[std::size_t(frame)] != 0 &&
-          track.Modes[std::size_t(frame)] == std::uint8_t(DrawMode::Pen)) {
+      if (track.used[std::size_t(frame)] != 0 &&
+          track.modes[std::size_t(frame)] == std::uint8_t(DrawMode::Pen)) {
         return true;
       }
     }

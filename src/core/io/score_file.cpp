@@ -69,20 +69,20 @@ std::vector<std::uint8_t> EncodeScoreFile(const Score& score, const FrameWaits& 
   out.insert(out.end(), std::begin(kMagic), std::end(kMagic));
   Writer w(out);
   for (const Track& t : score) {
-    for (const Point& p : t.Points) {
+    for (const Point& p : t.points) {
       w.I32(p.x);
       w.I32(p.y);
     }
-    for (std::uint8_t v : t.Used) w.U8(v);
-    for (Color c : t.PenColors) w.U32(c);
-    for (Color c : t.BrushColors) w.U32(c);
-    for (std::uint8_t v : t.PenSizes) w.U8(v);
-    for (std::uint8_t v : t.Modes) w.U8(v);
-    for (const Rect& r : t.Rects) {
-      w.I32(r.Left);
-      w.I32(r.Top);
-      w.I32(r.Right);
-      w.I32(r.Bottom);
+    for (std::uint8_t v : t.used) w.U8(v);
+    for (Color c : t.penColors) w.U32(c);
+    for (Color c : t.brushColors) w.U32(c);
+    for (std::uint8_t v : t.penSizes) w.U8(v);
+    for (std::uint8_t v : t.modes) w.U8(v);
+    for (const Rect& r : t.rects) {
+      w.I32(r.left);
+      w.I32(r.top);
+      w.I32(r.right);
+      w.I32(r.bottom);
     }
   }
   for (std::int32_t v : waits) w.I32(v);
@@ -105,20 +105,20 @@ ScoreFileContent DecodeScoreFile(const std::vector<std::uint8_t>& bytes, const s
   ScoreFileContent c;
   Reader r(bytes, sizeof kMagic);
   for (Track& t : c.score) {
-    for (Point& p : t.Points) {
+    for (Point& p : t.points) {
       p.x = r.I32();
       p.y = r.I32();
     }
-    for (std::uint8_t& v : t.Used) v = r.U8();
-    for (Color& v : t.PenColors) v = r.U32();
-    for (Color& v : t.BrushColors) v = r.U32();
-    for (std::uint8_t& v : t.PenSizes) v = r.U8();
-    for (std::uint8_t& v : t.Modes) v = r.U8();
-    for (Rect& q : t.Rects) {
-      q.Left = r.I32();
-      q.Top = r.I32();
-      q.Right = r.I32();
-      q.Bottom = r.I32();
+    for (std::uint8_t& v : t.used) v = r.U8();
+    for (Color& v : t.penColors) v = r.U32();
+    for (Color& v : t.brushColors) v = r.U32();
+    for (std::uint8_t& v : t.penSizes) v = r.U8();
+    for (std::uint8_t& v : t.modes) v = r.U8();
+    for (Rect& q : t.rects) {
+      q.left = r.I32();
+      q.top = r.I32();
+      q.right = r.I32();
+      q.bottom = r.I32();
     }
   }
   for (std::int32_t& v : c.frameWaits) v = r.I32();
@@ -140,8 +140,8 @@ ScoreFileContent ReadScoreFile(const std::string& path) {
 }
 
 void SaveScoreFile(const std::string& path, const Document& doc) {
-  auto bytes = EncodeScoreFile(doc.score, doc.frameWaits, doc.BackgroundImage.Width(),
-                               doc.BackgroundImage.Height());
+  auto bytes = EncodeScoreFile(doc.score, doc.frameWaits, doc.background.Width(),
+                               doc.background.Height());
   WriteFileAtomically(path, bytes);
 }
 
@@ -150,7 +150,7 @@ void LoadScoreFile(const std::string& path, Document& doc) {
   Image picture(c.width, c.height, kWhite);
   doc.score = c.score;
   doc.frameWaits = c.frameWaits;
-  doc.BackgroundImage = std::move(picture);
+  doc.background = std::move(picture);
 }
 
 }  // namespace pirukado

@@ -69,10 +69,10 @@ bool FitsI16(std::int32_t v) {
 Rect BoundsOf(const std::vector<Point>& points) {
   Rect r{points[0].x, points[0].y, points[0].x, points[0].y};
   for (const Point& p : points) {
-    r.Left = std::min(r.Left, p.x);
-    r.Top = std::min(r.Top, p.y);
-    r.Right = std::max(r.Right, p.x);
-    r.Bottom = std::max(r.Bottom, p.y);
+    r.left = std::min(r.left, p.x);
+    r.top = std::min(r.top, p.y);
+    r.right = std::max(r.right, p.x);
+    r.bottom = std::max(r.bottom, p.y);
   }
   return r;
 }
@@ -180,10 +180,10 @@ class EmfEncoder {
   void Box(std::uint32_t type, const MetaOp& op, bool corner) {
     out_.U32(type);
     out_.U32(corner ? 32 : 24);
-    out_.I32(op.box.Left);
-    out_.I32(op.box.Top);
-    out_.I32(op.box.Right);
-    out_.I32(op.box.Bottom);
+    out_.I32(op.box.left);
+    out_.I32(op.box.top);
+    out_.I32(op.box.right);
+    out_.I32(op.box.bottom);
     if (corner) {
       out_.I32(op.cornerWidth);
       out_.I32(op.cornerHeight);
@@ -201,10 +201,10 @@ class EmfEncoder {
     out_.U32(small ? type16 : type32);
     out_.U32(std::uint32_t(size));
     const Rect b = BoundsOf(points);
-    out_.I32(b.Left);
-    out_.I32(b.Top);
-    out_.I32(b.Right);
-    out_.I32(b.Bottom);
+    out_.I32(b.left);
+    out_.I32(b.top);
+    out_.I32(b.right);
+    out_.I32(b.bottom);
     out_.U32(std::uint32_t(points.size()));
     for (const Point& p : points) {
       if (small) {
@@ -257,8 +257,8 @@ class EmfEncoder {
         Record(EMR_ENDPATH, {});
         // EMR_FILLPATH closes the open figure and fills it with the brush, no outline.
         const Rect b = BoundsOf(op.points);
-        Record(EMR_FILLPATH, {std::uint32_t(b.Left), std::uint32_t(b.Top), std::uint32_t(b.Right),
-                              std::uint32_t(b.Bottom)});
+        Record(EMR_FILLPATH, {std::uint32_t(b.left), std::uint32_t(b.top), std::uint32_t(b.right),
+                              std::uint32_t(b.bottom)});
         break;
       }
     }

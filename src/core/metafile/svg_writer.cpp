@@ -56,10 +56,10 @@ std::string BezierPath(const std::vector<Point>& points) {
 std::string SvgElement(const MetaOp& op, std::string_view extra) {
   // Boxes cover [Left, Right) x [Top, Bottom), in either corner order as GDI takes them:
   // the outline runs through the outer pixels.
-  const double left = std::min(op.box.Left, op.box.Right);
-  const double top = std::min(op.box.Top, op.box.Bottom);
-  const double bw = std::max(0.0, std::abs(double(op.box.Right) - op.box.Left) - 1);
-  const double bh = std::max(0.0, std::abs(double(op.box.Bottom) - op.box.Top) - 1);
+  const double left = std::min(op.box.left, op.box.right);
+  const double top = std::min(op.box.top, op.box.bottom);
+  const double bw = std::max(0.0, std::abs(double(op.box.right) - op.box.left) - 1);
+  const double bh = std::max(0.0, std::abs(double(op.box.bottom) - op.box.top) - 1);
   const std::string end = std::string(extra) + "/>\n";
   switch (op.kind) {
     case MetaOpKind::Rectangle:

@@ -63,27 +63,27 @@ class VectorDrawer {
   }
 
   void Remember(int t, int f) {
-    pending_[t].penColor = score_[t].PenColors[f];
-    pending_[t].penSize = score_[t].PenSizes[f];
+    pending_[t].penColor = score_[t].penColors[f];
+    pending_[t].penSize = score_[t].penSizes[f];
   }
 
   void Cell(int t, int f) {
     const Track& track = score_[t];
-    if (!track.Used[f]) {
+    if (!track.used[f]) {
       FlushStroke(t);
       Reset(t);
       return;
     }
-    cellPenColor_ = track.PenColors[f];
-    cellPenWidth_ = S(track.PenSizes[f]);
+    cellPenColor_ = track.penColors[f];
+    cellPenWidth_ = S(track.penSizes[f]);
     canvas_.SetPenColor(cellPenColor_);
     canvas_.SetPenWidth(cellPenWidth_);
-    canvas_.SetBrushColor(track.BrushColors[f]);
+    canvas_.SetBrushColor(track.brushColors[f]);
 
-    const Point p = track.Points[f];
-    const Rect& r = track.Rects[f];
+    const Point p = track.points[f];
+    const Rect& r = track.rects[f];
     PendingStroke& stroke = pending_[t];
-    switch (track.Modes[f]) {
+    switch (track.modes[f]) {
       case ModeCode(DrawMode::Pen):
         if (stroke.curveCount != 0) {
           // A polyline after a chain starts at the chain's last point.
@@ -107,22 +107,22 @@ class VectorDrawer {
         break;
       case ModeCode(DrawMode::Rect):
       case ModeCode(DrawMode::FillRect):
-      case ModeCode(DrawMode::Arc):
-      case ModeCode(DrawMode::FillArc): {
+      case ModeCode(DrawMode::Ellipse):
+      case ModeCode(DrawMode::FillEllipse): {
         FlushStroke(t);
-        const std::uint8_t mode = track.Modes[f];
-        const bool outline = mode == ModeCode(DrawMode::Rect) || mode == ModeCode(DrawMode::Arc);
+        const std::uint8_t mode = track.modes[f];
+        const bool outline = mode == ModeCode(DrawMode::Rect) || mode == ModeCode(DrawMode::Ellipse);
         if (outline) canvas_.SetBrushClear(true);
         if (mode == ModeCode(DrawMode::Rect) || mode == ModeCode(DrawMode::FillRect)) {
-          canvas_.Rectangle(S(r.Left), S(r.Top), S(r.Right), S(r.Bottom));
+          canvas_.Rectangle(S(r.left), S(r.top), S(r.right), S(r.bottom));
         } else {
-          canvas_.Ellipse(S(r.Left), S(r.Top), S(r.Right), S(r.Bottom));
+          canvas_.Ellipse(S(r.left), S(r.top), S(r.right), S(r.bottom));
         }
         if (outline) canvas_.SetBrushClear(false);
         Reset(t);
         break;
       }
-      case ModeCode(DrawMode::Bezire):
+      case ModeCode(DrawMode::Bezier):
         if (stroke.lineCount != 0) {
           // A chain after a polyline starts with the polyline's last point twice.
           FlushStroke(t);
@@ -144,7 +144,7 @@ class VectorDrawer {
         if (stroke.lineCount != 0) {
           // The polygon is outlined in the brush colour, then the polyline goes over it again
           // with the stroke's own pen.
-          canvas_.SetPenColor(track.BrushColors[f]);
+          canvas_.SetPenColor(track.brushColors[f]);
           canvas_.Polygon(std::span(stroke.points).first(std::size_t(stroke.lineCount)));
           canvas_.SetPenColor(cellPenColor_);
           FlushStroke(t);
@@ -156,21 +156,21 @@ class VectorDrawer {
         FlushStroke(t);
         canvas_.SetPenWidth(1);
         canvas_.SetBrushColor(cellPenColor_);
-        const std::int64_t radius = std::int64_t(track.PenSizes[f]) * s_;
+        const std::int64_t radius = std::int64_t(track.penSizes[f]) * s_;
         const Point c = S(p);
         canvas_.Ellipse(Fit(c.x - radius), Fit(c.y - radius), Fit(c.x + radius), Fit(c.y + radius));
         Reset(t);
         break;
       }
-      case ModeCode(DrawMode::Round):
-      case ModeCode(DrawMode::FilRound): {
+      case ModeCode(DrawMode::RoundRect):
+      case ModeCode(DrawMode::FillRoundRect): {
         FlushStroke(t);
-        if (track.Modes[f] == ModeCode(DrawMode::Round)) canvas_.SetBrushClear(true);
-        const std::int64_t h = std::int64_t(r.Bottom) - r.Top;
-        const std::int64_t w = std::int64_t(r.Right) - r.Left;
+        if (track.modes[f] == ModeCode(DrawMode::RoundRect)) canvas_.SetBrushClear(true);
+        const std::int64_t h = std::int64_t(r.bottom) - r.top;
+        const std::int64_t w = std::int64_t(r.right) - r.left;
         const std::int64_t m = h < w ? h + 1 : w + 1;
         const std::int32_t corner = Fit(m / 4 * s_);  // division truncating towards zero
-        canvas_.RoundRect(S(r.Left), S(r.Top), S(r.Right), S(r.Bottom), corner, corner);
+        canvas_.RoundRect(S(r.left), S(r.top), S(r.right), S(r.bottom), corner, corner);
         canvas_.SetBrushClear(false);
         Reset(t);
         break;
@@ -289,7 +289,7 @@ void DrawScoreVector(const Score& score, MetafileCanvas& canvas, bool floodFills
 }
 
 MetaPicture BuildMetafilePicture(const Document& doc, int scale, const MetafileOptions& options) {
-  return BuildMetafilePicture(doc.score, doc.BackgroundImage.Width(), doc.BackgroundImage.Height(),
+  return BuildMetafilePicture(doc.score, doc.background.Width(), doc.background.Height(),
                               scale, options);
 }
 
@@ -313,7 +313,7 @@ MetaPicture BuildMetafilePicture(const Score& score, int width, int height, int 
 
 void ExportMetafile(const Document& doc, const std::string& fileName,
                     const MetafileOptions& options) {
-  ExportMetafile(doc.score, doc.BackgroundImage.Width(), doc.BackgroundImage.Height(), fileName,
+  ExportMetafile(doc.score, doc.background.Width(), doc.background.Height(), fileName,
                  options);
 }
 

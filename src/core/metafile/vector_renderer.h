@@ -22,7 +22,7 @@ enum class MetafileFormat { Enhanced, PlaceableWmf };
 // case, the enhanced metafile for anything else ("x.wmf.emf" is enhanced).
 MetafileFormat MetafileFormatOf(std::string_view fileName);
 
-// The unfinished stroke of one track while DrawScoreVector runs: a Pen polyline or a Bezire
+// The unfinished stroke of one track while DrawScoreVector runs: a Pen polyline or a Bezier
 // chain (at most one of the counts is non-zero), with the pen of its last cell. Points are
 // already scaled.
 struct PendingStroke {

@@ -185,7 +185,7 @@ class WmfEncoder {
       case MetaOpKind::Rectangle:
       case MetaOpKind::Ellipse: {
         // Parameters in reverse order: bottom, right, top, left.
-        const std::int32_t v[] = {Fit(b.Bottom), Fit(b.Right), Fit(b.Top), Fit(b.Left)};
+        const std::int32_t v[] = {Fit(b.bottom), Fit(b.right), Fit(b.top), Fit(b.left)};
         UsePen(pen);
         UseBrush(op);
         Record(op.kind == MetaOpKind::Rectangle ? META_RECTANGLE : META_ELLIPSE,
@@ -194,8 +194,8 @@ class WmfEncoder {
       }
       case MetaOpKind::RoundRect: {
         // Height, width of the corner ellipse, then bottom, right, top, left.
-        const std::int32_t v[] = {Fit(op.cornerHeight), Fit(op.cornerWidth), Fit(b.Bottom),
-                                  Fit(b.Right),         Fit(b.Top),          Fit(b.Left)};
+        const std::int32_t v[] = {Fit(op.cornerHeight), Fit(op.cornerWidth), Fit(b.bottom),
+                                  Fit(b.right),         Fit(b.top),          Fit(b.left)};
         UsePen(pen);
         UseBrush(op);
         Record(META_ROUNDRECT, {v[0], v[1], v[2], v[3], v[4], v[5]});

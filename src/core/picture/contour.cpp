@@ -66,20 +66,20 @@ Image ExtractMaskContours(const Image& source, bool grey, const ContourProgress&
 }
 
 bool ExtractMaskContours(Document& doc, bool grey, const ContourProgress& progress) {
-  if (!doc.MaskImage) return false;
-  Image filtered = ExtractMaskContours(*doc.MaskImage, grey, progress);
-  doc.MaskUndoImage = std::move(*doc.MaskImage);
-  doc.MaskImage = std::move(filtered);
+  if (!doc.mask) return false;
+  Image filtered = ExtractMaskContours(*doc.mask, grey, progress);
+  doc.maskUndo = std::move(*doc.mask);
+  doc.mask = std::move(filtered);
   return true;
 }
 
 void UndoMask(Document& doc) {
-  if (!doc.MaskImage) return;
-  if (!doc.MaskUndoImage) {
-    doc.MaskUndoImage = doc.MaskImage;
+  if (!doc.mask) return;
+  if (!doc.maskUndo) {
+    doc.maskUndo = doc.mask;
     return;
   }
-  std::swap(*doc.MaskImage, *doc.MaskUndoImage);
+  std::swap(*doc.mask, *doc.maskUndo);
 }
 
 }  // namespace pirukado

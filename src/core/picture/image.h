@@ -13,11 +13,11 @@ namespace pirukado {
 // sides let BoxUnion take it in like any other box.
 inline constexpr Rect kNoPixels{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
 constexpr bool HoldsPixels(const Rect& box) {
-  return box.Left <= box.Right && box.Top <= box.Bottom;
+  return box.left <= box.right && box.top <= box.bottom;
 }
 constexpr Rect BoxUnion(const Rect& a, const Rect& b) {
-  return {a.Left < b.Left ? a.Left : b.Left, a.Top < b.Top ? a.Top : b.Top,
-          a.Right > b.Right ? a.Right : b.Right, a.Bottom > b.Bottom ? a.Bottom : b.Bottom};
+  return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+          a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
 }
 
 // A true-colour picture: top-left origin, one 0x00BBGGRR value per pixel, rows stored top

@@ -26,10 +26,10 @@ i64 ClampToI64(double v, double lo, double hi) {
 
 // Takes pixels [x0, x1) of row y (inside the picture, not empty) into the box.
 inline void Mark(Rect& box, i64 y, i64 x0, i64 x1) {
-  box.Left = std::min(box.Left, std::int32_t(x0));
-  box.Right = std::max(box.Right, std::int32_t(x1 - 1));
-  box.Top = std::min(box.Top, std::int32_t(y));
-  box.Bottom = std::max(box.Bottom, std::int32_t(y));
+  box.left = std::min(box.left, std::int32_t(x0));
+  box.right = std::max(box.right, std::int32_t(x1 - 1));
+  box.top = std::min(box.top, std::int32_t(y));
+  box.bottom = std::max(box.bottom, std::int32_t(y));
 }
 
 // Fills x in [x0, x1) of row y, clipped to the picture, and takes it into the box (and
@@ -683,7 +683,7 @@ bool Canvas::PolyBezierTo(std::span<const Point> points) {
   return true;
 }
 
-// A Bezire run redraws its whole chain every third point, each time with one curve more.
+// A Bezier run redraws its whole chain every third point, each time with one curve more.
 // Wide chains are the costly part of drawing a score, so the pixel runs of a chain are
 // kept: a chain that extends a kept one (same start, width and leading points) stamps the
 // kept runs again and rasterises only its new curves. The pixels are exactly those of

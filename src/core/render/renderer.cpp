@@ -16,11 +16,11 @@ int Clamped(std::int64_t v) {
 }
 
 bool IsMode(const Track& track, int frame, DrawMode mode) {
-  return track.Modes[frame] == ModeCode(mode);
+  return track.modes[frame] == ModeCode(mode);
 }
 
 bool IsUsedMode(const Track& track, int frame, DrawMode mode) {
-  return track.Used[frame] != 0 && IsMode(track, frame, mode);
+  return track.used[frame] != 0 && IsMode(track, frame, mode);
 }
 
 // The line run ending just before the PolyFill cell at `frame` (with the Bézier point that
@@ -29,16 +29,16 @@ bool IsUsedMode(const Track& track, int frame, DrawMode mode) {
 void FillLinePolygon(const Track& track, int frame, Canvas& canvas) {
   int start = frame;
   while (start > 0 && IsUsedMode(track, start - 1, DrawMode::Pen)) --start;
-  if (start > 0 && IsUsedMode(track, start - 1, DrawMode::Bezire)) --start;
-  const std::span<const Point> vertices(track.Points.data() + start, std::size_t(frame - start));
+  if (start > 0 && IsUsedMode(track, start - 1, DrawMode::Bezier)) --start;
+  const std::span<const Point> vertices(track.points.data() + start, std::size_t(frame - start));
   if (vertices.size() < 2) return;  // a polygon of one point draws nothing
   // The polygon's border in the brush colour lies under the same edges drawn again with
   // the pen, except for the closing edge: drawing only that one gives the same pixels.
   canvas.FillPolygon(vertices);
-  canvas.SetPenColor(track.BrushColors[frame]);
+  canvas.SetPenColor(track.brushColors[frame]);
   const Point closing[] = {vertices.back(), vertices.front()};
   canvas.Polyline(closing);
-  canvas.SetPenColor(track.PenColors[frame]);
+  canvas.SetPenColor(track.penColors[frame]);
   canvas.Polyline(vertices);
 }
 
@@ -47,9 +47,9 @@ void FillLinePolygon(const Track& track, int frame, Canvas& canvas) {
 // with the pen as outline.
 void FillBezierPolygon(const Track& track, int frame, Canvas& canvas) {
   int start = frame;
-  while (start > 0 && IsUsedMode(track, start - 1, DrawMode::Bezire)) --start;
+  while (start > 0 && IsUsedMode(track, start - 1, DrawMode::Bezier)) --start;
   if (start > 0 && IsUsedMode(track, start - 1, DrawMode::Pen)) --start;
-  const std::span<const Point> points(track.Points.data() + start, std::size_t(frame - start));
+  const std::span<const Point> points(track.points.data() + start, std::size_t(frame - start));
   if (points.empty()) return;
   Canvas::Path path = canvas.BeginPath(points.front());
   canvas.PathBezierTo(path, points);
@@ -62,17 +62,17 @@ void DrawBox(const Rect& r, DrawMode mode, Canvas& canvas) {
   switch (mode) {
     case DrawMode::Rect:
     case DrawMode::FillRect:
-      canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+      canvas.Rectangle(r.left, r.top, r.right, r.bottom);
       break;
-    case DrawMode::Arc:
-    case DrawMode::FillArc:
-      canvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
+    case DrawMode::Ellipse:
+    case DrawMode::FillEllipse:
+      canvas.Ellipse(r.left, r.top, r.right, r.bottom);
       break;
     default: {
       const std::int64_t side =
-          std::min(std::int64_t(r.Right) - r.Left, std::int64_t(r.Bottom) - r.Top);
+          std::min(std::int64_t(r.right) - r.left, std::int64_t(r.bottom) - r.top);
       const int corner = Clamped((side + 1) / 4);
-      canvas.RoundRect(r.Left, r.Top, r.Right, r.Bottom, corner, corner);
+      canvas.RoundRect(r.left, r.top, r.right, r.bottom, corner, corner);
       break;
     }
   }
@@ -87,18 +87,18 @@ void DrawFrame(const Score& score, int frame, int lastTrack, RunCounts& runCount
   for (int t = 0; t <= lastTrack; ++t) {
     const Track& track = score[t];
     std::int32_t& run = runCounts[t];
-    if (track.Used[frame] == 0) {
+    if (track.used[frame] == 0) {
       run = 0;
       continue;
     }
-    canvas.SetPen(track.PenColors[frame], track.PenSizes[frame]);
-    canvas.SetBrush(track.BrushColors[frame], BrushStyle::Solid);
-    const Point p = track.Points[frame];
-    const auto mode = static_cast<DrawMode>(track.Modes[frame]);
+    canvas.SetPen(track.penColors[frame], track.penSizes[frame]);
+    canvas.SetBrush(track.brushColors[frame], BrushStyle::Solid);
+    const Point p = track.points[frame];
+    const auto mode = static_cast<DrawMode>(track.modes[frame]);
     switch (mode) {
       case DrawMode::Pen:
         if (run != 0 && frame > 0) {
-          const Point from = track.Points[frame - 1];
+          const Point from = track.points[frame - 1];
           canvas.MoveTo(from.x, from.y);
           canvas.LineTo(p.x, p.y);
         } else {
@@ -116,24 +116,24 @@ void DrawFrame(const Score& score, int frame, int lastTrack, RunCounts& runCount
         break;
       case DrawMode::Rect:
       case DrawMode::FillRect:
-      case DrawMode::Arc:
-      case DrawMode::FillArc:
-      case DrawMode::Round:
-      case DrawMode::FilRound: {
-        const bool outline = outlineOnly || mode == DrawMode::Rect || mode == DrawMode::Arc ||
-                             mode == DrawMode::Round;
+      case DrawMode::Ellipse:
+      case DrawMode::FillEllipse:
+      case DrawMode::RoundRect:
+      case DrawMode::FillRoundRect: {
+        const bool outline = outlineOnly || mode == DrawMode::Rect || mode == DrawMode::Ellipse ||
+                             mode == DrawMode::RoundRect;
         if (outline) canvas.SetBrushStyle(BrushStyle::Clear);
-        DrawBox(track.Rects[frame], mode, canvas);
+        DrawBox(track.rects[frame], mode, canvas);
         canvas.SetBrushStyle(BrushStyle::Solid);
         run = 0;
         break;
       }
-      case DrawMode::Bezire: {
+      case DrawMode::Bezier: {
         // The run counts the path's points before this one; a caller that skipped frames
         // cannot make it reach before frame 0.
         const int c = std::clamp<std::int32_t>(run, 0, frame);
         if (c >= 2) {
-          const std::span<const Point> chain(track.Points.data() + (frame - c), std::size_t(c) + 1);
+          const std::span<const Point> chain(track.points.data() + (frame - c), std::size_t(c) + 1);
           canvas.MoveTo(chain.front().x, chain.front().y);
           canvas.PolyBezierTo(chain);  // draws only when c + 1 is a multiple of 3
         }
@@ -145,14 +145,14 @@ void DrawFrame(const Score& score, int frame, int lastTrack, RunCounts& runCount
         if (frame == 0 || outlineOnly) break;
         if (IsMode(track, frame - 1, DrawMode::Pen)) {
           FillLinePolygon(track, frame, canvas);
-        } else if (IsMode(track, frame - 1, DrawMode::Bezire)) {
+        } else if (IsMode(track, frame - 1, DrawMode::Bezier)) {
           FillBezierPolygon(track, frame, canvas);
         }
         break;
       case DrawMode::Dot: {
-        const std::int64_t s = track.PenSizes[frame];
+        const std::int64_t s = track.penSizes[frame];
         canvas.SetPenWidth(1);
-        canvas.SetBrushColor(track.PenColors[frame]);
+        canvas.SetBrushColor(track.penColors[frame]);
         canvas.Ellipse(Clamped(p.x - s), Clamped(p.y - s), Clamped(p.x + s), Clamped(p.y + s));
         run = 0;
         break;
@@ -171,15 +171,15 @@ void DrawOverlays(const Score& score, int frame, int lastTrack, const Overlays& 
   for (int t = 0; t <= lastTrack; ++t) {
     const Track& track = score[t];
     if (!IsUsedMode(track, frame, DrawMode::Pen)) continue;
-    const Point p = track.Points[frame];
-    const Image* pen = overlays.PenImage;
-    if (overlays.PenView && pen != nullptr && !pen->Empty()) {
+    const Point p = track.points[frame];
+    const Image* pen = overlays.penPicture;
+    if (overlays.penView && pen != nullptr && !pen->Empty()) {
       canvas.Draw(p.x, Clamped(std::int64_t(p.y) - pen->Height()), *pen, pen->Row(0)[0]);
     }
-    if (overlays.LaserView) {
-      canvas.SetPen(overlays.LaserColor, 1);
+    if (overlays.laserView) {
+      canvas.SetPen(overlays.laserColor, 1);
       canvas.MoveTo(p.x, p.y);
-      canvas.LineTo(overlays.LaserOrigin.x, overlays.LaserOrigin.y);
+      canvas.LineTo(overlays.laserOrigin.x, overlays.laserOrigin.y);
     }
   }
 }

@@ -36,16 +36,16 @@ void ScaleRow(const Color* src, int from, int to, int sx, int firstRun, int zoom
 }  // namespace
 
 bool OnFocusRect(const Rect& r, int X, int Y) {
-  if (X < r.Left || X >= r.Right || Y < r.Top || Y >= r.Bottom) {
+  if (X < r.left || X >= r.right || Y < r.top || Y >= r.bottom) {
     return false;
   }
-  const bool border = X == r.Left || X == r.Right - 1 || Y == r.Top || Y == r.Bottom - 1;
+  const bool border = X == r.left || X == r.right - 1 || Y == r.top || Y == r.bottom - 1;
   return border && ((X + Y) & 1) == 0;
 }
 
 Rect ShownDisplay::PictureRect() const {
-  return Rect{PictureMargin * zoom, PictureMargin * zoom, (picture.Width() + PictureMargin) * zoom,
-              (picture.Height() + PictureMargin) * zoom};
+  return Rect{kPictureMargin * zoom, kPictureMargin * zoom, (picture.Width() + kPictureMargin) * zoom,
+              (picture.Height() + kPictureMargin) * zoom};
 }
 
 Color ShownDisplay::PixelAt(int X, int Y) const {
@@ -62,43 +62,43 @@ void ShownDisplay::RenderRegion(int x0, int y0, int w, int h, std::uint32_t* out
   const Rect pic = PictureRect();
   const int x1 = x0 + w;
   // The part of the region's columns that shows the picture.
-  const int px0 = std::clamp(pic.Left, x0, x1);
-  const int px1 = std::clamp(pic.Right, x0, x1);
+  const int px0 = std::clamp(pic.left, x0, x1);
+  const int px1 = std::clamp(pic.right, x0, x1);
   // The rows of one zoomed block are alike: scale a source row once, then copy it. At
   // zoom 1 rows are scaled straight into place.
   std::vector<std::uint32_t> scaled(zoom > 1 ? std::size_t(w) : 0, kOpaqueWhite);
   int scaledRow = -1;
   for (int Y = y0; Y < y0 + h; ++Y) {
     std::uint32_t* row = out + std::ptrdiff_t(Y - y0) * stride;
-    if (Y < pic.Top || Y >= pic.Bottom || px0 >= px1) {
+    if (Y < pic.top || Y >= pic.bottom || px0 >= px1) {
       std::fill(row, row + w, kOpaqueWhite);
     } else {
-      const int sy = Y / zoom - PictureMargin;
+      const int sy = Y / zoom - kPictureMargin;
       if (zoom == 1) {
         std::fill(row, row + (px0 - x0), kOpaqueWhite);
         std::fill(row + (px1 - x0), row + w, kOpaqueWhite);
-        const Color* src = picture.Row(sy) + (px0 - pic.Left);
+        const Color* src = picture.Row(sy) + (px0 - pic.left);
         std::uint32_t* dst = row + (px0 - x0);
         for (int i = 0, n = px1 - px0; i < n; ++i) {
           dst[i] = ToWord(src[i]);
         }
       } else {
         if (sy != scaledRow) {
-          ScaleRow(picture.Row(sy), px0 - x0, px1 - x0, (px0 - pic.Left) / zoom,
-                   zoom - (px0 - pic.Left) % zoom, zoom, scaled.data());
+          ScaleRow(picture.Row(sy), px0 - x0, px1 - x0, (px0 - pic.left) / zoom,
+                   zoom - (px0 - pic.left) % zoom, zoom, scaled.data());
           scaledRow = sy;
         }
         std::copy(scaled.begin(), scaled.end(), row);
       }
       // The focus rectangle on the picture's edge.
-      if (Y == pic.Top || Y == pic.Bottom - 1) {
+      if (Y == pic.top || Y == pic.bottom - 1) {
         for (int X = px0; X < px1; ++X) {
           if (((X + Y) & 1) == 0) {
             row[X - x0] ^= kInvert;
           }
         }
       } else {
-        for (int X : {pic.Left, pic.Right - 1}) {
+        for (int X : {pic.left, pic.right - 1}) {
           if (X >= x0 && X < x1 && ((X + Y) & 1) == 0) {
             row[X - x0] ^= kInvert;
           }
@@ -108,8 +108,8 @@ void ShownDisplay::RenderRegion(int x0, int y0, int w, int h, std::uint32_t* out
     // The pointer cross: two inverting lines over the whole display; where they meet the
     // pixel is inverted twice.
     if (cross && Y >= 0 && Y < Height()) {
-      const int cx = (cross->x + PictureMargin) * zoom;
-      const int cy = (cross->y + PictureMargin) * zoom;
+      const int cx = (cross->x + kPictureMargin) * zoom;
+      const int cy = (cross->y + kPictureMargin) * zoom;
       if (cx >= x0 && cx < x1 && cx >= 0 && cx < Width()) {
         row[cx - x0] ^= kInvert;
       }

@@ -10,7 +10,7 @@
 namespace pirukado {
 
 // The display the picture control shows: the drawn picture zoomed by `zoom` inside a white
-// margin of PictureMargin picture pixels, with the dotted focus rectangle inverted on the
+// margin of kPictureMargin picture pixels, with the dotted focus rectangle inverted on the
 // picture's edge and, optionally, the pointer cross inverted through a picture point. The
 // zoomed bitmap is never built: pixels are computed for the region being shown.
 struct ShownDisplay {
@@ -18,8 +18,8 @@ struct ShownDisplay {
   int zoom = 1;
   std::optional<Point> cross;  // picture point the pointer cross goes through
 
-  int Width() const { return (picture.Width() + 2 * PictureMargin) * zoom; }
-  int Height() const { return (picture.Height() + 2 * PictureMargin) * zoom; }
+  int Width() const { return (picture.Width() + 2 * kPictureMargin) * zoom; }
+  int Height() const { return (picture.Height() + 2 * kPictureMargin) * zoom; }
   // Where the picture lies in display pixels: x in [Left, Right), y in [Top, Bottom).
   Rect PictureRect() const;
 

@@ -60,14 +60,14 @@ DocumentHistory::State DocumentHistory::Capture(const Document& doc, const State
   s.waits = look(kWaitsPart) ? Keep(doc.frameWaits, previous ? previous->waits : nullptr)
                              : previous->waits;
   s.background = look(kBackgroundPart)
-                     ? Keep(doc.BackgroundImage, previous ? previous->background : nullptr)
+                     ? Keep(doc.background, previous ? previous->background : nullptr)
                      : previous->background;
   s.penPicture = look(kPenPicturePart)
-                     ? KeepPicture(doc.PenImage, previous ? previous->penPicture : nullptr, !all)
+                     ? KeepPicture(doc.penPicture, previous ? previous->penPicture : nullptr, !all)
                      : previous->penPicture;
   if (look(kMaskPart)) {
-    s.mask = KeepPicture(doc.MaskImage, previous ? previous->mask : nullptr, !all);
-    s.maskUndo = KeepPicture(doc.MaskUndoImage, previous ? previous->maskUndo : nullptr, !all);
+    s.mask = KeepPicture(doc.mask, previous ? previous->mask : nullptr, !all);
+    s.maskUndo = KeepPicture(doc.maskUndo, previous ? previous->maskUndo : nullptr, !all);
   } else {
     s.mask = previous->mask;
     s.maskUndo = previous->maskUndo;
@@ -140,10 +140,10 @@ std::string DocumentHistory::RedoName() const {
 void DocumentHistory::Apply(const State& from, const State& to, Document& doc) {
   if (from.score != to.score) doc.score = *to.score;
   if (from.waits != to.waits) doc.frameWaits = *to.waits;
-  if (from.background != to.background) doc.BackgroundImage = *to.background;
-  if (from.penPicture != to.penPicture) PutPicture(to.penPicture, doc.PenImage);
-  if (from.mask != to.mask) PutPicture(to.mask, doc.MaskImage);
-  if (from.maskUndo != to.maskUndo) PutPicture(to.maskUndo, doc.MaskUndoImage);
+  if (from.background != to.background) doc.background = *to.background;
+  if (from.penPicture != to.penPicture) PutPicture(to.penPicture, doc.penPicture);
+  if (from.mask != to.mask) PutPicture(to.mask, doc.mask);
+  if (from.maskUndo != to.maskUndo) PutPicture(to.maskUndo, doc.maskUndo);
 }
 
 std::optional<StepPlace> DocumentHistory::Undo(Document& doc) {

@@ -37,29 +37,29 @@ constexpr std::array<ModeInfo, 13> kModes = {{
 }  // namespace
 
 Cell GetCell(const Track& track, int frame) {
-  return Cell{track.Points[frame],   track.PenColors[frame], track.BrushColors[frame],
-              track.PenSizes[frame], track.Used[frame],      track.Modes[frame],
-              track.Rects[frame]};
+  return Cell{track.points[frame],   track.penColors[frame], track.brushColors[frame],
+              track.penSizes[frame], track.used[frame],      track.modes[frame],
+              track.rects[frame]};
 }
 
 void SetCell(Track& track, int frame, const Cell& cell) {
-  track.Points[frame] = cell.point;
-  track.PenColors[frame] = cell.penColor;
-  track.BrushColors[frame] = cell.brushColor;
-  track.PenSizes[frame] = cell.penSize;
-  track.Used[frame] = cell.used;
-  track.Modes[frame] = cell.mode;
-  track.Rects[frame] = cell.rect;
+  track.points[frame] = cell.point;
+  track.penColors[frame] = cell.penColor;
+  track.brushColors[frame] = cell.brushColor;
+  track.penSizes[frame] = cell.penSize;
+  track.used[frame] = cell.used;
+  track.modes[frame] = cell.mode;
+  track.rects[frame] = cell.rect;
 }
 
 bool IsRectangleLike(std::uint8_t mode) {
   switch (static_cast<DrawMode>(mode)) {
     case DrawMode::Rect:
-    case DrawMode::Arc:
+    case DrawMode::Ellipse:
     case DrawMode::FillRect:
-    case DrawMode::FillArc:
-    case DrawMode::Round:
-    case DrawMode::FilRound:
+    case DrawMode::FillEllipse:
+    case DrawMode::RoundRect:
+    case DrawMode::FillRoundRect:
       return true;
     default:
       return false;
@@ -88,7 +88,7 @@ int LastUsedFrame(const Score& score) {
   int last = 0;
   for (const Track& track : score) {
     for (int f = kLastFrame; f > last; --f) {
-      if (track.Used[f]) {
+      if (track.used[f]) {
         last = f;
         break;
       }
@@ -99,7 +99,7 @@ int LastUsedFrame(const Score& score) {
 
 int LastUsedTrack(const Score& score) {
   for (int t = kTrackCount - 1; t > 0; --t) {
-    for (std::uint8_t used : score[t].Used) {
+    for (std::uint8_t used : score[t].used) {
       if (used) return t;
     }
   }

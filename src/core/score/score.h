@@ -44,7 +44,7 @@ constexpr int kTrackCount = 5;
 constexpr int kFrameCount = 500;
 constexpr int kLastFrame = kFrameCount - 1;
 // Picture pixels of margin shown around the picture on every side.
-constexpr int PictureMargin = 10;
+constexpr int kPictureMargin = 10;
 
 // The one-byte code of a tool and of a recorded cell. Cells may hold any byte (loaded
 // files are taken as they stand), so Track::Modes stores raw bytes, compared against these.
@@ -57,11 +57,11 @@ enum class DrawMode : std::uint8_t {
   FillRect = 5,
   FillArc = 6,
   PointEdit = 7,
-  Bezire = 8,
+  Bezier = 8,
   PolyFill = 9,
   Dot = 10,
   Round = 11,
-  FilRound = 12,
+  FillRoundRect = 12,
 };
 
 constexpr std::uint8_t ModeCode(DrawMode m) {
@@ -102,10 +102,10 @@ Cell GetCell(const Track& track, int frame);
 void SetCell(Track& track, int frame, const Cell& cell);
 
 inline bool IsUsed(const Score& score, int track, int frame) {
-  return score[track].Used[frame] != 0;
+  return score[track].used[frame] != 0;
 }
 inline bool HasMode(const Score& score, int track, int frame, DrawMode mode) {
-  return score[track].Modes[frame] == ModeCode(mode);
+  return score[track].modes[frame] == ModeCode(mode);
 }
 // The rectangle-like modes keep a bounding box in Rects besides their point.
 bool IsRectangleLike(std::uint8_t mode);
@@ -147,8 +147,8 @@ struct GridPosition {
   GridSelection selection;
   int CurrentTrack() const { return Row; }
   int CurrentFrame() const { return Col - 1; }
-  int FirstSelectedFrame() const { return selection.Left - 1; }
-  int LastSelectedFrame() const { return selection.Right - 1; }
+  int FirstSelectedFrame() const { return selection.left - 1; }
+  int LastSelectedFrame() const { return selection.right - 1; }
   friend bool operator==(const GridPosition&, const GridPosition&) = default;
 };
 

@@ -129,8 +129,8 @@ double PlaybackWindow::PictureScale() const {
   if (zoomPercent_ > 0) {
     return zoomPercent_ / 100.0;
   }
-  const int width = std::max(1, doc_.BackgroundImage.Width());
-  const int height = std::max(1, doc_.BackgroundImage.Height());
+  const int width = std::max(1, doc_.background.Width());
+  const int height = std::max(1, doc_.background.Height());
   const QScreen* screen = this->screen();
   if (screen == nullptr) {
     return 1.0;
@@ -147,8 +147,8 @@ double PlaybackWindow::PictureScale() const {
 void PlaybackWindow::FitToPicture() {
   const double scale = PictureScale();
   const ClientSize size =
-      PlaybackClientSize(std::max(1, int(doc_.BackgroundImage.Width() * scale + 0.5)),
-                         std::max(1, int(doc_.BackgroundImage.Height() * scale + 0.5)));
+      PlaybackClientSize(std::max(1, int(doc_.background.Width() * scale + 0.5)),
+                         std::max(1, int(doc_.background.Height() * scale + 0.5)));
   QSize wanted(size.width, size.height);
   if (const QScreen* screen = this->screen()) {
     wanted = wanted.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
@@ -218,7 +218,7 @@ void PlaybackWindow::Seek(int position) {
 }
 
 void PlaybackWindow::ShowStep() {
-  const int frame = stepper_.FrameToShow(doc_.view.ReversePlay);
+  const int frame = stepper_.FrameToShow(doc_.view.reversePlay);
   ShowFrame(frame);
   // The wait belongs to the step, not to the frame shown.
   waitMs_ = stepper_.WaitMs(doc_.frameWaits);
@@ -254,7 +254,7 @@ void PlaybackWindow::FinishStep() {
 
 void PlaybackWindow::ShowFrame(int frame) {
   const Image picture =
-      frame < 0 ? doc_.BackgroundImage : DrawShownPicture(doc_, kTrackCount - 1, frame, false);
+      frame < 0 ? doc_.background : DrawShownPicture(doc_, kTrackCount - 1, frame, false);
   shown_ = ToQImage(picture);
   shownFrame_ = frame;
   const double scale = PictureScale();

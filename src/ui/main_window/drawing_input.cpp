@@ -57,7 +57,7 @@ void MainWindow::ConnectDrawingInput() {
 }
 
 void MainWindow::SelectTool(std::uint8_t tool) {
-  doc_.CurrentTool = tool;
+  tool_ = tool;
   if (QAbstractButton* button = toolGroup_->button(tool); button && !button->isChecked()) {
     button->setChecked(true);
   }
@@ -73,12 +73,12 @@ void MainWindow::SelectTool(std::uint8_t tool) {
 ToolContext MainWindow::CurrentToolContext() const {
   ToolContext context;
   context.grid = scoreGrid_->Position();
-  context.zoom = doc_.ZoomFactor;
+  context.zoom = zoom_;
   context.drawColor = drawColorSwatch_->GetColor();
   context.backColor = backgroundColorSwatch_->GetColor();
   context.penSize = penSizeBox_->Value();
   context.sensitivity = sensitivityBox_->Value();
-  context.tool = doc_.CurrentTool;
+  context.tool = tool_;
   return context;
 }
 
@@ -96,7 +96,7 @@ void MainWindow::CarryOut(const ToolOutcome& outcome) {
     ShowPicturePosition(*outcome.picturePoint);
   }
   if (outcome.pickedColor) {
-    (outcome.pickToShape1 ? drawColorSwatch_ : backgroundColorSwatch_)
+    (outcome.pickedForDrawColor ? drawColorSwatch_ : backgroundColorSwatch_)
         ->SetColor(*outcome.pickedColor);
   }
   if (outcome.newCol) {
@@ -104,8 +104,8 @@ void MainWindow::CarryOut(const ToolOutcome& outcome) {
   }
   if (outcome.newGrid) {
     const GridSelection& s = outcome.newGrid->selection;
-    scoreGrid_->SetSelection(s.Left, s.Top, s.Right, s.Bottom);
-    scoreGrid_->ScrollToLeftColumn(s.Left);
+    scoreGrid_->SetSelection(s.left, s.top, s.right, s.bottom);
+    scoreGrid_->ScrollToLeftColumn(s.left);
   }
   if (outcome.scoreChanged) {
     scoreGrid_->RepaintGrid();
@@ -129,7 +129,7 @@ void MainWindow::OnPictureMousePressed(Qt::MouseButton button, int X, int Y) {
   sensitivityBox_->Commit();
   // The gesture is one step from this press to its release, named after its tool.
   if (!stroke_) {
-    stroke_ = StrokeInProgress{CurrentPlace(), StrokeStepName(doc_.CurrentTool)};
+    stroke_ = StrokeInProgress{CurrentPlace(), StrokeStepName(tool_)};
   }
   Run([&] {
     CarryOut(recorder_.MouseDown(doc_.score, *b, X, Y, CurrentToolContext(),
@@ -149,7 +149,7 @@ void MainWindow::OnPictureMouseReleased(Qt::MouseButton button, int X, int Y) {
   // Every tool's gesture ends here, whatever the button.
   const StrokeInProgress stroke =
       std::exchange(stroke_, std::nullopt)
-          .value_or(StrokeInProgress{CurrentPlace(), StrokeStepName(doc_.CurrentTool)});
+          .value_or(StrokeInProgress{CurrentPlace(), StrokeStepName(tool_)});
   ChangeFrom(stroke.began, stroke.name,
              [&] { CarryOut(recorder_.MouseUp(doc_.score, *b, X, Y, CurrentToolContext())); });
 }
@@ -187,7 +187,7 @@ void MainWindow::OnGridDoubleClicked() {
       return;
     }
     const GridSelection& s = stroke->selection;
-    scoreGrid_->SetSelection(s.Left, s.Top, s.Right, s.Bottom);
+    scoreGrid_->SetSelection(s.left, s.top, s.right, s.bottom);
     RefreshDisplay();
   });
 }

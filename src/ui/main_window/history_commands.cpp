@@ -77,7 +77,7 @@ void MainWindow::SettleStroke() {
 // are drawn again from the document as it now is.
 void MainWindow::ShowPlace(const StepPlace& place) {
   scoreGrid_->SetPosition(place.grid);
-  const bool mask = doc_.MaskImage.has_value();
+  const bool mask = doc_.mask.has_value();
   const bool showMask = place.maskShown && mask;
   showMaskButton_->setEnabled(mask);
   (showMask ? showMaskButton_ : hideMaskButton_)->setChecked(true);
@@ -157,21 +157,21 @@ QString MainWindow::StrokeStepName(std::uint8_t tool) const {
       return tr("塗りつぶし");
     case DrawMode::Rect:
       return tr("四角形の描画");
-    case DrawMode::Arc:
+    case DrawMode::Ellipse:
       return tr("円の描画");
     case DrawMode::FillRect:
       return tr("塗りつぶした四角形の描画");
-    case DrawMode::FillArc:
+    case DrawMode::FillEllipse:
       return tr("塗りつぶした円の描画");
     case DrawMode::PointEdit:
       return tr("ポイントの移動");
-    case DrawMode::Bezire:
+    case DrawMode::Bezier:
       return tr("ベジェ曲線の描画");
     case DrawMode::Dot:
       return tr("点の描画");
-    case DrawMode::Round:
+    case DrawMode::RoundRect:
       return tr("角の丸い四角形の描画");
-    case DrawMode::FilRound:
+    case DrawMode::FillRoundRect:
       return tr("塗りつぶした角の丸い四角形の描画");
     default:
       return tr("描画");

@@ -77,23 +77,23 @@ void MainWindow::ConnectCommand(QAbstractButton* button, QAction* action,
 void MainWindow::SetStartDefaults() {
   colorReductionBox_->setCurrentIndex(1);
   doc_.clipboard.count = 0;
-  doc_.ZoomFactor = 1;
-  doc_.view.LaserColor = kBlack;
-  doc_.view.LaserOrigin = Point{1, 1};
+  zoom_ = 1;
+  doc_.view.laserColor = kBlack;
+  doc_.view.laserOrigin = Point{1, 1};
   doc_.frameWaits.fill(0);
-  doc_.CurrentTool = ModeCode(DrawMode::Pen);
-  SelectTool(doc_.CurrentTool);
+  tool_ = ModeCode(DrawMode::Pen);
+  SelectTool(tool_);
   // The default pen picture sits in the current folder. One that cannot be read is left
   // out: the pen view then draws nothing until a pen picture is loaded.
   const QString penFile = QStringLiteral("iconbmp.bmp");
   if (QFileInfo(penFile).isFile()) {
     try {
-      doc_.PenImage = ReadPictureFile(penFile.toStdString());
+      doc_.penPicture = ReadPictureFile(penFile.toStdString());
     } catch (const std::exception&) {
-      doc_.PenImage.reset();
+      doc_.penPicture.reset();
     }
   }
-  doc_.BackgroundImage = Image(200, 200, kWhite);
+  doc_.background = Image(200, 200, kWhite);
   RefreshDisplay();
 }
 
@@ -110,15 +110,15 @@ void MainWindow::ShowSelection() {
 void MainWindow::RefreshDisplay() {
   ShowSelection();
   const GridPosition position = scoreGrid_->Position();
-  const int track = position.CurrentTrack();
-  const int frame = position.CurrentFrame();
-  const bool maskView = showMaskButton_->isChecked() && doc_.MaskImage.has_value();
+  const int track = position.track;
+  const int frame = position.frame;
+  const bool maskView = showMaskButton_->isChecked() && doc_.mask.has_value();
   const bool wholeScore = wholeScoreAction_->isChecked();
 
   ShownDisplay display;
   display.picture = DrawShownPicture(doc_, wholeScore ? kTrackCount - 1 : track,
                                      wholeScore ? kLastFrame : frame, maskView);
-  display.zoom = doc_.ZoomFactor;
+  display.zoom = zoom_;
 
   const bool used = IsUsed(doc_.score, track, frame);
   if (used) {

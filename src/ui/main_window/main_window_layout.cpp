@@ -257,7 +257,7 @@ void MainWindow::BuildMenus() {
   const char* const toolKeys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "^"};
   int placed = 0;
   for (const ModeInfo& mode : ModeTable()) {
-    if (mode.toolButton.empty()) {
+    if (!mode.HasToolButton()) {
       continue;
     }
     QAction* action = tools->addAction(ToolHintText(mode.code));
@@ -353,7 +353,7 @@ QWidget* MainWindow::BuildToolPanel() {
   toolGroup_->setExclusive(true);
   int placed = 0;
   for (const ModeInfo& mode : ModeTable()) {
-    if (mode.toolButton.empty()) {
+    if (!mode.HasToolButton()) {
       continue;
     }
     auto* button = new QToolButton;

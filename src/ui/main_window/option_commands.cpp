@@ -46,8 +46,8 @@ void MainWindow::ConnectOptionCommands() {
 }
 
 void MainWindow::SetZoom(int zoom) {
-  doc_.ZoomFactor = std::clamp(zoom, kMinZoom, kMaxZoom);
-  zoomGroup_->SetItemIndex(doc_.ZoomFactor - 1);
+  zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
+  zoomGroup_->SetItemIndex(zoom_ - 1);
 }
 
 void MainWindow::ChooseZoom() {
@@ -60,14 +60,14 @@ void MainWindow::ChooseZoom() {
 
 void MainWindow::ZoomIn() {
   Run([&] {
-    SetZoom(doc_.ZoomFactor + 1);
+    SetZoom(zoom_ + 1);
     RefreshDisplay();
   });
 }
 
 void MainWindow::ZoomOut() {
   Run([&] {
-    SetZoom(doc_.ZoomFactor - 1);
+    SetZoom(zoom_ - 1);
     RefreshDisplay();
   });
 }

@@ -56,18 +56,18 @@ void MainWindow::ConnectPictureCommands() {
 void MainWindow::StorePicture(Image picture, PictureTarget target) {
   switch (target) {
     case PictureTarget::ToBackground:
-      doc_.BackgroundImage = std::move(picture);
+      doc_.background = std::move(picture);
       break;
     case PictureTarget::ToMask:
-      doc_.MaskUndoImage = picture;
-      doc_.MaskImage = std::move(picture);
+      doc_.maskUndo = picture;
+      doc_.mask = std::move(picture);
       // The new mask shows at once.
       showMaskButton_->setEnabled(true);
       showMaskButton_->setChecked(true);
       maskViewAction_->setChecked(true);
       break;
     case PictureTarget::ToPenPicture:
-      doc_.PenImage = std::move(picture);
+      doc_.penPicture = std::move(picture);
       break;
   }
   RefreshDisplay();
@@ -115,8 +115,8 @@ void MainWindow::NewBackground() {
       return;
     }
     SizeAndColorValues preset;
-    preset.x = doc_.BackgroundImage.Width();
-    preset.y = doc_.BackgroundImage.Height();
+    preset.x = doc_.background.Width();
+    preset.y = doc_.background.Height();
     const std::optional<SizeAndColorValues> answer =
         questions_.AskSizeAndColor(this, SizeAndColorUse::NewBackground, preset);
     if (!answer) {
@@ -174,7 +174,7 @@ void MainWindow::UndoMask() {
 void MainWindow::TraceMaskContours() {
   FocusGrid();
   Change(StepName(traceContoursAction_->text()), [&] {
-    if (!doc_.MaskImage) {
+    if (!doc_.mask) {
       return;
     }
     {

@@ -221,8 +221,8 @@ void MainWindow::ExportStill(int target, const QString& fileName) {
   const GridPosition position = scoreGrid_->Position();
   const bool wholeScore = wholeScoreAction_->isChecked();
   const Image picture = DrawShownPicture(
-      doc_, wholeScore ? kTrackCount - 1 : position.CurrentTrack(),
-      wholeScore ? kLastFrame : position.CurrentFrame(), showMaskButton_->isChecked());
+      doc_, wholeScore ? kTrackCount - 1 : position.track,
+      wholeScore ? kLastFrame : position.frame, showMaskButton_->isChecked());
   switch (target) {
     case kToClipboard:
       WriteClipboardPicture(picture);

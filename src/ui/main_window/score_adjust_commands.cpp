@@ -53,7 +53,7 @@ void MainWindow::SetCurrentCellPoint() {
   Change(StepName(setPointButton_->text()), [&] {
     FocusGrid();
     const GridPosition position = scoreGrid_->Position();
-    if (!IsUsed(doc_.score, position.CurrentTrack(), position.CurrentFrame())) {
+    if (!IsUsed(doc_.score, position.track, position.frame)) {
       return;
     }
     SetPoint(doc_.score, position, Point{pointXBox_->Commit(), pointYBox_->Commit()});

@@ -92,8 +92,8 @@ void MainWindow::ClearScore() {
 void MainWindow::FlipScoreLeftRight() {
   Change(StepName(flipLeftRightAction_->text()), [&] {
     FocusGrid();
-    TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
-                        doc_.BackgroundImage.Height(), GeometricTransform::FlipLeftRight);
+    TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.background.Width(),
+                        doc_.background.Height(), GeometricTransform::FlipLeftRight);
     RefreshDisplay();
   });
 }
@@ -101,8 +101,8 @@ void MainWindow::FlipScoreLeftRight() {
 void MainWindow::FlipScoreUpDown() {
   Change(StepName(flipUpDownAction_->text()), [&] {
     FocusGrid();
-    TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
-                        doc_.BackgroundImage.Height(), GeometricTransform::FlipUpDown);
+    TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.background.Width(),
+                        doc_.background.Height(), GeometricTransform::FlipUpDown);
     RefreshDisplay();
   });
 }
@@ -110,8 +110,8 @@ void MainWindow::FlipScoreUpDown() {
 void MainWindow::RotateScoreLeft() {
   Change(StepName(rotateLeftAction_->text()), [&] {
     FocusGrid();
-    TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
-                        doc_.BackgroundImage.Height(), GeometricTransform::RotateLeft);
+    TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.background.Width(),
+                        doc_.background.Height(), GeometricTransform::RotateLeft);
     RefreshDisplay();
   });
 }
@@ -119,8 +119,8 @@ void MainWindow::RotateScoreLeft() {
 void MainWindow::RotateScoreRight() {
   Change(StepName(rotateRightAction_->text()), [&] {
     FocusGrid();
-    TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.BackgroundImage.Width(),
-                        doc_.BackgroundImage.Height(), GeometricTransform::RotateRight);
+    TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.background.Width(),
+                        doc_.background.Height(), GeometricTransform::RotateRight);
     RefreshDisplay();
   });
 }
@@ -134,7 +134,7 @@ void MainWindow::ScalePoints() {
     if (!answer) {
       return;
     }
-    ScaleScoreAndPicture(doc_.score, doc_.BackgroundImage, answer->percent);
+    ScaleScoreAndPicture(doc_.score, doc_.background, answer->percent);
     RefreshDisplay();
   });
 }
@@ -148,7 +148,7 @@ void MainWindow::TurnLineIntoPolygon() {
     if (!next) {
       return;
     }
-    scoreGrid_->SetCurrentCell(next->Col, next->Row);
+    scoreGrid_->SetCurrentCell(next->Col, next->track);
     RefreshDisplay();
     scoreGrid_->RepaintGrid();
   });

@@ -95,7 +95,7 @@ void MainWindow::ResetSettings() {
 
 std::vector<MainWindow::SettingEntry> MainWindow::SettingsTable() {
   return {
-      {"view/zoom", [this] { return doc_.ZoomFactor; },
+      {"view/zoom", [this] { return zoom_; },
        [this](const QVariant& v) { SetZoom(std::clamp(v.toInt(), 1, 6)); }},
       Check("view/penView", penViewAction_),
       Check("view/pointerCross", pointerCrossAction_),

@@ -45,12 +45,12 @@ const char* ToolExpects(std::uint8_t tool) {
 
 // A Pen or Bézier drag continues the path of the cell just before it in the same track.
 bool JoinsStrokeBefore(const Score& score, std::uint8_t tool, int track, int frame) {
-  const bool pathTool = tool == ModeCode(DrawMode::Pen) || tool == ModeCode(DrawMode::Bezire);
+  const bool pathTool = tool == ModeCode(DrawMode::Pen) || tool == ModeCode(DrawMode::Bezier);
   if (!pathTool || frame == 0 || !IsUsed(score, track, frame - 1)) {
     return false;
   }
   return HasMode(score, track, frame - 1, DrawMode::Pen) ||
-         HasMode(score, track, frame - 1, DrawMode::Bezire);
+         HasMode(score, track, frame - 1, DrawMode::Bezier);
 }
 
 }  // namespace
@@ -74,23 +74,23 @@ void MainWindow::BuildStatusLine() {
 
 void MainWindow::ShowStatus() {
   const GridPosition position = scoreGrid_->Position();
-  const int track = position.CurrentTrack();
-  const int frame = position.CurrentFrame();
+  const int track = position.track;
+  const int frame = position.frame;
   QString tool;
-  if (const ModeInfo* mode = FindModeInfo(doc_.CurrentTool)) {
+  if (const ModeInfo* mode = FindModeInfo(tool_)) {
     // The tool's name, then what it expects of the mouse.
-    tool = tr("%1：%2").arg(ToolHintText(mode->code), tr(ToolExpects(doc_.CurrentTool)));
+    tool = tr("%1：%2").arg(ToolHintText(mode->code), tr(ToolExpects(tool_)));
   }
-  if (JoinsStrokeBefore(doc_.score, doc_.CurrentTool, track, frame)) {
+  if (JoinsStrokeBefore(doc_.score, tool_, track, frame)) {
     tool += tr("（前のストロークにつながります。離すには1フレーム空けてください）");
   }
   toolStatus_->setText(tool);
   cellStatus_->setText(tr("トラック %1  フレーム %2").arg(track + 1).arg(frame + 1));
   const GridSelection& s = position.selection;
   QString selection =
-      tr("選択 フレーム %1～%2（%3）").arg(s.Left).arg(s.Right).arg(s.Right - s.Left + 1);
-  if (s.Bottom != s.Top) {
-    selection += tr(" トラック %1～%2").arg(s.Top + 1).arg(s.Bottom + 1);
+      tr("選択 フレーム %1～%2（%3）").arg(s.left).arg(s.right).arg(s.right - s.left + 1);
+  if (s.bottom != s.top) {
+    selection += tr(" トラック %1～%2").arg(s.top + 1).arg(s.bottom + 1);
   }
   selectionStatus_->setText(selection);
 }

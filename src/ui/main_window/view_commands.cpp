@@ -30,7 +30,7 @@ void MainWindow::ConnectViewCommands() {
 
 void MainWindow::SetPenViewFromCheck() {
   Run([&] {
-    doc_.view.PenView = penViewCheck_->isChecked();
+    doc_.view.penView = penViewCheck_->isChecked();
     penViewAction_->setChecked(penViewCheck_->isChecked());
     FocusGrid();
     RefreshDisplay();
@@ -46,13 +46,13 @@ void MainWindow::SetPointerCrossFromCheck() {
 }
 
 void MainWindow::SetReversePlayFromCheck() {
-  doc_.view.ReversePlay = reversePlayCheck_->isChecked();
+  doc_.view.reversePlay = reversePlayCheck_->isChecked();
   reversePlayAction_->setChecked(reversePlayCheck_->isChecked());
 }
 
 void MainWindow::SetLaserFromCheck() {
   Run([&] {
-    doc_.view.LaserView = laserCheck_->isChecked();
+    doc_.view.laserView = laserCheck_->isChecked();
     laserAction_->setChecked(laserCheck_->isChecked());
     FocusGrid();
     RefreshDisplay();
@@ -97,7 +97,7 @@ void MainWindow::HideMask() {
 void MainWindow::ToggleMaskView() {
   // The menu item has already turned its check mark over; without a mask it stays as it was.
   const bool show = maskViewAction_->isChecked();
-  if (!doc_.MaskImage) {
+  if (!doc_.mask) {
     maskViewAction_->setChecked(!show);
     return;
   }
@@ -112,13 +112,13 @@ void MainWindow::ToggleMaskView() {
 void MainWindow::OpenLaserSettings() {
   Run([&] {
     SizeAndColorValues preset;
-    preset.x = doc_.view.LaserOrigin.x;
-    preset.y = doc_.view.LaserOrigin.y;
-    preset.swatch = doc_.view.LaserColor;
+    preset.x = doc_.view.laserOrigin.x;
+    preset.y = doc_.view.laserOrigin.y;
+    preset.swatch = doc_.view.laserColor;
     if (const auto answer =
             questions_.AskSizeAndColor(this, SizeAndColorUse::LaserSettings, preset)) {
-      doc_.view.LaserOrigin = Point{answer->x, answer->y};
-      doc_.view.LaserColor = answer->swatch.value_or(questions_.SizeAndColorSwatch());
+      doc_.view.laserOrigin = Point{answer->x, answer->y};
+      doc_.view.laserColor = answer->swatch.value_or(questions_.SizeAndColorSwatch());
     }
     FocusGrid();
     RefreshDisplay();

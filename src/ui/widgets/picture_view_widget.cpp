@@ -52,7 +52,7 @@ QRect PictureViewWidget::Bounds(const FeedbackLine& line) {
 
 // The pixels [Left, Right) x [Top, Bottom).
 QRect PictureViewWidget::Bounds(const Rect& r) {
-  return QRect(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top);
+  return QRect(r.left, r.top, r.right - r.left, r.bottom - r.top);
 }
 
 void PictureViewWidget::AddFeedbackLine(const FeedbackLine& line) {
@@ -102,10 +102,10 @@ void PictureViewWidget::RenderInto(QImage& image, const QRect& region) const {
     }
   }
   for (const Rect& r : rects_) {
-    const int top = std::max(r.Top, region.top());
-    const int bottom = std::min(r.Bottom, region.bottom() + 1);
-    const int left = std::max(r.Left, region.left());
-    const int right = std::min(r.Right, region.right() + 1);
+    const int top = std::max(r.top, region.top());
+    const int bottom = std::min(r.bottom, region.bottom() + 1);
+    const int left = std::max(r.left, region.left());
+    const int right = std::min(r.right, region.right() + 1);
     for (int y = top; y < bottom; ++y) {
       auto* row = reinterpret_cast<std::uint32_t*>(image.scanLine(y - region.y()));
       auto invert = [&](int x) {
@@ -113,14 +113,14 @@ void PictureViewWidget::RenderInto(QImage& image, const QRect& region) const {
           row[x - region.x()] ^= 0x00FFFFFF;
         }
       };
-      if (y == r.Top || y == r.Bottom - 1) {
+      if (y == r.top || y == r.bottom - 1) {
         for (int x = left; x < right; ++x) {
           invert(x);
         }
       } else {
-        invert(r.Left);
-        if (r.Right - 1 != r.Left) {
-          invert(r.Right - 1);
+        invert(r.left);
+        if (r.right - 1 != r.left) {
+          invert(r.right - 1);
         }
       }
     }

@@ -17,7 +17,7 @@ QColor ToQColor(Color c) {
 }
 
 bool Contains(const GridSelection& s, int col, int row) {
-  return s.Left <= col && col <= s.Right && s.Top <= row && row <= s.Bottom;
+  return s.left <= col && col <= s.right && s.top <= row && row <= s.bottom;
 }
 
 }  // namespace
@@ -175,8 +175,8 @@ void ScoreGridWidget::paintEvent(QPaintEvent* /*event*/) {
       QColor color = normalColor;
       if (Contains(pos.selection, col, row)) {
         color = selectedColor;
-      } else if (track.Used[col - 1]) {
-        if (const std::optional<Color> mode = ModeGridColor(track.Modes[col - 1])) {
+      } else if (track.used[col - 1]) {
+        if (const std::optional<Color> mode = ModeGridColor(track.modes[col - 1])) {
           color = ToQColor(*mode);
         }
       }

@@ -47,14 +47,14 @@ QIcon ToolIcon(std::uint8_t tool) {
     case DrawMode::Rect:
       p.drawRect(box);
       break;
-    case DrawMode::Arc:
+    case DrawMode::Ellipse:
       p.drawEllipse(box);
       break;
     case DrawMode::FillRect:
       p.setBrush(fill);
       p.drawRect(box);
       break;
-    case DrawMode::FillArc:
+    case DrawMode::FillEllipse:
       p.setBrush(fill);
       p.drawEllipse(box);
       break;
@@ -65,7 +65,7 @@ QIcon ToolIcon(std::uint8_t tool) {
       p.setBrush(Qt::NoBrush);
       p.drawRect(QRect(15, 14, 5, 5));
       break;
-    case DrawMode::Bezire: {
+    case DrawMode::Bezier: {
       QPainterPath path;
       path.moveTo(3, 18);
       path.cubicTo(6, 0, 16, 26, 21, 6);
@@ -79,10 +79,10 @@ QIcon ToolIcon(std::uint8_t tool) {
       p.setBrush(ink);
       p.drawEllipse(QPoint(12, 12), 4, 4);
       break;
-    case DrawMode::Round:
+    case DrawMode::RoundRect:
       p.drawRoundedRect(box, 4, 4);
       break;
-    case DrawMode::FilRound:
+    case DrawMode::FillRoundRect:
       p.setBrush(fill);
       p.drawRoundedRect(box, 4, 4);
       break;
@@ -103,21 +103,21 @@ QString ToolButtonName(std::uint8_t tool) {
       return QStringLiteral("fillToolButton");
     case DrawMode::Rect:
       return QStringLiteral("rectangleToolButton");
-    case DrawMode::Arc:
+    case DrawMode::Ellipse:
       return QStringLiteral("ellipseToolButton");
     case DrawMode::FillRect:
       return QStringLiteral("filledRectangleToolButton");
-    case DrawMode::FillArc:
+    case DrawMode::FillEllipse:
       return QStringLiteral("filledEllipseToolButton");
     case DrawMode::PointEdit:
       return QStringLiteral("pointEditToolButton");
-    case DrawMode::Bezire:
+    case DrawMode::Bezier:
       return QStringLiteral("bezierToolButton");
     case DrawMode::Dot:
       return QStringLiteral("dotToolButton");
-    case DrawMode::Round:
+    case DrawMode::RoundRect:
       return QStringLiteral("roundRectangleToolButton");
-    case DrawMode::FilRound:
+    case DrawMode::FillRoundRect:
       return QStringLiteral("filledRoundRectangleToolButton");
     default:
       return QStringLiteral("toolButton%1").arg(tool);

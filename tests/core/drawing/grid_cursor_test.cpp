@@ -27,7 +27,7 @@ Step Select(int l, int t, int r, int b) {
 TEST(GridCursorTest, StartsAtColumnOneOfRowZero) {
   const GridPosition p = GridCursor().Position();
   EXPECT_EQ(p.Col, 1);
-  EXPECT_EQ(p.Row, 0);
+  EXPECT_EQ(p.track, 0);
   EXPECT_EQ(p.selection, (GridSelection{1, 0, 1, 0}));
 }
 
@@ -89,7 +89,7 @@ TEST(GridCursorTest, CurrentCellAndAnchorFollowTheRules) {
     for (const Step& step : c.steps) step(cursor);
     const GridPosition p = cursor.Position();
     EXPECT_EQ(p.Col, c.col) << c.what;
-    EXPECT_EQ(p.Row, c.row) << c.what;
+    EXPECT_EQ(p.track, c.row) << c.what;
     EXPECT_EQ(p.selection, c.selection) << c.what;
   }
 }

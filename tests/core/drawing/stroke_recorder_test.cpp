@@ -20,7 +20,7 @@ class StrokeRecorderTest : public ::testing::Test {
 
   void SetCurrent(int col, int row) {
     ctx.grid.Col = col;
-    ctx.grid.Row = row;
+    ctx.grid.track = row;
     ctx.grid.selection = GridSelection{col, row, col, row};
   }
 
@@ -31,7 +31,7 @@ class StrokeRecorderTest : public ::testing::Test {
   // Releases like the window does: the grid follows the outcome before the next event.
   ToolOutcome Up(int x, int y, MouseButton b = MouseButton::Left) {
     ToolOutcome out = recorder.MouseUp(score, b, x, y, ctx);
-    if (out.newCol) SetCurrent(*out.newCol, ctx.grid.Row);
+    if (out.newCol) SetCurrent(*out.newCol, ctx.grid.track);
     if (out.newGrid) ctx.grid = *out.newGrid;
     return out;
   }
@@ -39,16 +39,16 @@ class StrokeRecorderTest : public ::testing::Test {
   std::vector<int> UsedFrames(int track) const {
     std::vector<int> frames;
     for (int f = 0; f < kFrameCount; ++f) {
-      if (score[track].Used[f]) frames.push_back(f);
+      if (score[track].used[f]) frames.push_back(f);
     }
     return frames;
   }
 
   void Put(int track, int frame, DrawMode mode, Point p, Rect r = {}) {
-    score[track].Used[frame] = 1;
-    score[track].Modes[frame] = ModeCode(mode);
-    score[track].Points[frame] = p;
-    score[track].Rects[frame] = r;
+    score[track].used[frame] = 1;
+    score[track].modes[frame] = ModeCode(mode);
+    score[track].points[frame] = p;
+    score[track].rects[frame] = r;
   }
 
   std::unique_ptr<Score> scorePtr;
@@ -110,11 +110,11 @@ TEST_F(StrokeRecorderTest, PointToolsKeepThePressedColourAsPenColour) {
   Move(25, 26);
   Up(25, 26, MouseButton::Right);
   for (int f : {0, 1}) {
-    EXPECT_EQ(score[0].PenColors[f], kBlue);
-    EXPECT_EQ(score[0].BrushColors[f], kRed);
-    EXPECT_EQ(score[0].Modes[f], ModeCode(DrawMode::Dot));
+    EXPECT_EQ(score[0].penColors[f], kBlue);
+    EXPECT_EQ(score[0].brushColors[f], kRed);
+    EXPECT_EQ(score[0].modes[f], ModeCode(DrawMode::Dot));
   }
-  EXPECT_EQ(score[0].Points[1], (Point{15, 16}));
+  EXPECT_EQ(score[0].points[1], (Point{15, 16}));
 }
 
 TEST_F(StrokeRecorderTest, SensitivityRecordsEveryFewMoves) {
@@ -139,7 +139,7 @@ TEST_F(StrokeRecorderTest, SensitivityRecordsEveryFewMoves) {
     for (int i = 1; i <= c.moves; ++i) Move(10 + i, 50);
     const ToolOutcome up = Up(10 + c.moves, 50);
     std::vector<int> recorded;
-    for (int f : UsedFrames(0)) recorded.push_back(score[0].Points[f].x);
+    for (int f : UsedFrames(0)) recorded.push_back(score[0].points[f].x);
     EXPECT_EQ(recorded, c.recordedMoves) << "sensitivity " << c.sensitivity;
     EXPECT_EQ(UsedFrames(0).back(), int(c.recordedMoves.size()) - 1);
     EXPECT_EQ(up.newCol, int(c.recordedMoves.size()) + 1);
@@ -147,7 +147,7 @@ TEST_F(StrokeRecorderTest, SensitivityRecordsEveryFewMoves) {
 }
 
 TEST_F(StrokeRecorderTest, StrokePastTheLastFrameWrapsToFrameZero) {
-  ctx.tool = ModeCode(DrawMode::Bezire);
+  ctx.tool = ModeCode(DrawMode::Bezier);
   SetCurrent(499, 4);
   Down(10, 10);
   Move(11, 10);
@@ -155,10 +155,10 @@ TEST_F(StrokeRecorderTest, StrokePastTheLastFrameWrapsToFrameZero) {
   Move(13, 10);
   const ToolOutcome up = Up(13, 10);
   EXPECT_EQ(UsedFrames(4), (std::vector<int>{0, 1, 498, 499}));
-  EXPECT_EQ(score[4].Points[498].x, 0);
-  EXPECT_EQ(score[4].Points[499].x, 1);
-  EXPECT_EQ(score[4].Points[0].x, 2);
-  EXPECT_EQ(score[4].Points[1].x, 3);
+  EXPECT_EQ(score[4].points[498].x, 0);
+  EXPECT_EQ(score[4].points[499].x, 1);
+  EXPECT_EQ(score[4].points[0].x, 2);
+  EXPECT_EQ(score[4].points[1].x, 3);
   EXPECT_EQ(up.newCol, 3);
   EXPECT_FALSE(recorder.StrokeActive());
 }
@@ -205,12 +205,12 @@ TEST_F(StrokeRecorderTest, SecondPressDuringAStrokeIsIgnored) {
   EXPECT_FALSE(second.scoreChanged);
   Move(11, 10);
   EXPECT_EQ(UsedFrames(1), (std::vector<int>{4, 5}));
-  EXPECT_EQ(score[1].PenColors[5], kRed);
+  EXPECT_EQ(score[1].penColors[5], kRed);
 }
 
 TEST_F(StrokeRecorderTest, RubberBandDraggedUpLeftStoresANormalisedRectangle) {
   ctx.zoom = 2;
-  ctx.tool = ModeCode(DrawMode::FillArc);
+  ctx.tool = ModeCode(DrawMode::FillEllipse);
   SetCurrent(3, 2);
   const ToolOutcome down = Down(100, 100);
   EXPECT_TRUE(recorder.StrokeActive());
@@ -219,7 +219,7 @@ TEST_F(StrokeRecorderTest, RubberBandDraggedUpLeftStoresANormalisedRectangle) {
   const ToolOutcome up = Up(61, 41);
 
   const Cell cell = GetCell(score[2], 2);
-  EXPECT_EQ(cell.mode, ModeCode(DrawMode::FillArc));
+  EXPECT_EQ(cell.mode, ModeCode(DrawMode::FillEllipse));
   EXPECT_EQ(cell.rect, (Rect{20, 10, 40, 40}));
   EXPECT_EQ(cell.point, (Point{20, 10}));  // top-left corner, not the press point
   EXPECT_EQ(up.newCol, 4);
@@ -244,11 +244,11 @@ TEST_F(StrokeRecorderTest, RubberBandOutsideTheControlTruncatesTowardZero) {
   Down(31, 31);
   Move(-4, -2);
   Up(-4, -2);
-  EXPECT_EQ(score[0].Rects[0], (Rect{-11, -10, 0, 0}));
+  EXPECT_EQ(score[0].rects[0], (Rect{-11, -10, 0, 0}));
 }
 
 TEST_F(StrokeRecorderTest, ClickWithoutDragStoresAZeroSizeRectangle) {
-  ctx.tool = ModeCode(DrawMode::Round);
+  ctx.tool = ModeCode(DrawMode::RoundRect);
   ctx.penSize = 3;
   Down(45, 47);
   Up(45, 47);
@@ -256,7 +256,7 @@ TEST_F(StrokeRecorderTest, ClickWithoutDragStoresAZeroSizeRectangle) {
   EXPECT_EQ(cell.rect, (Rect{35, 37, 35, 37}));
   EXPECT_EQ(cell.point, (Point{35, 37}));
   EXPECT_EQ(cell.penSize, 3);
-  EXPECT_EQ(cell.mode, ModeCode(DrawMode::Round));
+  EXPECT_EQ(cell.mode, ModeCode(DrawMode::RoundRect));
 }
 
 TEST_F(StrokeRecorderTest, StrayReleaseAdvancesButStoresNoStaleRectangle) {
@@ -266,8 +266,8 @@ TEST_F(StrokeRecorderTest, StrayReleaseAdvancesButStoresNoStaleRectangle) {
   Up(30, 30);  // first button let go: the stroke ends in frame 0
   Put(0, 1, DrawMode::Pen, {5, 6});
   const ToolOutcome stray = Up(30, 30, MouseButton::Right);
-  EXPECT_EQ(score[0].Points[1], (Point{5, 6}));
-  EXPECT_EQ(score[0].Rects[1], Rect{});
+  EXPECT_EQ(score[0].points[1], (Point{5, 6}));
+  EXPECT_EQ(score[0].rects[1], Rect{});
   EXPECT_EQ(stray.newCol, 3);
 }
 
@@ -281,10 +281,10 @@ TEST_F(StrokeRecorderTest, PickerGivesTheShownPixelToTheShapeOfTheButton) {
   };
   ToolOutcome left = recorder.MouseDown(score, MouseButton::Left, 5, 100, ctx, shown);
   EXPECT_EQ(left.pickedColor, kWhite);
-  EXPECT_TRUE(left.pickToShape1);
+  EXPECT_TRUE(left.pickedForDrawColor);
   ToolOutcome right = recorder.MouseDown(score, MouseButton::Right, 100, 100, ctx, shown);
   EXPECT_EQ(right.pickedColor, kBlack);
-  EXPECT_FALSE(right.pickToShape1);
+  EXPECT_FALSE(right.pickedForDrawColor);
   const ToolOutcome up = Up(100, 100, MouseButton::Right);
   EXPECT_FALSE(up.newCol);
   EXPECT_FALSE(up.refresh);
@@ -294,9 +294,9 @@ TEST_F(StrokeRecorderTest, PickerGivesTheShownPixelToTheShapeOfTheButton) {
 
 TEST_F(StrokeRecorderTest, PointEditRightClickFindsWithinTwoPixels) {
   ctx.tool = ModeCode(DrawMode::PointEdit);
-  // Track 1: frame 2 empty, a Pen run 3..6 with points 10 pixels apart, a Bezire cell at 7.
+  // Track 1: frame 2 empty, a Pen run 3..6 with points 10 pixels apart, a Bezier cell at 7.
   for (int f = 3; f <= 6; ++f) Put(1, f, DrawMode::Pen, {10 * f, 40});
-  Put(1, 7, DrawMode::Bezire, {100, 100});
+  Put(1, 7, DrawMode::Bezier, {100, 100});
   struct Case {
     int dx, dy;
     bool found;
@@ -315,7 +315,7 @@ TEST_F(StrokeRecorderTest, PointEditRightClickFindsWithinTwoPixels) {
       ASSERT_TRUE(out.newGrid);
       EXPECT_EQ(out.newGrid->selection, (GridSelection{4, 1, 7, 1}));
       EXPECT_EQ(out.newGrid->Col, 7);
-      EXPECT_EQ(out.newGrid->Row, 1);
+      EXPECT_EQ(out.newGrid->track, 1);
       EXPECT_TRUE(out.refresh);
     } else {
       EXPECT_FALSE(out.found);
@@ -331,7 +331,7 @@ TEST_F(StrokeRecorderTest, FindPointAtTakesTheFirstCellInTrackThenFrameOrder) {
   Put(2, 0, DrawMode::Pen, {5, 5});
   Put(0, 300, DrawMode::Dot, {6, 6});
   Put(0, 200, DrawMode::Dot, {90, 90});
-  score[0].Points[100] = {5, 5};  // empty cells are never found
+  score[0].points[100] = {5, 5};  // empty cells are never found
   EXPECT_EQ(FindPointAt(score, {5, 5}), (FoundRun{0, 300, 300}));
   EXPECT_EQ(FindPointAt(score, {4, 3}), (FoundRun{2, 0, 0}));
   EXPECT_EQ(FindPointAt(score, {50, 50}), std::nullopt);
@@ -352,8 +352,8 @@ TEST_F(StrokeRecorderTest, PointEditMovesTheSelectedCellsOfTheCurrentTrack) {
   Put(1, 12, DrawMode::Pen, {3, 4});  // frame 11 is empty
   Put(1, 13, DrawMode::FillRect, {5, 6}, {5, 6, 15, 16});
   Put(2, 12, DrawMode::Pen, {3, 4});  // another track, inside the selection's rows
-  score[1].Rects[10] = {1, 1, 1, 1};  // rects of non-rectangle modes stay
-  ctx.grid.Row = 1;
+  score[1].rects[10] = {1, 1, 1, 1};  // rects of non-rectangle modes stay
+  ctx.grid.track = 1;
   ctx.grid.Col = 14;
   ctx.grid.selection = GridSelection{11, 0, 14, 4};
 
@@ -362,14 +362,14 @@ TEST_F(StrokeRecorderTest, PointEditMovesTheSelectedCellsOfTheCurrentTrack) {
   const ToolOutcome out = Up(36, 41);
   EXPECT_TRUE(out.refresh);
   EXPECT_FALSE(out.newCol);
-  EXPECT_EQ(score[1].Points[13], (Point{8, 10}));
-  EXPECT_EQ(score[1].Rects[13], (Rect{8, 10, 18, 20}));
-  EXPECT_EQ(score[1].Points[10], (Point{4, 6}));
-  EXPECT_EQ(score[1].Points[12], (Point{6, 8}));
-  EXPECT_EQ(score[1].Rects[10], (Rect{1, 1, 1, 1}));
-  EXPECT_EQ(score[1].Points[11], Point{});
-  EXPECT_EQ(score[1].Points[9], Point{});
-  EXPECT_EQ(score[2].Points[12], (Point{3, 4}));
+  EXPECT_EQ(score[1].points[13], (Point{8, 10}));
+  EXPECT_EQ(score[1].rects[13], (Rect{8, 10, 18, 20}));
+  EXPECT_EQ(score[1].points[10], (Point{4, 6}));
+  EXPECT_EQ(score[1].points[12], (Point{6, 8}));
+  EXPECT_EQ(score[1].rects[10], (Rect{1, 1, 1, 1}));
+  EXPECT_EQ(score[1].points[11], Point{});
+  EXPECT_EQ(score[1].points[9], Point{});
+  EXPECT_EQ(score[2].points[12], (Point{3, 4}));
   EXPECT_FALSE(recorder.StrokeActive());
 }
 

@@ -40,8 +40,8 @@ TEST(IntervalAdjustment, SampleOffsets) {
 std::string Letters(const Track& track, int trackIndex, int first) {
   std::string out;
   for (int f = first - 2; f <= first + 9; ++f) {
-    const int source = track.Points[f].x - trackIndex * 1000;
-    out += track.Used[f] ? char('a' + source - (first - 2)) : '.';
+    const int source = track.points[f].x - trackIndex * 1000;
+    out += track.used[f] ? char('a' + source - (first - 2)) : '.';
   }
   return out;
 }
@@ -79,8 +79,8 @@ TEST(IntervalAdjustment, MovesWholeCellsAndCopiesEmptyOnesAsEmpty) {
   AdjustInterval(s, At(0, 10, 10, 11, 0, 0), 4);
   EXPECT_EQ(GetCell(s[0], 10), rect);
   EXPECT_EQ(GetCell(s[0], 11), rect);
-  EXPECT_EQ(s[0].Used[12], 0);
-  EXPECT_EQ(s[0].Used[13], 0);
+  EXPECT_EQ(s[0].used[12], 0);
+  EXPECT_EQ(s[0].used[13], 0);
 }
 
 TEST(IntervalAdjustment, SamplesPastTheLastFrameAreDropped) {
@@ -114,36 +114,36 @@ TEST(ColorSet, GivesTheLeftButtonColouringToEverySelectedCell) {
   const Score before = s;
   // Rows 0..1 selected, current row 1; frame 7 is empty and is written too.
   EXPECT_TRUE(SetColors(s, At(1, 5, 5, 7, 0, 1), draw, back));
-  EXPECT_EQ(s[1].BrushColors[5], draw);
-  EXPECT_EQ(s[1].PenColors[5], back);
+  EXPECT_EQ(s[1].brushColors[5], draw);
+  EXPECT_EQ(s[1].penColors[5], back);
   for (int f : {6, 7}) {
-    EXPECT_EQ(s[1].PenColors[f], draw);
-    EXPECT_EQ(s[1].BrushColors[f], back);
+    EXPECT_EQ(s[1].penColors[f], draw);
+    EXPECT_EQ(s[1].brushColors[f], back);
   }
-  EXPECT_EQ(s[1].Used[7], 0);
+  EXPECT_EQ(s[1].used[7], 0);
   EXPECT_EQ(GetCell(s[1], 8), GetCell(before[1], 8));
   EXPECT_EQ(s[0], before[0]);
 }
 
 TEST(PenSet, WritesEverySelectedCellOfTheCurrentTrack) {
   Score s = MarkedScore();
-  s[3].Used[21] = 0;
+  s[3].used[21] = 0;
   EXPECT_TRUE(SetPenSize(s, At(3, 20, 20, 22, 2, 4), 7));
   for (int f = 0; f < kFrameCount; ++f) {
     const bool inside = f >= 20 && f <= 22;
-    EXPECT_EQ(s[3].PenSizes[f], inside ? 7 : MarkedCell(3, f).penSize) << f;
+    EXPECT_EQ(s[3].penSizes[f], inside ? 7 : MarkedCell(3, f).penSize) << f;
   }
   for (int t : {2, 4}) EXPECT_EQ(s[t], MarkedScore()[t]);
 }
 
-TEST(PointSet, MovesOnlyPenAndBezirePoints) {
+TEST(PointSet, MovesOnlyPenAndBezierPoints) {
   struct Case {
     DrawMode mode;
     std::uint8_t used;
     bool moves;
   };
   const Case cases[] = {
-      {DrawMode::Pen, 1, true},  {DrawMode::Bezire, 1, true}, {DrawMode::Rect, 1, false},
+      {DrawMode::Pen, 1, true},  {DrawMode::Bezier, 1, true}, {DrawMode::Rect, 1, false},
       {DrawMode::Dot, 1, false}, {DrawMode::Fill, 1, false},  {DrawMode::Pen, 0, false},
   };
   for (const Case& c : cases) {
@@ -177,7 +177,7 @@ TEST(SelectStroke, SelectsTheRunOfLikeCellsAroundTheCurrentCell) {
     int frame;  // the double-clicked frame
     int first, last;
   };
-  // Track 2: Pen 10..29 between empty cells; Bezire 40..44 then Pen 45..49 (two runs);
+  // Track 2: Pen 10..29 between empty cells; Bezier 40..44 then Pen 45..49 (two runs);
   // Dot 0..3 from the start; Pen 496..499 to the end, after a cell emptied with Pen
   // mode left in it at 495.
   Score s{};
@@ -185,18 +185,18 @@ TEST(SelectStroke, SelectsTheRunOfLikeCellsAroundTheCurrentCell) {
     for (int f = from; f <= to; ++f) SetCell(s[2], f, MarkedCell(2, f, mode));
   };
   fill(10, 29, DrawMode::Pen);
-  fill(40, 44, DrawMode::Bezire);
+  fill(40, 44, DrawMode::Bezier);
   fill(45, 49, DrawMode::Pen);
   fill(0, 3, DrawMode::Dot);
   fill(495, 499, DrawMode::Pen);
-  s[2].Used[495] = 0;
+  s[2].used[495] = 0;
   // Other tracks hold Pen cells everywhere: they must not widen the run.
   for (int t : {0, 1, 3, 4}) s[t] = MarkedScore()[t];
   const Case cases[] = {
       {"middle of a 20-cell stroke", 17, 10, 29},
       {"first cell of the stroke", 10, 10, 29},
       {"Bezire run ends at the Pen run", 42, 40, 44},
-      {"Pen run starts after the Bezire run", 45, 45, 49},
+      {"Pen run starts after the Bezier run", 45, 45, 49},
       {"run from the start of the track", 2, 0, 3},
       {"run to the end, after an emptied cell", 497, 496, 499},
   };
@@ -204,7 +204,7 @@ TEST(SelectStroke, SelectsTheRunOfLikeCellsAroundTheCurrentCell) {
     SCOPED_TRACE(c.what);
     auto next = SelectStroke(s, At(2, c.frame, c.frame, c.frame, 1, 3));
     ASSERT_TRUE(next);
-    EXPECT_EQ(next->Row, 2);
+    EXPECT_EQ(next->track, 2);
     EXPECT_EQ(next->Col, c.last + 1);
     EXPECT_EQ(next->selection, (GridSelection{c.first + 1, 2, c.last + 1, 2}));
   }

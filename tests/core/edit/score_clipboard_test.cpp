@@ -92,7 +92,7 @@ TEST(ScoreClipboard, PasteBeforeAnyCopyDoesNothing) {
 TEST(ScoreClipboard, CutThenPasteOnTheFirstCutFrameRestoresExactly) {
   Score s = MarkedScore();
   // Empty cells with old values inside the run must come back as they were, too.
-  s[2].Used[42] = 0;
+  s[2].used[42] = 0;
   const Score before = s;
   ScoreClipboard clipboard;
   const GridPosition pos = At(2, 45, 40, 49, 0, 4);
@@ -111,7 +111,7 @@ TEST(ScoreClipboard, PastedEmptyCellsEmptyTheirTargets) {
   EXPECT_EQ(GetCell(clipboard.cells, 1), MarkedCell(0, 5, DrawMode::Pen, 0));
   PasteCells(s, At(3, 300), clipboard);
   const std::uint8_t used[] = {1, 0, 0, 1};
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(s[3].Used[300 + k], used[k]) << k;
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(s[3].used[300 + k], used[k]) << k;
 }
 
 TEST(ScoreClipboard, WholeTrackCopyPastedAtColumnOneIsUnchanged) {

@@ -44,7 +44,7 @@ TEST(ScoreTransform, RectangleCellOnA200By100Picture) {
       {GeometricTransform::RotateRight, {179, 10}, {139, 10, 179, 50}},
   };
   for (const TransformCase& c : cases) {
-    for (DrawMode mode : {DrawMode::Rect, DrawMode::FilRound}) {
+    for (DrawMode mode : {DrawMode::Rect, DrawMode::FillRoundRect}) {
       Score s{};
       SetCell(s[2], 7, RectCell({10, 20}, {10, 20, 50, 60}, mode));
       EXPECT_TRUE(TransformScoreBlock(s, kWholeScore, 200, 100, c.transform));
@@ -62,7 +62,7 @@ TEST(ScoreTransform, PointModesMoveOnlyTheirPoint) {
       {GeometricTransform::RotateRight, {179, 10}, {}},
   };
   for (const TransformCase& c : cases) {
-    for (DrawMode mode : {DrawMode::Pen, DrawMode::Fill, DrawMode::Bezire, DrawMode::Dot}) {
+    for (DrawMode mode : {DrawMode::Pen, DrawMode::Fill, DrawMode::Bezier, DrawMode::Dot}) {
       Score s{};
       const Rect stale{1, 2, 3, 4};
       SetCell(s[0], 0, RectCell({10, 20}, stale, mode));
@@ -94,7 +94,7 @@ TEST(ScoreTransform, PolyFillToolCodesUnknownCodesAndEmptyCellsKeepEverything) {
 // followed by the other give back every field.
 TEST(ScoreTransform, InversesRestoreEveryCoordinate) {
   std::mt19937 rng(7);
-  const DrawMode modes[] = {DrawMode::Pen, DrawMode::Rect, DrawMode::FillArc, DrawMode::Dot};
+  const DrawMode modes[] = {DrawMode::Pen, DrawMode::Rect, DrawMode::FillEllipse, DrawMode::Dot};
   Score s{};
   for (Track& t : s) {
     for (int f = 0; f < kFrameCount; ++f) {
@@ -138,7 +138,7 @@ TEST(ScoreTransform, BlockFollowsTheSelection) {
       for (int f = 0; f < kFrameCount; ++f) {
         const bool inside = t >= c.block.firstTrack && t <= c.block.lastTrack &&
                             f >= c.block.firstFrame && f <= c.block.lastFrame;
-        ASSERT_EQ(s[t].Points[f] != MarkedCell(t, f).point, inside) << t << " " << f;
+        ASSERT_EQ(s[t].points[f] != MarkedCell(t, f).point, inside) << t << " " << f;
       }
     }
   }
@@ -247,7 +247,7 @@ TEST(LineToPolygon, ColumnsOneTwoAndFiveHundred) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.frame);
     Score s = MarkedScore();
-    s[3].Used[c.frame] = 0;  // the command does not care what the cell held
+    s[3].used[c.frame] = 0;  // the command does not care what the cell held
     const Score before = s;
     const GridPosition pos = At(3, c.frame, c.frame, c.frame, 1, 3);
     auto next = LineToPolygon(s, pos, draw, back, 42);
@@ -263,7 +263,7 @@ TEST(LineToPolygon, ColumnsOneTwoAndFiveHundred) {
     expected.brushColor = back;
     expected.penSize = 42;
     EXPECT_EQ(GetCell(s[3], c.frame), expected);
-    EXPECT_EQ(next->Row, 3);
+    EXPECT_EQ(next->track, 3);
     EXPECT_EQ(next->Col, c.nextCol);
     if (c.frame == kLastFrame) {
       EXPECT_EQ(*next, pos);

@@ -202,7 +202,7 @@ TEST(ApngWriter, RefusesFramesOutsideThePicture) {
   EXPECT_THROW(later.AddFrame(picture, {2, 2, 4, 3}, 0, &picture), Error);
   EXPECT_THROW(ApngWriter(4, 4).Finish(0), Error);
   Document empty;
-  empty.BackgroundImage = Image(0, 0);
+  empty.background = Image(0, 0);
   EXPECT_THROW(BuildApngBytes(empty), Error);
 }
 

@@ -69,7 +69,7 @@ std::set<int> SceneSteps(const AnimationScene& scene, bool reverse) {
 
 TEST(RecordScene, LeavesOutTheStepsTheGifLeavesOut) {
   Document doc;
-  doc.BackgroundImage = Image(40, 30, kWhite);
+  doc.background = Image(40, 30, kWhite);
   // A path's first point draws nothing; a white dot on white changes nothing; frame 5 is
   // empty. Under the pen picture those frames change all the same.
   for (int f = 1; f <= 4; ++f) Put(doc, 0, f, DrawMode::Pen, {5 * f, 10});
@@ -80,12 +80,12 @@ TEST(RecordScene, LeavesOutTheStepsTheGifLeavesOut) {
   Put(doc, 2, 10, DrawMode::Fill, {1, 1}, kBlack, 1, RGB(0, 90, 0));
   Image pen(3, 4, kWhite);
   pen.SetPixel(1, 1, RGB(9, 9, 9));
-  doc.PenImage = pen;
+  doc.penPicture = pen;
   for (const bool reverse : {false, true}) {
     for (const bool overlays : {false, true}) {
-      doc.view.ReversePlay = reverse;
-      doc.view.PenView = overlays;
-      doc.view.LaserView = overlays;
+      doc.view.reversePlay = reverse;
+      doc.view.penView = overlays;
+      doc.view.laserView = overlays;
       const AnimationScene scene = RecordScene(doc);
       ASSERT_EQ(scene.changed.size(), 11u);
       EXPECT_EQ(SceneSteps(scene, reverse), GifSteps(doc)) << reverse << overlays;
@@ -103,7 +103,7 @@ std::vector<const SceneItem*> StrokesOf(const AnimationScene& scene, int track) 
 
 TEST(RecordScene, StrokesGrowSegmentBySegmentAcrossTracksThatKeepApart) {
   Document doc;
-  doc.BackgroundImage = Image(100, 60, kWhite);
+  doc.background = Image(100, 60, kWhite);
   for (int f = 0; f <= 4; ++f) {
     Put(doc, 0, f, DrawMode::Pen, {10 + 5 * f, 10});
     Put(doc, 1, f, DrawMode::Pen, {10 + 5 * f, 50}, RGB(0, 0, 200), 3);
@@ -119,7 +119,7 @@ TEST(RecordScene, StrokesGrowSegmentBySegmentAcrossTracksThatKeepApart) {
 
 TEST(RecordScene, AStrokeSplitsWhereAnotherTrackDrewOverItsWay) {
   Document doc;
-  doc.BackgroundImage = Image(60, 60, kWhite);
+  doc.background = Image(60, 60, kWhite);
   // Track 0 runs across; track 1 has drawn a line over its way by the time it gets there,
   // so its later segments must lie above that line.
   for (int f = 0; f <= 4; ++f) Put(doc, 0, f, DrawMode::Pen, {10 * f + 5, 30});
@@ -139,9 +139,9 @@ TEST(RecordScene, AStrokeSplitsWhereAnotherTrackDrewOverItsWay) {
 
 TEST(RecordScene, BezierCurvesAppearWhenTheirThirdPointIsRecorded) {
   Document doc;
-  doc.BackgroundImage = Image(80, 80, kWhite);
+  doc.background = Image(80, 80, kWhite);
   for (int f = 10; f <= 16; ++f) {
-    Put(doc, 2, f, DrawMode::Bezire, {f * 4, (f % 3) * 20 + 5}, RGB(0, 120, 0), 2);
+    Put(doc, 2, f, DrawMode::Bezier, {f * 4, (f % 3) * 20 + 5}, RGB(0, 120, 0), 2);
   }
   const AnimationScene scene = RecordScene(doc);
   const auto strokes = StrokesOf(scene, 2);
@@ -150,18 +150,18 @@ TEST(RecordScene, BezierCurvesAppearWhenTheirThirdPointIsRecorded) {
   EXPECT_EQ(chain.kind, MetaOpKind::PolyBezier);
   // The chain starts at its first point and takes three points per curve; the seventh cell
   // completes no curve.
-  std::vector<Point> expected{doc.score[2].Points[10]};
-  for (int f = 10; f <= 15; ++f) expected.push_back(doc.score[2].Points[std::size_t(f)]);
+  std::vector<Point> expected{doc.score[2].points[10]};
+  for (int f = 10; f <= 15; ++f) expected.push_back(doc.score[2].points[std::size_t(f)]);
   EXPECT_EQ(chain.points, expected);
   EXPECT_THAT(strokes[0]->segmentFrames, ElementsAre(12, 15));
 }
 
 TEST(RecordScene, AFloodFillIsTheAreaTheRendererFills) {
   Document doc;
-  doc.BackgroundImage = Image(30, 20, kWhite);
+  doc.background = Image(30, 20, kWhite);
   Cell box;
   box.used = 1;
-  box.mode = ModeCode(DrawMode::Arc);
+  box.mode = ModeCode(DrawMode::Ellipse);
   box.penColor = kBlack;
   box.penSize = 2;
   box.rect = {3, 2, 25, 17};
@@ -179,10 +179,10 @@ TEST(RecordScene, AFloodFillIsTheAreaTheRendererFills) {
   EXPECT_EQ(area->areaColor, RGB(250, 200, 0));
 
   // The pixels that take the brush colour when the renderer draws frame 2.
-  Image before = doc.BackgroundImage;
+  Image before = doc.background;
   Canvas canvas(before);
   DrawScore(doc.score, kTrackCount - 1, 1, canvas, false, Overlays{});
-  Image after = doc.BackgroundImage;
+  Image after = doc.background;
   Canvas canvasAfter(after);
   DrawScore(doc.score, kTrackCount - 1, 2, canvasAfter, false, Overlays{});
   // Even-odd inside the loops, by the crossings of a ray to the right.
@@ -206,7 +206,7 @@ TEST(RecordScene, AFloodFillIsTheAreaTheRendererFills) {
 
 TEST(SvgAnimation, PlaysWithCssAloneAndShowsTheDrawingWithoutIt) {
   Document doc;
-  doc.BackgroundImage = Image(50, 40, kWhite);
+  doc.background = Image(50, 40, kWhite);
   for (int f = 0; f <= 5; ++f) Put(doc, 0, f, DrawMode::Pen, {5 + 7 * f, 5 + 3 * f});
   Cell box;
   box.used = 1;

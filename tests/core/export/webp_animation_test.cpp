@@ -48,7 +48,7 @@ Decoded Decode(const std::vector<std::uint8_t>& bytes) {
 
 Document Drawing() {
   Document doc;
-  doc.BackgroundImage = Image(48, 36, RGB(250, 250, 240));
+  doc.background = Image(48, 36, RGB(250, 250, 240));
   for (int f = 0; f <= 9; ++f) {
     if (f == 5) continue;  // an empty frame: the GIF drops its step and its wait
     Cell c;
@@ -67,8 +67,8 @@ Document Drawing() {
 TEST(WebpAnimation, LosslessFramesAreTheGifsEachUntilTheNextChange) {
   Document doc = Drawing();
   for (const bool reverse : {false, true}) {
-    doc.view.ReversePlay = reverse;
-    doc.view.LaserView = reverse;  // the overlays change frames as they do in the GIF
+    doc.view.reversePlay = reverse;
+    doc.view.laserView = reverse;  // the overlays change frames as they do in the GIF
     std::vector<Image> frames;
     std::vector<int> ends;
     const int pace = reverse ? 7 : kDefaultZeroWaitPace;
@@ -99,7 +99,7 @@ TEST(WebpAnimation, LosslessFramesAreTheGifsEachUntilTheNextChange) {
 TEST(WebpAnimation, LossyFramesComeCloseAtTheSameTimes) {
   const Document doc = Drawing();
   WebpOptions options;
-  options.LossyQuality = 90;
+  options.lossyQuality = 90;
   const Decoded decoded = Decode(BuildWebpBytes(doc, options));
   const Decoded lossless = Decode(BuildWebpBytes(doc, WebpOptions{}));
   ASSERT_EQ(decoded.frames.size(), lossless.frames.size());
@@ -118,11 +118,11 @@ TEST(WebpAnimation, LossyFramesComeCloseAtTheSameTimes) {
 TEST(WebpAnimation, RefusesWhatAWebpCannotHold) {
   Document doc;
   WebpOptions bad;
-  bad.LossyQuality = 101;
+  bad.lossyQuality = 101;
   EXPECT_THROW(BuildWebpBytes(doc, bad), Error);
-  doc.BackgroundImage = Image(16384, 1);
+  doc.background = Image(16384, 1);
   EXPECT_THROW(BuildWebpBytes(doc, WebpOptions{}), Error);
-  doc.BackgroundImage = Image(0, 0);
+  doc.background = Image(0, 0);
   EXPECT_THROW(BuildWebpBytes(doc, WebpOptions{}), Error);
 }
 

@@ -16,7 +16,7 @@ Palette PaletteOf(const std::vector<std::pair<Color, std::uint64_t>>& colors, in
 }
 
 std::vector<Color> Entries(const Palette& p) {
-  return std::vector<Color>(p.Colors.begin(), p.Colors.begin() + p.PaletteColorCount);
+  return std::vector<Color>(p.colors.begin(), p.colors.begin() + p.colorCount);
 }
 
 TEST(ColorBin, TopBitsOfEachChannel) {
@@ -58,9 +58,9 @@ TEST(BuildPalette, SmallHistograms) {
   for (const Case& c : cases) {
     const Palette p = PaletteOf(c.colors, c.depth);
     EXPECT_EQ(Entries(p), c.entries) << c.what;
-    EXPECT_EQ(p.GifColorBits, 3) << c.what;
+    EXPECT_EQ(p.colorBits, 3) << c.what;
     for (auto [color, n] : c.colors) {
-      EXPECT_LT(p.IndexOf(color), p.PaletteColorCount) << c.what;
+      EXPECT_LT(p.IndexOf(color), p.colorCount) << c.what;
     }
   }
 }
@@ -71,21 +71,21 @@ TEST(BuildPalette, EntryCountFollowsTheDepthAndSetsTheBits) {
     many.push_back({RGB(std::uint8_t(i * 13), std::uint8_t(i * 7), std::uint8_t(i * 29)), 1});
   }
   const Palette eight = PaletteOf(many, 3);
-  EXPECT_LE(eight.PaletteColorCount, 8);
-  EXPECT_EQ(eight.GifColorBits, 3);
+  EXPECT_LE(eight.colorCount, 8);
+  EXPECT_EQ(eight.colorBits, 3);
   // Uneven splits leave some boxes with two bins even at depth 8.
   const Palette full = PaletteOf(many, 8);
-  EXPECT_GT(full.PaletteColorCount, 128);
-  EXPECT_LE(full.PaletteColorCount, 200);
-  EXPECT_EQ(full.GifColorBits, 8);
+  EXPECT_GT(full.colorCount, 128);
+  EXPECT_LE(full.colorCount, 200);
+  EXPECT_EQ(full.colorBits, 8);
 
   std::vector<std::pair<Color, std::uint64_t>> nine;
   for (int i = 0; i < 9; ++i) nine.push_back({RGB(std::uint8_t(i * 30), 0, 0), 1});
   const Palette p = PaletteOf(nine, 8);
-  EXPECT_EQ(p.PaletteColorCount, 9);
-  EXPECT_EQ(p.GifColorBits, 4);
+  EXPECT_EQ(p.colorCount, 9);
+  EXPECT_EQ(p.colorBits, 4);
   // Every colour keeps its own entry and exact value.
-  for (auto [c, n] : nine) EXPECT_EQ(p.Colors[p.IndexOf(c)], c);
+  for (auto [c, n] : nine) EXPECT_EQ(p.colors[p.IndexOf(c)], c);
 }
 
 TEST(BuildPalette, WhiteOfAThousandSquarePicturesOverFiveHundredFramesStaysWhite) {
@@ -97,8 +97,8 @@ TEST(BuildPalette, WhiteOfAThousandSquarePicturesOverFiveHundredFramesStaysWhite
 TEST(BuildPalette, EmptyHistogramAndBadDepth) {
   ColorHistogram histogram;
   const Palette p = histogram.BuildPalette(8);
-  EXPECT_EQ(p.PaletteColorCount, 1);
-  EXPECT_EQ(p.Colors[0], kBlack);
+  EXPECT_EQ(p.colorCount, 1);
+  EXPECT_EQ(p.colors[0], kBlack);
   EXPECT_THROW(histogram.BuildPalette(9), Error);
   EXPECT_THROW(histogram.BuildPalette(-1), Error);
 }

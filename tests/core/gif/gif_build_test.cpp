@@ -51,7 +51,7 @@ Cell DotCell(Point p, Color c, int radius) {
 }
 
 Cell BoxCell(DrawMode mode, Rect r, Color pen, Color brush) {
-  Cell k = PenCell({r.Left, r.Top}, pen);
+  Cell k = PenCell({r.left, r.top}, pen);
   k.mode = ModeCode(mode);
   k.rect = r;
   k.brushColor = brush;
@@ -62,7 +62,7 @@ Cell BoxCell(DrawMode mode, Rect r, Color pen, Color brush) {
 // palette of 256 reproduces every pixel exactly.
 Document SmallDrawing(bool overlays) {
   Document doc;
-  doc.BackgroundImage = Image(40, 30, kWhite);
+  doc.background = Image(40, 30, kWhite);
   Score& s = doc.score;
   const Point zigzag[] = {{2, 2}, {12, 8}, {4, 14}, {16, 20}, {6, 26}, {18, 27}, {30, 3}};
   for (int f = 0; f < 7; ++f) SetCell(s[0], f, PenCell(zigzag[f], kBlack));
@@ -71,17 +71,17 @@ Document SmallDrawing(bool overlays) {
   SetCell(s[1], 9, BoxCell(DrawMode::FillRect, {25, 15, 35, 25}, kBlack, kBlue));
   SetCell(s[2], 12, PenCell({10, 10}, kBlack));  // one point: only its overlays show
   SetCell(s[3], 13, BoxCell(DrawMode::Fill, {}, kBlack, kYellow));
-  s[3].Points[13] = {1, 28};
+  s[3].points[13] = {1, 28};
   for (int f = 0; f < kFrameCount; ++f) doc.frameWaits[std::size_t(f)] = 3 * f + 1;
   if (overlays) {
     Image pen(4, 4, kPen);
     pen.SetPixel(0, 0, RGB(255, 0, 255));  // its transparent colour
     pen.SetPixel(3, 3, RGB(255, 0, 255));
-    doc.PenImage = pen;
-    doc.view.PenView = true;
-    doc.view.LaserView = true;
-    doc.view.LaserColor = kLaser;
-    doc.view.LaserOrigin = {1, 1};
+    doc.penPicture = pen;
+    doc.view.penView = true;
+    doc.view.laserView = true;
+    doc.view.laserColor = kLaser;
+    doc.view.laserOrigin = {1, 1};
   }
   return doc;
 }
@@ -91,7 +91,7 @@ std::vector<Image> ExpectedSteps(const Document& doc, bool reverse) {
   const int last = LastUsedFrame(doc.score);
   std::vector<Image> steps;
   for (int step = 0; step <= last; ++step) {
-    Image picture = doc.BackgroundImage;
+    Image picture = doc.background;
     Canvas canvas(picture);
     DrawScore(doc.score, LastUsedTrack(doc.score), reverse ? last - step : step, canvas, false,
               OverlaysOf(doc));
@@ -144,7 +144,7 @@ TEST(BuildGif, ComposedFramesShowTheRenderedStepsForEveryOptionMix) {
                    << "overlays " << overlays << " reverse " << c.reverse << " sizeOpt "
                    << c.sizeOpt << " transparent " << c.transparent << " sOpt " << c.sOpt);
       Document doc = SmallDrawing(overlays);
-      doc.view.ReversePlay = c.reverse;
+      doc.view.reversePlay = c.reverse;
       GifOptions options;
       options.sizeOptimization = c.sizeOpt;
       options.transparent = c.transparent;
@@ -189,7 +189,7 @@ TEST(BuildGif, ComposedFramesShowTheRenderedStepsForEveryOptionMix) {
 TEST(BuildGif, HalftoneImagesAreTheConvertedSteps) {
   for (const bool reverse : {false, true}) {
     Document doc = SmallDrawing(true);
-    doc.view.ReversePlay = reverse;
+    doc.view.reversePlay = reverse;
     GifOptions options;
     options.colors = ColorReduction::Halftone;
     options.sizeOptimization = false;
@@ -209,7 +209,7 @@ TEST(BuildGif, HalftoneImagesAreTheConvertedSteps) {
 
 TEST(BuildGif, EmptyScoreGivesTheBareBackgroundOnce) {
   Document doc;
-  doc.BackgroundImage = Image(7, 5, kBlue);
+  doc.background = Image(7, 5, kBlue);
   doc.frameWaits[0] = 250;
   doc.frameWaits[1] = 9;
   for (const ColorReduction colors :
@@ -232,7 +232,7 @@ TEST(BuildGif, EmptyScoreGivesTheBareBackgroundOnce) {
 
 TEST(BuildGif, ActionsOnlyInFrameTenGiveTwoImagesAndTheLeftOutStepsTheirTime) {
   Document doc;
-  doc.BackgroundImage = Image(30, 20, kWhite);
+  doc.background = Image(30, 20, kWhite);
   SetCell(doc.score[2], 10, DotCell({15, 10}, kRed, 2));
   for (int f = 0; f <= 10; ++f) doc.frameWaits[std::size_t(f)] = 100 + f;
   const auto gif = Build(doc, GifOptions{});
@@ -269,7 +269,7 @@ TEST(BuildGif, ImagesLastUntilTheNextChange) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Document doc;
-    doc.BackgroundImage = Image(20, 10, kWhite);
+    doc.background = Image(20, 10, kWhite);
     SetCell(doc.score[0], 0, DotCell({3, 3}, kRed, 1));
     Cell line;
     line.used = 1;
@@ -313,7 +313,7 @@ TEST(BuildGif, MergedStepsLastTwoHundredthsOrMore) {
 // The small drawing over a background of `extra` more colours, none of the drawing's.
 Document DrawingOfColors(int extra, bool overlays) {
   Document doc = SmallDrawing(overlays);
-  Image& bg = doc.BackgroundImage;
+  Image& bg = doc.background;
   for (int i = 0; i < extra; ++i) {
     bg.SetPixel(i % 40, 29 - i / 40, RGB(std::uint8_t(17 + i % 200), 77, std::uint8_t(i / 200)));
   }
@@ -331,7 +331,7 @@ TEST(BuildGif, ExactColoursShowTheStepsAsDrawnWhenTheyFit) {
           SCOPED_TRACE(::testing::Message() << extra << " more colours, overlays " << overlays
                                             << " reverse " << reverse << " smallest " << smallest);
           Document doc = DrawingOfColors(extra, overlays);
-          doc.view.ReversePlay = reverse;
+          doc.view.reversePlay = reverse;
           GifOptions options;
           options.colors = ColorReduction::Exact;
           options.smallest = smallest;
@@ -374,10 +374,10 @@ TEST(BuildGif, ExactColoursShowTheStepsAsDrawnWhenTheyFit) {
 
 TEST(BuildGif, ReversePlaybackPairsStepWithItsOwnWait) {
   Document doc;
-  doc.BackgroundImage = Image(20, 8, kWhite);
+  doc.background = Image(20, 8, kWhite);
   for (int f = 0; f <= 3; ++f) SetCell(doc.score[0], f, DotCell({2 + 5 * f, 4}, kBlack, 1));
   for (int f = 0; f <= 3; ++f) doc.frameWaits[std::size_t(f)] = 10 * (f + 1);
-  doc.view.ReversePlay = true;
+  doc.view.reversePlay = true;
   const auto gif = Build(doc, GifOptions{});
   ASSERT_EQ(gif.images.size(), 4u);
   const auto steps = ExpectedSteps(doc, true);
@@ -391,7 +391,7 @@ TEST(BuildGif, ReversePlaybackPairsStepWithItsOwnWait) {
 
 TEST(BuildGif, WaitsOutsideWhatTheFileCarriesAreHeldNotWrapped) {
   Document doc;
-  doc.BackgroundImage = Image(20, 8, kWhite);
+  doc.background = Image(20, 8, kWhite);
   const int waits[] = {-1, 65536, 100000, -100000, 65535};
   const int delays[] = {0, 65535, 65535, 0, 65535};
   for (int f = 0; f < 5; ++f) {
@@ -399,7 +399,7 @@ TEST(BuildGif, WaitsOutsideWhatTheFileCarriesAreHeldNotWrapped) {
     doc.frameWaits[std::size_t(f)] = waits[f];
   }
   for (const bool reverse : {false, true}) {
-    doc.view.ReversePlay = reverse;
+    doc.view.reversePlay = reverse;
     const auto gif = Build(doc, GifOptions{});
     ASSERT_EQ(gif.images.size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(gif.images[i].delay, delays[i]) << i;
@@ -408,7 +408,7 @@ TEST(BuildGif, WaitsOutsideWhatTheFileCarriesAreHeldNotWrapped) {
 
 TEST(BuildGif, FastReductionCountsOnlyStepOneAndTheLastStep) {
   Document doc;
-  doc.BackgroundImage = Image(30, 20, kWhite);
+  doc.background = Image(30, 20, kWhite);
   SetCell(doc.score[0], 1, DotCell({5, 5}, kBlack, 2));
   SetCell(doc.score[0], 2, DotCell({20, 10}, kBlue, 3));   // never counted ...
   SetCell(doc.score[0], 3, DotCell({20, 10}, kBlack, 6));  // ... and covered at the end
@@ -498,8 +498,8 @@ TEST_F(BuildGifFile, WritesTheBuiltBytes) {
 Document NoisyDrawing() {
   Document doc = SmallDrawing(true);
   std::mt19937 random(9);
-  doc.BackgroundImage = Image(1300, 1000);
-  for (Color& c : doc.BackgroundImage.Pixels()) c = random() & 0xFFFFFF;
+  doc.background = Image(1300, 1000);
+  for (Color& c : doc.background.Pixels()) c = random() & 0xFFFFFF;
   return doc;
 }
 
@@ -539,7 +539,7 @@ TEST_F(BuildGifFile, FailuresLeaveAnExistingFileAsItWas) {
 TEST_F(BuildGifFile, RefusesPicturesAGifCannotHoldAndBadColourItems) {
   const std::string path = (dir_ / "a.gif").string();
   Document doc;
-  doc.BackgroundImage = Image(65536, 1, kWhite);
+  doc.background = Image(65536, 1, kWhite);
   try {
     BuildGif(path, doc, GifOptions{});
     ADD_FAILURE() << "a 65536 pixel wide picture was accepted";
@@ -548,12 +548,12 @@ TEST_F(BuildGifFile, RefusesPicturesAGifCannotHoldAndBadColourItems) {
     EXPECT_EQ(e.Info().format, FileFormat::Gif);
     EXPECT_EQ(e.Info().width, 65536);
   }
-  doc.BackgroundImage = Image(1, 65536, kWhite);
+  doc.background = Image(1, 65536, kWhite);
   EXPECT_THROW(BuildGif(path, doc, GifOptions{}), Error);
-  doc.BackgroundImage = Image(65535, 1, kWhite);
+  doc.background = Image(65535, 1, kWhite);
   EXPECT_NO_THROW(BuildGif(path, doc, GifOptions{}));
   fs::remove(path);
-  doc.BackgroundImage = Image(4, 4, kWhite);
+  doc.background = Image(4, 4, kWhite);
   for (const int value : {8, 255}) {
     GifOptions options;
     options.colors = static_cast<ColorReduction>(value);

@@ -24,7 +24,7 @@ namespace {
 
 bool FrameHoldsAction(const Score& score, int frame) {
   for (const Track& track : score) {
-    if (track.Used[std::size_t(frame)] != 0) return true;
+    if (track.used[std::size_t(frame)] != 0) return true;
   }
   return false;
 }
@@ -37,7 +37,7 @@ Steps DrawnFromScratch(const Document& doc) {
   return [&doc](bool reverse, const std::function<void(int, const Image&)>& take) {
     const int last = LastUsedFrame(doc.score);
     for (int step = 0; step <= last; ++step) {
-      Image picture = doc.BackgroundImage;
+      Image picture = doc.background;
       Canvas canvas(picture);
       DrawScore(doc.score, LastUsedTrack(doc.score), reverse ? last - step : step, canvas, false,
                 OverlaysOf(doc));
@@ -69,7 +69,7 @@ ByteSink WholePictureGif(const Document& doc, const GifOptions& options, const S
       histogram.AddToHistogram(picture);
     });
     if (options.unchangedPixelsTransparent) {
-      const Image& bg = doc.BackgroundImage;
+      const Image& bg = doc.background;
       histogram.AddColor(options.unchangedPixelsColor,
                          std::uint64_t(bg.Width()) * std::uint64_t(bg.Height()));
     }
@@ -85,7 +85,7 @@ ByteSink WholePictureGif(const Document& doc, const GifOptions& options, const S
   // A step left out lengthens the image before it when it has a wait of its own.
   std::int64_t heldTime = 0;
   bool exact = false;
-  steps(doc.view.ReversePlay, [&](int step, const Image& picture) {
+  steps(doc.view.reversePlay, [&](int step, const Image& picture) {
     const int wait = doc.frameWaits[std::size_t(step)];
     const std::int64_t time = wait > 0 ? wait : kDefaultZeroWaitPace;
     if (writer.AddFrame(picture, wait)) {
@@ -132,7 +132,7 @@ GifOptions OptionsOf(const OptionSet& set, Color sColor) {
 void ExpectSameBytes(Document doc, const std::vector<OptionSet>& sets, bool fromScratch,
                      const std::string& what) {
   for (const bool reverse : {false, true}) {
-    doc.view.ReversePlay = reverse;
+    doc.view.reversePlay = reverse;
     const Steps steps = fromScratch ? DrawnFromScratch(doc) : WalkedWithoutBoxes(doc);
     for (const OptionSet& set : sets) {
       // The S colour white is the background's: unchanged pixels and white strokes meet.
@@ -158,12 +158,12 @@ TEST(GifBuildShortCuts, RandomScoresGiveTheBytesOfWholePictureWork) {
   for (const Case& c : cases) {
     Document doc;
     doc.score = testing::RandomScore(c.seed, c.width, c.height, c.frames, c.fills);
-    doc.BackgroundImage = Image(c.width, c.height, RGB(250, 248, 240));
+    doc.background = Image(c.width, c.height, RGB(250, 248, 240));
     if (c.seed % 2 == 0) {
       // A background of stripes, so that drawing over it meets many colours.
       for (int y = 0; y < c.height; ++y) {
         for (int x = 0; x < c.width; ++x) {
-          doc.BackgroundImage.SetPixel(x, y, (x / 7 + y / 5) % 3 ? kWhite : RGB(90, 160, 30));
+          doc.background.SetPixel(x, y, (x / 7 + y / 5) % 3 ? kWhite : RGB(90, 160, 30));
         }
       }
     }
@@ -171,11 +171,11 @@ TEST(GifBuildShortCuts, RandomScoresGiveTheBytesOfWholePictureWork) {
     if (c.overlays) {
       Image pen(9, 12, RGB(200, 0, 90));
       pen.SetPixel(0, 0, kWhite);  // its transparent colour
-      doc.PenImage = pen;
-      doc.view.PenView = true;
-      doc.view.LaserView = true;
-      doc.view.LaserColor = RGB(255, 128, 0);
-      doc.view.LaserOrigin = {5, 7};
+      doc.penPicture = pen;
+      doc.view.penView = true;
+      doc.view.laserView = true;
+      doc.view.laserColor = RGB(255, 128, 0);
+      doc.view.laserOrigin = {5, 7};
     }
     ExpectSameBytes(doc, sets, true, "seed " + std::to_string(c.seed));
   }
@@ -184,7 +184,7 @@ TEST(GifBuildShortCuts, RandomScoresGiveTheBytesOfWholePictureWork) {
 TEST(GifBuildShortCuts, TheSampleGivesTheBytesOfWholePictureWork) {
   Document doc;
   doc.score = MakeFullScore();
-  doc.BackgroundImage = Image(640, 480, kWhite);
+  doc.background = Image(640, 480, kWhite);
   for (int f = 0; f < kFrameCount; ++f) doc.frameWaits[std::size_t(f)] = 1 + f % 4;
   ExpectSameBytes(doc, {kOptionSets[0], kOptionSets[3]}, false, "the sample");
 }

@@ -52,7 +52,7 @@ void ExpectSameFrames(const Looks& a, const Looks& b, const std::string& where) 
 
 void ExpectSameFramesInFewerBytes(Document doc, const std::string& what) {
   for (const bool reverse : {false, true}) {
-    doc.view.ReversePlay = reverse;
+    doc.view.reversePlay = reverse;
     for (const int item : {1, 6, 0, 3}) {
       for (const bool fast : {false, true}) {
         GifOptions options;
@@ -85,18 +85,18 @@ TEST(SmallestGif, ShowsTheFramesOfTheDefaultGifInFewerBytes) {
   for (const Case& c : cases) {
     Document doc;
     doc.score = testing::RandomScore(c.seed, c.width, c.height, c.frames, c.fills);
-    doc.BackgroundImage = Image(c.width, c.height, RGB(250, 248, 240));
+    doc.background = Image(c.width, c.height, RGB(250, 248, 240));
     for (int y = 0; y < c.height; y += 3) {
-      for (int x = 0; x < c.width; ++x) doc.BackgroundImage.SetPixel(x, y, RGB(90, 160, 30));
+      for (int x = 0; x < c.width; ++x) doc.background.SetPixel(x, y, RGB(90, 160, 30));
     }
     for (int f = 0; f < kFrameCount; ++f) doc.frameWaits[std::size_t(f)] = 1 + f % 5;
     if (c.overlays) {
       Image pen(9, 12, RGB(200, 0, 90));
       pen.SetPixel(0, 0, kWhite);  // its transparent colour
-      doc.PenImage = pen;
-      doc.view.PenView = true;
-      doc.view.LaserView = true;
-      doc.view.LaserColor = RGB(255, 128, 0);
+      doc.penPicture = pen;
+      doc.view.penView = true;
+      doc.view.laserView = true;
+      doc.view.laserColor = RGB(255, 128, 0);
     }
     ExpectSameFramesInFewerBytes(doc, "seed " + std::to_string(c.seed));
   }
@@ -105,7 +105,7 @@ TEST(SmallestGif, ShowsTheFramesOfTheDefaultGifInFewerBytes) {
 TEST(SmallestGif, TheSampleUsesEveryWayOfShorteningAnImage) {
   Document doc;
   doc.score = MakeFullScore();
-  doc.BackgroundImage = Image(640, 480, kWhite);
+  doc.background = Image(640, 480, kWhite);
   GifOptions options;
   const Looks plain = LooksOf(doc, options);
   options.smallest = true;
@@ -119,7 +119,7 @@ TEST(SmallestGif, TheSampleUsesEveryWayOfShorteningAnImage) {
 
 TEST(SmallestGif, RefusesTheOptionsWhoseTransparencyItCannotKeep) {
   Document doc;
-  doc.BackgroundImage = Image(8, 8, kWhite);
+  doc.background = Image(8, 8, kWhite);
   GifOptions options;
   options.smallest = true;
   EXPECT_NO_THROW(BuildGifBytes(doc, options));

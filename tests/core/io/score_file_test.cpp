@@ -24,13 +24,13 @@ Score RandomScore(unsigned seed) {
   Score s;
   for (Track& t : s) {
     for (int f = 0; f < kFrameCount; ++f) {
-      t.Points[f] = {std::int32_t(rng()), std::int32_t(rng())};
-      t.PenColors[f] = rng();
-      t.BrushColors[f] = rng();
-      t.PenSizes[f] = std::uint8_t(rng());
-      t.Used[f] = std::uint8_t(rng() % 3);  // 0 leaves an emptied cell with old values
-      t.Modes[f] = std::uint8_t(rng());
-      t.Rects[f] = {std::int32_t(rng()), std::int32_t(rng()), std::int32_t(rng()),
+      t.points[f] = {std::int32_t(rng()), std::int32_t(rng())};
+      t.penColors[f] = rng();
+      t.brushColors[f] = rng();
+      t.penSizes[f] = std::uint8_t(rng());
+      t.used[f] = std::uint8_t(rng() % 3);  // 0 leaves an emptied cell with old values
+      t.modes[f] = std::uint8_t(rng());
+      t.rects[f] = {std::int32_t(rng()), std::int32_t(rng()), std::int32_t(rng()),
                     std::int32_t(rng())};
     }
   }
@@ -50,13 +50,13 @@ TEST(ScoreFileLayout, FreshScoreIsMagicZerosAndStartSize) {
 TEST(ScoreFileLayout, FieldOffsets) {
   Score s{};
   FrameWaits w{};
-  s[0].Used[0] = 0xAB;
-  s[1].Modes[0] = 0xCD;
-  s[0].Points[1] = {0x01020304, -2};
-  s[4].Rects[499] = {1, 2, 3, 0x7F000000};
-  s[2].PenColors[3] = 0x00112233;
-  s[2].BrushColors[3] = 0x00445566;
-  s[3].PenSizes[7] = 99;
+  s[0].used[0] = 0xAB;
+  s[1].modes[0] = 0xCD;
+  s[0].points[1] = {0x01020304, -2};
+  s[4].rects[499] = {1, 2, 3, 0x7F000000};
+  s[2].penColors[3] = 0x00112233;
+  s[2].brushColors[3] = 0x00445566;
+  s[3].penSizes[7] = 99;
   w[0] = 1000;
   w[499] = -1;
   auto b = EncodeScoreFile(s, w, 640, 480);
@@ -168,18 +168,18 @@ TEST_F(ScoreFileOnDisk, SaveThenLoadGivesScoreWaitsAndWhitePicture) {
   Document a;
   a.score = RandomScore(3);
   a.frameWaits[5] = 25;
-  a.BackgroundImage = Image(64, 48, 0x123456);
+  a.background = Image(64, 48, 0x123456);
   auto path = (dir_ / "x.pkd").string();
   SaveScoreFile(path, a);
   EXPECT_EQ(fs::file_size(path), kScoreFileSize);
 
   Document b;
-  b.MaskImage = Image(2, 2, 0);
+  b.mask = Image(2, 2, 0);
   LoadScoreFile(path, b);
   EXPECT_TRUE(b.score == a.score);
   EXPECT_EQ(b.frameWaits, a.frameWaits);
-  EXPECT_EQ(b.BackgroundImage, Image(64, 48, kWhite));
-  EXPECT_TRUE(b.MaskImage.has_value());
+  EXPECT_EQ(b.background, Image(64, 48, kWhite));
+  EXPECT_TRUE(b.mask.has_value());
 }
 
 TEST_F(ScoreFileOnDisk, RefusedFileLeavesDocumentUnchanged) {
@@ -190,14 +190,14 @@ TEST_F(ScoreFileOnDisk, RefusedFileLeavesDocumentUnchanged) {
   WriteFileAtomically(path, bytes);
 
   Document doc;
-  doc.score[1].Used[4] = 1;
+  doc.score[1].used[4] = 1;
   doc.frameWaits[2] = 9;
-  doc.BackgroundImage = Image(5, 5, 0x00FF00);
+  doc.background = Image(5, 5, 0x00FF00);
   Document before = doc;
   EXPECT_THROW(LoadScoreFile(path, doc), BadScoreFile);
   EXPECT_TRUE(doc.score == before.score);
   EXPECT_EQ(doc.frameWaits, before.frameWaits);
-  EXPECT_EQ(doc.BackgroundImage, before.BackgroundImage);
+  EXPECT_EQ(doc.background, before.background);
   EXPECT_THROW(LoadScoreFile((dir_ / "missing.pkd").string(), doc), Error);
 }
 

@@ -35,7 +35,7 @@ void Put(Document& doc, int track, int frame, DrawMode mode, Point p, Color pen 
 }
 void PutBox(Document& doc, int track, int frame, DrawMode mode, Rect r, Color pen = kRed,
             std::uint8_t size = 1, Color brush = kLime) {
-  Put(doc, track, frame, mode, {r.Left, r.Top}, pen, size, brush, r);
+  Put(doc, track, frame, mode, {r.left, r.top}, pen, size, brush, r);
 }
 
 std::vector<MetaOpKind> Kinds(const MetaPicture& p) {
@@ -73,7 +73,7 @@ TEST(DrawScoreVector, PenRunIsOnePolylineInTheLastCellsPen) {
   for (int f = 10; f <= 20; ++f)
     Put(doc, 0, f, DrawMode::Pen, {f, 2 * f}, Color(f), std::uint8_t(f));
   Put(doc, 0, 21, ModeCode(DrawMode::Pen), {0, 0});
-  doc.score[0].Used[21] = 0;  // an emptied cell keeps old values but ends the run
+  doc.score[0].used[21] = 0;  // an emptied cell keeps old values but ends the run
   const MetaPicture p = BuildMetafilePicture(doc, 10, {});
   ASSERT_EQ(p.ops.size(), 1u);
   const MetaOp& op = p.ops[0];
@@ -126,11 +126,11 @@ TEST(DrawScoreVector, SingleCellStrokeDrawsNothing) {
   EXPECT_THAT(BuildMetafilePicture(doc, 1, {}).ops, IsEmpty());
 }
 
-TEST(DrawScoreVector, ThreeBezireCellsAfterAnEmptyCellAreOneSegment) {
+TEST(DrawScoreVector, ThreeBezierCellsAfterAnEmptyCellAreOneSegment) {
   Document doc;
-  Put(doc, 0, 7, DrawMode::Bezire, {1, 2}, kBlue, 2);
-  Put(doc, 0, 8, DrawMode::Bezire, {3, 4}, kBlue, 2);
-  Put(doc, 0, 9, DrawMode::Bezire, {5, 6}, kYellow, 3);
+  Put(doc, 0, 7, DrawMode::Bezier, {1, 2}, kBlue, 2);
+  Put(doc, 0, 8, DrawMode::Bezier, {3, 4}, kBlue, 2);
+  Put(doc, 0, 9, DrawMode::Bezier, {5, 6}, kYellow, 3);
   const MetaPicture p = BuildMetafilePicture(doc, 10, {});
   ASSERT_EQ(p.ops.size(), 1u);
   EXPECT_EQ(p.ops[0].kind, MetaOpKind::PolyBezier);
@@ -145,7 +145,7 @@ TEST(DrawScoreVector, ThreeBezireCellsAfterAnEmptyCellAreOneSegment) {
 TEST(DrawScoreVector, ChainsAreDrawnUpToTheirLastWholeSegment) {
   for (int cells = 1; cells <= 9; ++cells) {
     Document doc;
-    for (int f = 0; f < cells; ++f) Put(doc, 0, 10 + f, DrawMode::Bezire, {f, 2 * f});
+    for (int f = 0; f < cells; ++f) Put(doc, 0, 10 + f, DrawMode::Bezier, {f, 2 * f});
     const MetaPicture p = BuildMetafilePicture(doc, 1, {});
     const int drawn = cells + 1 < 4 ? 0 : cells + 1 - cells % 3;
     if (drawn == 0) {
@@ -164,9 +164,9 @@ TEST(DrawScoreVector, ChainsAreDrawnUpToTheirLastWholeSegment) {
 // metafiles as libemf2svg and libwmf read them back.
 TEST(DrawScoreVector, ACurveOfFourMovesIsInBothMetafiles) {
   Document doc;
-  doc.BackgroundImage = Image(60, 40, kWhite);
+  doc.background = Image(60, 40, kWhite);
   const Point points[] = {{5, 35}, {10, 5}, {50, 5}, {55, 35}, {40, 30}};
-  for (int f = 0; f < 5; ++f) Put(doc, 0, f, DrawMode::Bezire, points[f], kBlue, 2);
+  for (int f = 0; f < 5; ++f) Put(doc, 0, f, DrawMode::Bezier, points[f], kBlue, 2);
   const auto emf = EncodeEmf(BuildMetafilePicture(doc, 1, {}));
   EXPECT_THAT(test::WalkEmf(emf).problems, IsEmpty());
   const auto svg = test::ConvertWithLibemf2svg(emf);
@@ -185,7 +185,7 @@ TEST(DrawScoreVector, ACurveOfFourMovesIsInBothMetafiles) {
 
 TEST(DrawScoreVector, APolyFillAfterAChainThatDoesNotFitOnlyOutlinesItsWholeSegments) {
   Document doc;
-  for (int f = 0; f < 4; ++f) Put(doc, 0, f, DrawMode::Bezire, {3 * f, f}, kRed, 2);
+  for (int f = 0; f < 4; ++f) Put(doc, 0, f, DrawMode::Bezier, {3 * f, f}, kRed, 2);
   Put(doc, 0, 4, DrawMode::PolyFill, {0, 0}, kBlue, 4, kYellow);
   const MetaPicture p = BuildMetafilePicture(doc, 1, {});
   ASSERT_THAT(Kinds(p), ElementsAre(MetaOpKind::PolyBezier));
@@ -193,12 +193,12 @@ TEST(DrawScoreVector, APolyFillAfterAChainThatDoesNotFitOnlyOutlinesItsWholeSegm
   EXPECT_EQ(p.ops[0].penColor, kRed);  // the chain's own pen, as the screen drew it
 }
 
-TEST(DrawScoreVector, PenRunThenBezireRunJoin) {
+TEST(DrawScoreVector, PenRunThenBezierRunJoin) {
   Document doc;
   Put(doc, 2, 0, DrawMode::Pen, {0, 0}, kRed, 1);
   Put(doc, 2, 1, DrawMode::Pen, {5, 5}, kRed, 1);
-  Put(doc, 2, 2, DrawMode::Bezire, {6, 9}, kBlue, 4);
-  Put(doc, 2, 3, DrawMode::Bezire, {9, 9}, kBlue, 4);
+  Put(doc, 2, 2, DrawMode::Bezier, {6, 9}, kBlue, 4);
+  Put(doc, 2, 3, DrawMode::Bezier, {9, 9}, kBlue, 4);
   const MetaPicture p = BuildMetafilePicture(doc, 1, {});
   ASSERT_THAT(Kinds(p), ElementsAre(MetaOpKind::Polyline, MetaOpKind::PolyBezier));
   EXPECT_THAT(p.ops[0].points, ElementsAre(Point{0, 0}, Point{5, 5}));
@@ -208,11 +208,11 @@ TEST(DrawScoreVector, PenRunThenBezireRunJoin) {
   EXPECT_EQ(p.ops[1].penWidth, 4);
 }
 
-TEST(DrawScoreVector, BezireRunThenPenRunStartsAtTheChainsEnd) {
+TEST(DrawScoreVector, BezierRunThenPenRunStartsAtTheChainsEnd) {
   Document doc;
-  Put(doc, 0, 0, DrawMode::Bezire, {1, 1}, kBlue);
-  Put(doc, 0, 1, DrawMode::Bezire, {2, 2}, kBlue);
-  Put(doc, 0, 2, DrawMode::Bezire, {3, 3}, kBlue);
+  Put(doc, 0, 0, DrawMode::Bezier, {1, 1}, kBlue);
+  Put(doc, 0, 1, DrawMode::Bezier, {2, 2}, kBlue);
+  Put(doc, 0, 2, DrawMode::Bezier, {3, 3}, kBlue);
   Put(doc, 0, 3, DrawMode::Pen, {4, 0}, kRed);
   const MetaPicture p = BuildMetafilePicture(doc, 1, {});
   ASSERT_THAT(Kinds(p), ElementsAre(MetaOpKind::PolyBezier, MetaOpKind::Polyline));
@@ -286,10 +286,10 @@ TEST(DrawScoreVector, BoxShapesScaleAndClearTheBrushOfOutlines) {
   } cases[] = {
       {DrawMode::Rect, MetaOpKind::Rectangle, true, 0},
       {DrawMode::FillRect, MetaOpKind::Rectangle, false, 0},
-      {DrawMode::Arc, MetaOpKind::Ellipse, true, 0},
-      {DrawMode::FillArc, MetaOpKind::Ellipse, false, 0},
-      {DrawMode::Round, MetaOpKind::RoundRect, true, 100},  // (40 + 1) div 4 = 10
-      {DrawMode::FilRound, MetaOpKind::RoundRect, false, 100},
+      {DrawMode::Ellipse, MetaOpKind::Ellipse, true, 0},
+      {DrawMode::FillEllipse, MetaOpKind::Ellipse, false, 0},
+      {DrawMode::RoundRect, MetaOpKind::RoundRect, true, 100},  // (40 + 1) div 4 = 10
+      {DrawMode::FillRoundRect, MetaOpKind::RoundRect, false, 100},
   };
   for (const Case& c : cases) {
     Document doc;
@@ -311,9 +311,9 @@ TEST(DrawScoreVector, BoxShapesScaleAndClearTheBrushOfOutlines) {
 
 TEST(DrawScoreVector, RoundCornerAtScaleOne) {
   Document doc;
-  PutBox(doc, 0, 0, DrawMode::Round, {0, 0, 100, 40});
-  PutBox(doc, 0, 1, DrawMode::Round, {0, 0, 40, 20});  // (20 + 1) div 4 = 5
-  PutBox(doc, 0, 2, DrawMode::Round, {0, 0, 30, 90});  // narrower than tall: (30 + 1) div 4
+  PutBox(doc, 0, 0, DrawMode::RoundRect, {0, 0, 100, 40});
+  PutBox(doc, 0, 1, DrawMode::RoundRect, {0, 0, 40, 20});  // (20 + 1) div 4 = 5
+  PutBox(doc, 0, 2, DrawMode::RoundRect, {0, 0, 30, 90});  // narrower than tall: (30 + 1) div 4
   const MetaPicture p = BuildMetafilePicture(doc, 1, {});
   ASSERT_EQ(p.ops.size(), 3u);
   EXPECT_EQ(p.ops[0].cornerWidth, 10);
@@ -343,9 +343,9 @@ TEST(DrawScoreVector, PolyFillAfterAPenRunIsAPolygonThenTheOutline) {
 
 TEST(DrawScoreVector, PolyFillAfterAChainFillsTheRegionThenOutlinesIt) {
   Document doc;
-  Put(doc, 1, 0, DrawMode::Bezire, {0, 10}, kRed, 2);
-  Put(doc, 1, 1, DrawMode::Bezire, {5, 0}, kRed, 2);
-  Put(doc, 1, 2, DrawMode::Bezire, {10, 10}, kRed, 2);
+  Put(doc, 1, 0, DrawMode::Bezier, {0, 10}, kRed, 2);
+  Put(doc, 1, 1, DrawMode::Bezier, {5, 0}, kRed, 2);
+  Put(doc, 1, 2, DrawMode::Bezier, {10, 10}, kRed, 2);
   Put(doc, 1, 3, DrawMode::PolyFill, {0, 0}, kBlue, 4, kYellow);
   Put(doc, 1, 4, DrawMode::Pen, {50, 50});  // the reset left no stroke to continue
   Put(doc, 1, 5, DrawMode::Pen, {60, 50});
@@ -372,7 +372,7 @@ TEST(DrawScoreVector, PolyFillWithoutAStrokeDrawsNothing) {
 
 TEST(BuildMetafilePicture, EmptyScoreWithAndWithoutBackgroundFill) {
   Document doc;
-  doc.BackgroundImage = Image(30, 20);
+  doc.background = Image(30, 20);
   const MetaPicture plain = BuildMetafilePicture(doc, 10, {});
   EXPECT_EQ(plain.width, 300);
   EXPECT_EQ(plain.height, 200);
@@ -413,7 +413,7 @@ class ExportMetafileTest : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    doc_.BackgroundImage = Image(60, 40);
+    doc_.background = Image(60, 40);
     PutBox(doc_, 0, 0, DrawMode::FillRect, {5, 5, 25, 25}, kRed, 1, kLime);
     for (int f = 1; f <= 4; ++f) Put(doc_, 1, f, DrawMode::Pen, {30 + 5 * f, 10 + 5 * f}, kBlue, 2);
     Put(doc_, 2, 5, DrawMode::Dot, {50, 10}, kYellow, 3);
@@ -461,7 +461,7 @@ TEST_F(ExportMetafileTest, EmfByTheLastExtensionAtTheScaleOfTheName) {
 }
 
 TEST_F(ExportMetafileTest, FailureLeavesNoFileAndKeepsAnOldOne) {
-  doc_.BackgroundImage = Image(4000, 10);  // 40000 units wide at scale 10: too wide for .wmf
+  doc_.background = Image(4000, 10);  // 40000 units wide at scale 10: too wide for .wmf
   const std::string path = Path("big.wmf");
   EXPECT_THROW(ExportMetafile(doc_, path, {}), Error);
   EXPECT_FALSE(fs::exists(path));

@@ -163,43 +163,43 @@ TEST(ClampToByte, LimitsAndHalvesToEven) {
 TEST(MaskCommands, NothingHappensWithoutAMask) {
   Document doc;
   EXPECT_FALSE(ExtractMaskContours(doc, true));
-  EXPECT_FALSE(doc.MaskImage);
-  EXPECT_FALSE(doc.MaskUndoImage);
+  EXPECT_FALSE(doc.mask);
+  EXPECT_FALSE(doc.maskUndo);
   UndoMask(doc);
-  EXPECT_FALSE(doc.MaskImage);
-  EXPECT_FALSE(doc.MaskUndoImage);
+  EXPECT_FALSE(doc.mask);
+  EXPECT_FALSE(doc.maskUndo);
 }
 
 TEST(MaskCommands, ExtractionKeepsTheOldMaskForUndo) {
   Document doc;
   const Image mask = PictureFromRows({"KKKK", "KWWK", "KWWK", "KKKK"});
-  doc.MaskImage = mask;
-  doc.MaskUndoImage = mask;
+  doc.mask = mask;
+  doc.maskUndo = mask;
   ASSERT_TRUE(ExtractMaskContours(doc, true));
   const Image filtered = ExtractMaskContours(mask, true);
-  EXPECT_EQ(*doc.MaskImage, filtered);
-  EXPECT_EQ(*doc.MaskUndoImage, mask);
+  EXPECT_EQ(*doc.mask, filtered);
+  EXPECT_EQ(*doc.maskUndo, mask);
 
   UndoMask(doc);
-  EXPECT_EQ(*doc.MaskImage, mask);
-  EXPECT_EQ(*doc.MaskUndoImage, filtered);
+  EXPECT_EQ(*doc.mask, mask);
+  EXPECT_EQ(*doc.maskUndo, filtered);
   UndoMask(doc);
-  EXPECT_EQ(*doc.MaskImage, filtered);
-  EXPECT_EQ(*doc.MaskUndoImage, mask);
+  EXPECT_EQ(*doc.mask, filtered);
+  EXPECT_EQ(*doc.maskUndo, mask);
 
   // A second extraction filters the filtered picture and keeps the once-filtered one.
   ASSERT_TRUE(ExtractMaskContours(doc, true));
-  EXPECT_EQ(*doc.MaskUndoImage, filtered);
-  EXPECT_EQ(*doc.MaskImage, ExtractMaskContours(filtered, true));
+  EXPECT_EQ(*doc.maskUndo, filtered);
+  EXPECT_EQ(*doc.mask, ExtractMaskContours(filtered, true));
 }
 
 TEST(MaskCommands, NarrowMaskIsRewrittenUnchanged) {
   Document doc;
   const Image mask = PictureFromRows({"RG", "BW", "KY"});
-  doc.MaskImage = mask;
+  doc.mask = mask;
   ASSERT_TRUE(ExtractMaskContours(doc, false));
-  EXPECT_EQ(*doc.MaskImage, mask);
-  EXPECT_EQ(*doc.MaskUndoImage, mask);
+  EXPECT_EQ(*doc.mask, mask);
+  EXPECT_EQ(*doc.maskUndo, mask);
 }
 
 }  // namespace

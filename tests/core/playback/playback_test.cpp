@@ -28,9 +28,9 @@ std::vector<Step> Play(PlaybackStepper& stepper, const FrameWaits& waits, bool r
 // Actions only in frames 0 and 7 (of different tracks); frame k waits k + 1 hundredths.
 struct PlaybackStepperTest : ::testing::Test {
   void SetUp() override {
-    score[0].Used[0] = 1;
-    score[3].Used[7] = 1;
-    score[4].Used[9] = 0;  // an emptied cell counts for nothing
+    score[0].used[0] = 1;
+    score[3].used[7] = 1;
+    score[4].used[9] = 0;  // an emptied cell counts for nothing
     for (int f = 0; f < kFrameCount; ++f) waits[f] = f + 1;
   }
   Score score{};
@@ -45,7 +45,7 @@ TEST_F(PlaybackStepperTest, ResetFindsTheLastUsedFrameAndStartsAtZero) {
   EXPECT_EQ(stepper.PlayPosition(), 0);
 
   // Edits between two openings are seen by the next reset.
-  score[1].Used[12] = 1;
+  score[1].used[12] = 1;
   stepper.Reset(score);
   EXPECT_EQ(stepper.LastUsedFrame(), 12);
 }
@@ -99,7 +99,7 @@ TEST(PlaybackStepper, EmptyScoreRepeatsFrameZero) {
 
 TEST(PlaybackStepper, LoadedWaitsOutsideTheUsualRange) {
   Score score{};
-  score[2].Used[kLastFrame] = 1;
+  score[2].used[kLastFrame] = 1;
   FrameWaits waits{};
   waits[0] = -5;
   waits[1] = 2147483647;

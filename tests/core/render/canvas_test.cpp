@@ -147,13 +147,13 @@ TEST_P(ShapeTest, DrawsExpectedPixels) {
   const Rect& r = c.box;
   switch (c.kind) {
     case ShapeCase::kRectangle:
-      canvas.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
+      canvas.Rectangle(r.left, r.top, r.right, r.bottom);
       break;
     case ShapeCase::kEllipse:
-      canvas.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
+      canvas.Ellipse(r.left, r.top, r.right, r.bottom);
       break;
     case ShapeCase::kRoundRect:
-      canvas.RoundRect(r.Left, r.Top, r.Right, r.Bottom, c.corner, c.corner);
+      canvas.RoundRect(r.left, r.top, r.right, r.bottom, c.corner, c.corner);
       break;
   }
   EXPECT_EQ(RowsOf(image), c.expected);
@@ -608,9 +608,9 @@ std::vector<std::function<void(Canvas&)>> EveryKindOfDrawing() {
       steps.push_back([=](Canvas& c) {
         c.SetPen(pen, width);
         c.SetBrush(brush, round % 2 ? BrushStyle::Solid : BrushStyle::Clear);
-        if (shape == 0) c.Rectangle(r.Left, r.Top, r.Right, r.Bottom);
-        if (shape == 1) c.Ellipse(r.Left, r.Top, r.Right, r.Bottom);
-        if (shape == 2) c.RoundRect(r.Left, r.Top, r.Right, r.Bottom, 7, 5);
+        if (shape == 0) c.Rectangle(r.left, r.top, r.right, r.bottom);
+        if (shape == 1) c.Ellipse(r.left, r.top, r.right, r.bottom);
+        if (shape == 2) c.RoundRect(r.left, r.top, r.right, r.bottom, 7, 5);
       });
     }
     const std::vector<Point> poly = {{at(0, 45), at(0, 35)},

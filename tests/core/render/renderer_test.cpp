@@ -36,12 +36,12 @@ void Put(Score& score, int track, int frame, DrawMode mode, Point p, Color pen =
 
 void PutBox(Score& score, int track, int frame, DrawMode mode, Rect r, Color pen = kBlack,
             Color brush = kBlue, int size = 1) {
-  Put(score, track, frame, mode, {r.Left, r.Top}, pen, brush, size, r);
+  Put(score, track, frame, mode, {r.left, r.top}, pen, brush, size, r);
 }
 
 void PutCode(Score& score, int track, int frame, std::uint8_t code, Point p = {}) {
   Put(score, track, frame, DrawMode::Pen, p);
-  score[track].Modes[frame] = code;
+  score[track].modes[frame] = code;
 }
 
 Image Draw(const Score& score, int w, int h, int lastTrack, int lastFrame, bool outlineOnly = false,
@@ -61,7 +61,7 @@ TEST(DrawFrame, RunCountsFollowTheCellsDrawn) {
     std::int32_t after;
   } steps[] = {
       {0, 0, true, 1},    // Pen opens a path
-      {1, 8, true, 2},    // Bezire counts on
+      {1, 8, true, 2},    // Bezier counts on
       {2, 8, true, 3},    //
       {3, 7, true, 3},    // a tool code leaves it as it is
       {4, 1, true, 3},    //
@@ -69,7 +69,7 @@ TEST(DrawFrame, RunCountsFollowTheCellsDrawn) {
       {6, 255, true, 3},  //
       {7, 0, true, 1},    // Pen restarts the count
       {8, 3, true, 0},    // any shape closes the path
-      {9, 8, true, 1},    // a Bezire run may start a path
+      {9, 8, true, 1},    // a Bezier run may start a path
       {10, 0, false, 0},  // an empty cell closes it, whatever its mode byte
       {11, 0, true, 1},   //
       {12, 2, true, 0},   // Fill
@@ -79,7 +79,7 @@ TEST(DrawFrame, RunCountsFollowTheCellsDrawn) {
   };
   for (const auto& s : steps) {
     PutCode(score, 0, s.frame, s.code, {s.frame, 0});
-    score[0].Used[s.frame] = s.used;
+    score[0].used[s.frame] = s.used;
   }
   Image image(20, 5);
   Canvas canvas(image);
@@ -121,7 +121,7 @@ TEST(DrawScore, AnEmptyCellBreaksThePathAndDrawsNothingWhateverItHolds) {
   Score score{};
   Put(score, 0, 0, DrawMode::Pen, {0, 1});
   PutBox(score, 0, 1, DrawMode::FillRect, {0, 0, 6, 3});
-  score[0].Used[1] = 0;
+  score[0].used[1] = 0;
   Put(score, 0, 2, DrawMode::Pen, {5, 1});
   EXPECT_EQ(RowsOf(Draw(score, 6, 3, 0, 2)), (Rows{"......", "......", "......"}));
 }
@@ -154,8 +154,8 @@ TEST(DrawScore, RectangleLikeCellsOutlineAndFill) {
   Score score{};
   PutBox(score, 0, 0, DrawMode::Rect, {0, 0, 4, 4});
   PutBox(score, 1, 0, DrawMode::FillRect, {5, 0, 9, 4});
-  PutBox(score, 2, 0, DrawMode::Arc, {0, 5, 6, 11});
-  PutBox(score, 3, 0, DrawMode::FillArc, {7, 5, 13, 11});
+  PutBox(score, 2, 0, DrawMode::Ellipse, {0, 5, 6, 11});
+  PutBox(score, 3, 0, DrawMode::FillEllipse, {7, 5, 13, 11});
   const Rows expected = {
       "XXXX.XXXX....", "X..X.XBBX....", "X..X.XBBX....", "XXXX.XXXX....",
       ".............", ".XXXX...XXXX.", "X....X.XBBBBX", "X....X.XBBBBX",
@@ -193,15 +193,15 @@ class RoundCornerTest : public ::testing::TestWithParam<RoundCase> {};
 TEST_P(RoundCornerTest, CornerIsAQuarterOfTheShorterSidePlusOne) {
   const RoundCase& c = GetParam();
   Score score{};
-  PutBox(score, 0, 0, DrawMode::Round, c.box);
-  PutBox(score, 1, 0, DrawMode::FilRound,
-         {c.box.Left, c.box.Top + 50, c.box.Right, c.box.Bottom + 50});
+  PutBox(score, 0, 0, DrawMode::RoundRect, c.box);
+  PutBox(score, 1, 0, DrawMode::FillRoundRect,
+         {c.box.left, c.box.top + 50, c.box.right, c.box.bottom + 50});
   Image expected(60, 100, kWhite);
   Canvas canvas(expected);
   canvas.SetBrush(kBlue, BrushStyle::Clear);
-  canvas.RoundRect(c.box.Left, c.box.Top, c.box.Right, c.box.Bottom, c.corner, c.corner);
+  canvas.RoundRect(c.box.left, c.box.top, c.box.right, c.box.bottom, c.corner, c.corner);
   canvas.SetBrush(kBlue, BrushStyle::Solid);
-  canvas.RoundRect(c.box.Left, c.box.Top + 50, c.box.Right, c.box.Bottom + 50, c.corner, c.corner);
+  canvas.RoundRect(c.box.left, c.box.top + 50, c.box.right, c.box.bottom + 50, c.corner, c.corner);
   EXPECT_EQ(Draw(score, 60, 100, 4, 0), expected);
 }
 
@@ -230,11 +230,11 @@ TEST(DrawScore, FillTakesTheAreaAroundItsSeed) {
             (Rows{"XXXXBB", "XGGXBB", "XGGXBB", "XXXXBB", "BBBBBB", "BBBBBB"}));
 }
 
-TEST(DrawScore, BezireRunDrawsEveryThirdPointFromThePathStart) {
+TEST(DrawScore, BezierRunDrawsEveryThirdPointFromThePathStart) {
   const Point pts[] = {{1, 10},  {1, 1},  {10, 1}, {18, 1}, {18, 10},
                        {10, 14}, {4, 14}, {1, 12}, {6, 8},  {12, 6}};
   Score score{};
-  for (int f = 0; f < 10; ++f) Put(score, 0, f, DrawMode::Bezire, pts[f]);
+  for (int f = 0; f < 10; ++f) Put(score, 0, f, DrawMode::Bezier, pts[f]);
   Image previous(20, 16, kWhite);
   for (int f = 0; f < 10; ++f) {
     const Image now = Draw(score, 20, 16, 0, f);
@@ -253,12 +253,12 @@ TEST(DrawScore, BezireRunDrawsEveryThirdPointFromThePathStart) {
   }
 }
 
-TEST(DrawScore, PenAndBezireCellsJoinIntoOnePath) {
+TEST(DrawScore, PenAndBezierCellsJoinIntoOnePath) {
   Score score{};
-  // A Pen point starts the chain: the first curve appears at the second Bezire cell.
+  // A Pen point starts the chain: the first curve appears at the second Bezier cell.
   Put(score, 0, 0, DrawMode::Pen, {1, 8});
-  Put(score, 0, 1, DrawMode::Bezire, {1, 1});
-  Put(score, 0, 2, DrawMode::Bezire, {8, 1});
+  Put(score, 0, 1, DrawMode::Bezier, {1, 1});
+  Put(score, 0, 2, DrawMode::Bezier, {8, 1});
   // A Pen cell after the chain continues from its last point with a straight line.
   Put(score, 0, 3, DrawMode::Pen, {8, 8});
   Image expected(10, 10, kWhite);
@@ -310,9 +310,9 @@ TEST(DrawScore, PolyFillAfterPenIsThePolygonInBrushColourThenTheOpenLine) {
   }
 }
 
-TEST(DrawScore, PolyFillTakesTheBezirePointBeforeALineRun) {
+TEST(DrawScore, PolyFillTakesTheBezierPointBeforeALineRun) {
   Score score{};
-  Put(score, 0, 0, DrawMode::Bezire, {1, 1});
+  Put(score, 0, 0, DrawMode::Bezier, {1, 1});
   Put(score, 0, 1, DrawMode::Pen, {5, 1});
   Put(score, 0, 2, DrawMode::Pen, {5, 5});
   Put(score, 0, 3, DrawMode::PolyFill, {}, kRed, kBlue);
@@ -320,18 +320,18 @@ TEST(DrawScore, PolyFillTakesTheBezirePointBeforeALineRun) {
             (Rows{".......", ".RRRRR.", "..BBBR.", "...BBR.", "....BR.", ".....B.", "......."}));
 }
 
-TEST(DrawScore, PolyFillAfterBezireFillsTheClosedChainAndOutlinesIt) {
+TEST(DrawScore, PolyFillAfterBezierFillsTheClosedChainAndOutlinesIt) {
   Score score{};
-  // A Pen point, then a Bezire run: four points would not fit whole curves, so the Pen
+  // A Pen point, then a Bezier run: four points would not fit whole curves, so the Pen
   // point must be taken in to make six.
   const Point pts[] = {{1, 1}, {1, 1}, {9, 1}, {9, 1}, {9, 9}, {9, 9}};
   Put(score, 0, 0, DrawMode::Pen, pts[0]);
-  for (int f = 1; f < 6; ++f) Put(score, 0, f, DrawMode::Bezire, pts[f]);
+  for (int f = 1; f < 6; ++f) Put(score, 0, f, DrawMode::Bezier, pts[f]);
   Put(score, 0, 6, DrawMode::PolyFill, {}, kRed, kGreen);
   Image expected(11, 11, kWhite);
   Canvas canvas(expected);
   canvas.MoveTo(1, 1);
-  canvas.PolyBezierTo(pts);  // the chain drawn by the last Bezire cell
+  canvas.PolyBezierTo(pts);  // the chain drawn by the last Bezier cell
   canvas.SetBrush(kGreen);
   Canvas::Path path = canvas.BeginPath(pts[0]);
   canvas.PathBezierTo(path, pts);
@@ -353,8 +353,8 @@ TEST(DrawScore, PolyFillInFrameZeroOrAfterAnEmptyCellDrawsNothing) {
   Put(score, 2, 0, DrawMode::Pen, {0, 3});
   Put(score, 2, 1, DrawMode::Pen, {4, 3});
   Put(score, 2, 2, DrawMode::Pen, {4, 0});
-  score[2].Used[3] = 0;
-  score[2].Modes[3] = ModeCode(DrawMode::Pen);
+  score[2].used[3] = 0;
+  score[2].modes[3] = ModeCode(DrawMode::Pen);
   Put(score, 2, 4, DrawMode::PolyFill, {}, kRed, kBlue);
   EXPECT_EQ(RowsOf(Draw(score, 6, 5, 4, 4)),
             (Rows{"XX....", "XX..X.", "....X.", "XXXXX.", "......"}));
@@ -381,13 +381,13 @@ TEST(DrawScore, CellsFarOutsideThePictureDrawNothingAndDoNotCrash) {
   }
   for (Point p : {Point{kMax, kMin + 50}, Point{kMin, kMin}, Point{kMax, kMin + 10},
                   Point{kMin, kMin + 30}}) {
-    Put(score, 0, f++, DrawMode::Bezire, p, kBlack, kBlue, 99);
+    Put(score, 0, f++, DrawMode::Bezier, p, kBlack, kBlue, 99);
   }
   Put(score, 0, f++, DrawMode::PolyFill, {});
   Put(score, 1, 0, DrawMode::Dot, {kMin, kMax}, kBlack, kBlue, 255);
   Put(score, 1, 1, DrawMode::Dot, {kMax, kMin}, kBlack, kBlue, 255);
-  PutBox(score, 1, 2, DrawMode::FilRound, {kMax, kMax, kMin, kMin});
-  PutBox(score, 1, 3, DrawMode::FillArc, {kMax, 3, kMax, 3});
+  PutBox(score, 1, 2, DrawMode::FillRoundRect, {kMax, kMax, kMin, kMin});
+  PutBox(score, 1, 3, DrawMode::FillEllipse, {kMax, 3, kMax, 3});
   Put(score, 1, 4, DrawMode::Fill, {kMin, kMin});
   const Image drawn = Draw(score, 8, 8, 4, kLastFrame);
   // The huge rounded rectangle covers the picture with its brush; nothing else reaches it.
@@ -411,7 +411,7 @@ class OverlayTest : public ::testing::Test {
   OverlayTest() {
     Put(score, 0, 0, DrawMode::Pen, {1, 1});
     Put(score, 0, 1, DrawMode::Pen, {2, 4});
-    Put(score, 1, 1, DrawMode::Bezire, {5, 5});
+    Put(score, 1, 1, DrawMode::Bezier, {5, 5});
     Put(score, 2, 1, DrawMode::Dot, {7, 5}, kBlack, kBlue, 0);
     // Pixel (0, 0) gives the transparent colour: green.
     pen = ImageOf({"GRR", "GRG"}, {{'G', kGreen}, {'R', kRed}});
@@ -423,8 +423,8 @@ class OverlayTest : public ::testing::Test {
 
 TEST_F(OverlayTest, PenPictureSitsWithItsBottomLeftOnThePenPoint) {
   Overlays o;
-  o.PenView = true;
-  o.PenImage = &pen;
+  o.penView = true;
+  o.penPicture = &pen;
   EXPECT_EQ(RowsOf(Draw(score, 9, 7, 4, 1, false, o), legend),
             (Rows{".........", ".X.......", ".X.RR....", "..XR.....", ".........", ".........",
                   "........."}));
@@ -432,10 +432,10 @@ TEST_F(OverlayTest, PenPictureSitsWithItsBottomLeftOnThePenPoint) {
 
 TEST_F(OverlayTest, LaserRunsFromThePenPointToTheOrigin) {
   Overlays o;
-  o.LaserView = true;
-  o.LaserColor = kBlue;
-  o.LaserOrigin = {8, 4};
-  o.PenView = true;  // without a pen picture only the laser shows
+  o.laserView = true;
+  o.laserColor = kBlue;
+  o.laserOrigin = {8, 4};
+  o.penView = true;  // without a pen picture only the laser shows
   EXPECT_EQ(RowsOf(Draw(score, 9, 7, 4, 1, false, o), legend),
             (Rows{".........", ".X.......", ".X.......", "..X......", "..BBBBBB.", ".........",
                   "........."}));
@@ -443,17 +443,17 @@ TEST_F(OverlayTest, LaserRunsFromThePenPointToTheOrigin) {
 
 TEST_F(OverlayTest, OnlyPenCellsOfTheLastFrameWithinTheLastTrackGetOverlays) {
   Overlays o;
-  o.PenView = true;
-  o.PenImage = &pen;
-  o.LaserView = true;
-  o.LaserColor = kBlue;
-  o.LaserOrigin = {0, 6};
+  o.penView = true;
+  o.penPicture = &pen;
+  o.laserView = true;
+  o.laserColor = kBlue;
+  o.laserOrigin = {0, 6};
   const Image withOverlays = Draw(score, 9, 7, 4, 1, false, o);
   ASSERT_NE(withOverlays, Draw(score, 9, 7, 4, 1));
-  // The Bezire and Dot cells of frame 1 get none, nor the Pen cell of frame 0 when frame 1
+  // The Bezier and Dot cells of frame 1 get none, nor the Pen cell of frame 0 when frame 1
   // is the last, nor a Pen cell in a track past the last one drawn.
   Score others = score;
-  others[0].Used[1] = 0;
+  others[0].used[1] = 0;
   EXPECT_EQ(Draw(others, 9, 7, 4, 1, false, o), Draw(others, 9, 7, 4, 1));
   Score beyond{};
   Put(beyond, 3, 0, DrawMode::Pen, {4, 4});

@@ -16,7 +16,7 @@ constexpr Color kBlue = 0xFF0000;
 // A document with a filled rectangle and a short pen stroke ending at (4, 5).
 Document SampleDocument() {
   Document doc;
-  doc.BackgroundImage = Image(7, 7, kWhite);
+  doc.background = Image(7, 7, kWhite);
   Cell box;
   box.used = 1;
   box.mode = ModeCode(DrawMode::FillRect);
@@ -40,10 +40,10 @@ Document SampleDocument() {
 
 TEST(DrawShownPicture, DrawsOverACopyOfTheBackground) {
   Document doc = SampleDocument();
-  const Image before = doc.BackgroundImage;
+  const Image before = doc.background;
   EXPECT_EQ(RowsOf(DrawShownPicture(doc, 4, 1, false)),
             (Rows{"XXXX...", "XBBX...", "XBBX...", "XXXX...", ".......", ".XXX...", "......."}));
-  EXPECT_EQ(doc.BackgroundImage, before);
+  EXPECT_EQ(doc.background, before);
   // Only up to the given cell.
   EXPECT_EQ(RowsOf(DrawShownPicture(doc, 0, 1, false)),
             (Rows{"XXXX...", "XBBX...", "XBBX...", "XXXX...", ".......", ".......", "......."}));
@@ -51,40 +51,40 @@ TEST(DrawShownPicture, DrawsOverACopyOfTheBackground) {
 
 TEST(DrawShownPicture, MaskViewDrawsOutlinesOverTheMask) {
   Document doc = SampleDocument();
-  doc.MaskImage = Image(7, 7, kRed);
+  doc.mask = Image(7, 7, kRed);
   const Image shown = DrawShownPicture(doc, 4, 1, true);
   EXPECT_EQ(RowsOf(shown, {{'R', kRed}, {'X', kBlack}}),
             (Rows{"XXXXRRR", "XRRXRRR", "XRRXRRR", "XXXXRRR", "RRRRRRR", "RXXXRRR", "RRRRRRR"}));
   // No mask: the background, with fills.
-  doc.MaskImage.reset();
+  doc.mask.reset();
   EXPECT_EQ(DrawShownPicture(doc, 4, 1, true), DrawShownPicture(doc, 4, 1, false));
 }
 
 TEST(DrawShownPicture, AddsTheOverlaysOfTheView) {
   Document doc = SampleDocument();
-  doc.view.LaserView = true;
-  doc.view.LaserColor = kRed;
-  doc.view.LaserOrigin = {6, 0};
-  doc.view.PenView = true;
-  doc.PenImage = Image(2, 1, kBlue);  // all of it the transparent colour
+  doc.view.laserView = true;
+  doc.view.laserColor = kRed;
+  doc.view.laserOrigin = {6, 0};
+  doc.view.penView = true;
+  doc.penPicture = Image(2, 1, kBlue);  // all of it the transparent colour
   EXPECT_EQ(RowsOf(DrawShownPicture(doc, 4, 1, false)),
             (Rows{"XXXX...", "XBBX..R", "XBBX.R.", "XXXX.R.", "....R..", ".XXXR..", "......."}));
 }
 
 TEST(OverlaysOf, MirrorsTheViewAndPenPicture) {
   Document doc;
-  EXPECT_EQ(OverlaysOf(doc).PenImage, nullptr);
-  doc.PenImage = Image(3, 3);
-  doc.view.PenView = true;
-  doc.view.LaserView = true;
-  doc.view.LaserColor = kRed;
-  doc.view.LaserOrigin = {7, 8};
+  EXPECT_EQ(OverlaysOf(doc).penPicture, nullptr);
+  doc.penPicture = Image(3, 3);
+  doc.view.penView = true;
+  doc.view.laserView = true;
+  doc.view.laserColor = kRed;
+  doc.view.laserOrigin = {7, 8};
   const Overlays o = OverlaysOf(doc);
-  EXPECT_EQ(o.PenImage, &*doc.PenImage);
-  EXPECT_TRUE(o.PenView);
-  EXPECT_TRUE(o.LaserView);
-  EXPECT_EQ(o.LaserColor, kRed);
-  EXPECT_EQ(o.LaserOrigin, (Point{7, 8}));
+  EXPECT_EQ(o.penPicture, &*doc.penPicture);
+  EXPECT_TRUE(o.penView);
+  EXPECT_TRUE(o.laserView);
+  EXPECT_EQ(o.laserColor, kRed);
+  EXPECT_EQ(o.laserOrigin, (Point{7, 8}));
 }
 
 }  // namespace

@@ -8,13 +8,13 @@ namespace pirukado {
 namespace {
 
 void DrawCell(Document& doc, int track, int frame, int x) {
-  doc.score[track].Used[frame] = 1;
-  doc.score[track].Points[frame] = {x, x + 1};
+  doc.score[track].used[frame] = 1;
+  doc.score[track].points[frame] = {x, x + 1};
 }
 
 Document PictureDocument() {
   Document doc;
-  doc.BackgroundImage = Image(640, 480, kWhite);
+  doc.background = Image(640, 480, kWhite);
   return doc;
 }
 
@@ -43,33 +43,33 @@ TEST(DocumentHistory, PicturesComeBackAndMissingOnesGoAgain) {
   Document doc = PictureDocument();
   DocumentHistory history(doc);
 
-  doc.BackgroundImage = Image(30, 20, 0x123456);
-  doc.MaskImage = Image(30, 20, 0x00FF00);
-  doc.PenImage = Image(4, 4, 0x0000FF);
+  doc.background = Image(30, 20, 0x123456);
+  doc.mask = Image(30, 20, 0x00FF00);
+  doc.penPicture = Image(4, 4, 0x0000FF);
   ASSERT_TRUE(history.Record("pictures", doc));
-  doc.MaskUndoImage = doc.MaskImage;
-  doc.MaskImage->SetPixel(1, 1, 0);
+  doc.maskUndo = doc.mask;
+  doc.mask->SetPixel(1, 1, 0);
   ASSERT_TRUE(history.Record("contours", doc, kMaskPart));
 
   history.Undo(doc);
-  EXPECT_EQ(*doc.MaskImage, Image(30, 20, 0x00FF00));
-  EXPECT_FALSE(doc.MaskUndoImage.has_value());
+  EXPECT_EQ(*doc.mask, Image(30, 20, 0x00FF00));
+  EXPECT_FALSE(doc.maskUndo.has_value());
   history.Undo(doc);
-  EXPECT_EQ(doc.BackgroundImage, Image(640, 480, kWhite));
-  EXPECT_FALSE(doc.MaskImage.has_value());
-  EXPECT_FALSE(doc.PenImage.has_value());
+  EXPECT_EQ(doc.background, Image(640, 480, kWhite));
+  EXPECT_FALSE(doc.mask.has_value());
+  EXPECT_FALSE(doc.penPicture.has_value());
   history.Redo(doc);
   history.Redo(doc);
-  EXPECT_EQ(doc.MaskImage->Pixel(1, 1), 0u);
-  EXPECT_EQ(*doc.MaskUndoImage, Image(30, 20, 0x00FF00));
-  EXPECT_EQ(*doc.PenImage, Image(4, 4, 0x0000FF));
+  EXPECT_EQ(doc.mask->Pixel(1, 1), 0u);
+  EXPECT_EQ(*doc.maskUndo, Image(30, 20, 0x00FF00));
+  EXPECT_EQ(*doc.penPicture, Image(4, 4, 0x0000FF));
 }
 
 TEST(DocumentHistory, AStepThatChangesNothingIsNotRecorded) {
   Document doc = PictureDocument();
   DocumentHistory history(doc);
   EXPECT_FALSE(history.Record("copy", doc));
-  doc.BackgroundImage = Image(640, 480, kWhite);  // the same picture, made anew
+  doc.background = Image(640, 480, kWhite);  // the same picture, made anew
   EXPECT_FALSE(history.Record("new background", doc, kBackgroundPart));
   EXPECT_EQ(history.StepCount(), 0u);
   EXPECT_FALSE(history.CanUndo());
@@ -103,18 +103,18 @@ TEST(DocumentHistory, TheOldestStepsAreForgottenPastTheStepLimit) {
   EXPECT_EQ(history.StepCount(), 3u);
   while (history.CanUndo()) history.Undo(doc);
   // Back at the state after steps 0 and 1, which became the oldest one kept.
-  EXPECT_EQ(doc.score[0].Used[1], 1);
-  EXPECT_EQ(doc.score[0].Used[2], 0);
+  EXPECT_EQ(doc.score[0].used[1], 1);
+  EXPECT_EQ(doc.score[0].used[2], 0);
 }
 
 TEST(DocumentHistory, MemoryStaysWithinItsBoundAndSharedPartsCountOnce) {
   const std::size_t picture = 100 * 100 * sizeof(Color);
   Document doc;
-  doc.BackgroundImage = Image(100, 100, kWhite);
+  doc.background = Image(100, 100, kWhite);
   const std::size_t bound = 3 * picture + sizeof(Score) + sizeof(FrameWaits);
   DocumentHistory history(doc, {.maxBytes = bound, .maxSteps = 1000});
   for (int i = 0; i < 10; ++i) {
-    doc.BackgroundImage.SetPixel(i, 0, 0);
+    doc.background.SetPixel(i, 0, 0);
     history.Record("picture", doc, kBackgroundPart);
     EXPECT_LE(history.Bytes(), bound);
   }
@@ -123,8 +123,8 @@ TEST(DocumentHistory, MemoryStaysWithinItsBoundAndSharedPartsCountOnce) {
   EXPECT_EQ(history.Bytes(), bound);
   history.Undo(doc);
   history.Undo(doc);
-  EXPECT_EQ(doc.BackgroundImage.Pixel(7, 0), 0u);
-  EXPECT_EQ(doc.BackgroundImage.Pixel(8, 0), kWhite);
+  EXPECT_EQ(doc.background.Pixel(7, 0), 0u);
+  EXPECT_EQ(doc.background.Pixel(8, 0), kWhite);
 }
 
 TEST(DocumentHistory, ModifiedFollowsTheSavedState) {
@@ -201,7 +201,7 @@ TEST(DocumentHistory, UndoGoesBackToWhereTheStepBeganAndRedoToWhereItEnded) {
   EXPECT_EQ(history.Undo(doc), std::nullopt);
   DrawCell(doc, 0, 4, 1);
   history.Record("stroke", doc, kScorePart, false, {At(5), At(9)});
-  doc.MaskImage = Image(2, 2, kWhite);
+  doc.mask = Image(2, 2, kWhite);
   history.Record("mask", doc, kMaskPart, false, {At(12), At(12, true)});
 
   EXPECT_EQ(history.Undo(doc), At(12));
@@ -240,7 +240,7 @@ TEST(DocumentHistory, ModifiedLooksOnlyAtTheNamedPartsAndAtTheirContent) {
   const unsigned saved = kScorePart | kWaitsPart | kBackgroundPart;
   Document doc;
   DocumentHistory history(doc);
-  doc.MaskImage = Image(3, 3, kWhite);
+  doc.mask = Image(3, 3, kWhite);
   history.Record("mask", doc);
   EXPECT_FALSE(history.IsModified(saved));
   EXPECT_TRUE(history.IsModified());
@@ -251,7 +251,7 @@ TEST(DocumentHistory, ModifiedLooksOnlyAtTheNamedPartsAndAtTheirContent) {
   doc.score = Score{};
   history.Record("delete", doc);
   EXPECT_FALSE(history.IsModified(saved));
-  doc.BackgroundImage.SetPixel(0, 0, 0);
+  doc.background.SetPixel(0, 0, 0);
   history.Record("picture", doc);
   EXPECT_TRUE(history.IsModified(saved));
 }

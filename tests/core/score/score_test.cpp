@@ -11,37 +11,37 @@ namespace {
 
 TEST(ScoreLayout, ElementWidthsMatchTheFileFormat) {
   Track t;
-  EXPECT_EQ(sizeof t.Points[0], 8u);
-  EXPECT_EQ(sizeof t.PenColors[0], 4u);
-  EXPECT_EQ(sizeof t.PenSizes[0], 1u);
-  EXPECT_EQ(sizeof t.Used[0], 1u);
-  EXPECT_EQ(sizeof t.Modes[0], 1u);
-  EXPECT_EQ(sizeof t.Rects[0], 16u);
+  EXPECT_EQ(sizeof t.points[0], 8u);
+  EXPECT_EQ(sizeof t.penColors[0], 4u);
+  EXPECT_EQ(sizeof t.penSizes[0], 1u);
+  EXPECT_EQ(sizeof t.used[0], 1u);
+  EXPECT_EQ(sizeof t.modes[0], 1u);
+  EXPECT_EQ(sizeof t.rects[0], 16u);
 }
 
 TEST(ScoreModel, FreshDocumentIsEmptyWithStartValues) {
   Document doc;
   for (const Track& t : doc.score) {
-    for (auto used : t.Used) EXPECT_EQ(used, 0);
+    for (auto used : t.used) EXPECT_EQ(used, 0);
   }
   EXPECT_EQ(LastUsedFrame(doc.score), 0);
   EXPECT_EQ(LastUsedTrack(doc.score), 0);
-  EXPECT_EQ(doc.BackgroundImage.Width(), 200);
-  EXPECT_EQ(doc.BackgroundImage.Height(), 200);
-  EXPECT_EQ(doc.BackgroundImage.Pixel(199, 199), kWhite);
-  EXPECT_EQ(doc.view.LaserOrigin, (Point{1, 1}));
+  EXPECT_EQ(doc.background.Width(), 200);
+  EXPECT_EQ(doc.background.Height(), 200);
+  EXPECT_EQ(doc.background.Pixel(199, 199), kWhite);
+  EXPECT_EQ(doc.view.laserOrigin, (Point{1, 1}));
   EXPECT_EQ(doc.clipboard.count, 0);
   EXPECT_EQ(doc.ZoomFactor, 1);
-  EXPECT_FALSE(doc.PenImage.has_value());
+  EXPECT_FALSE(doc.penPicture.has_value());
 }
 
 TEST(ScoreModel, LastUsedFrameAndTrack) {
   Score s{};
-  s[2].Used[10] = 1;
-  s[0].Used[3] = 1;
+  s[2].used[10] = 1;
+  s[0].used[3] = 1;
   EXPECT_EQ(LastUsedFrame(s), 10);
   EXPECT_EQ(LastUsedTrack(s), 2);
-  s[4].Used[499] = 7;
+  s[4].used[499] = 7;
   EXPECT_EQ(LastUsedFrame(s), 499);
   EXPECT_EQ(LastUsedTrack(s), 4);
 }
@@ -81,7 +81,7 @@ TEST(ModeTable, NamesAndGridColours) {
 TEST(ModeTable, EveryToolButtonAppearsOnce) {
   std::set<std::string_view> buttons;
   for (const ModeInfo& m : ModeTable()) {
-    if (!m.toolButton.empty()) {
+    if (!!m.HasToolButton()) {
       EXPECT_TRUE(buttons.insert(m.toolButton).second);
     }
   }
@@ -94,8 +94,8 @@ TEST(Cells, GetAndSetMoveAllSevenFields) {
   SetCell(a, 499, c);
   EXPECT_EQ(GetCell(a, 499), c);
   SetCell(b, 0, GetCell(a, 499));
-  EXPECT_EQ(b.Rects[0], (Rect{1, 2, 3, 4}));
-  EXPECT_EQ(b.Points[0], (Point{-5, 7}));
+  EXPECT_EQ(b.rects[0], (Rect{1, 2, 3, 4}));
+  EXPECT_EQ(b.points[0], (Point{-5, 7}));
 }
 
 }  // namespace
