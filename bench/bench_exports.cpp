@@ -71,6 +71,13 @@ void BM_Apng(benchmark::State& state, bool reverse) {
 }
 BENCHMARK_CAPTURE(BM_Apng, forward, false)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_Apng, reverse, true)->Unit(benchmark::kMillisecond)->UseRealTime();
+void BM_ApngStrong(benchmark::State& state) {
+  ApngOptions options;
+  options.strongDeflate = true;
+  TimeExport(state, false,
+             [&](const Document& doc) { return BuildApngBytes(doc, options).size(); });
+}
+BENCHMARK(BM_ApngStrong)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_Svg(benchmark::State& state, bool reverse) {
   TimeExport(state, reverse, [](const Document& doc) { return BuildSvgAnimationText(doc).size(); });

@@ -154,9 +154,9 @@ void BM_BuildGif(benchmark::State& state, int colorItem, bool reverse, bool sOpt
   Document doc = FullDocument();
   doc.view.reversePlay = reverse;
   GifOptions options;
-  options.ColorItem = colorItem;
-  options.SOptimization = sOpt;
-  options.Smallest = smallest;
+  options.colors = ColorReduction(colorItem);
+  options.unchangedPixelsTransparent = sOpt;
+  options.smallest = smallest;
   std::size_t size = 0;
   for (auto _ : state) {
     const ByteSink bytes = BuildGifBytes(doc, options);
@@ -173,7 +173,40 @@ BENCHMARK_CAPTURE(BM_BuildGif, halftone_reverse, 0, true, false)->Unit(benchmark
 BENCHMARK_CAPTURE(BM_BuildGif, halftone_sopt, 0, false, true)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildGif, own256_smallest, 1, false, false, true)
     ->Unit(benchmark::kMillisecond);
+// The exact colours beside the default road: the same frames, counted by colour as well.
+BENCHMARK_CAPTURE(BM_BuildGif, exact, int(ColorReduction::Exact), false, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildGif, exact_reverse, int(ColorReduction::Exact), true, false)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildGif, exact_smallest, int(ColorReduction::Exact), false, false, true)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BuildGif, halftone_smallest, 0, false, false, true)
+    ->Unit(benchmark::kMillisecond);
+
+// The sample over a picture of thousands of colours, where the exact colours keep the
+// drawn ones and those covering the most pixels and cut the rest.
+void BM_BuildGifOverPhoto(benchmark::State& state, int colorItem) {
+  Document doc = FullDocument();
+  Image& bg = doc.background;
+  for (int y = 0; y < bg.Height(); ++y) {
+    for (int x = 0; x < bg.Width(); ++x) {
+      bg.SetPixel(x, y,
+                  RGB(std::uint8_t(x * 255 / bg.Width()), std::uint8_t(y * 255 / bg.Height()),
+                      std::uint8_t((x ^ y) & 0xF0)));
+    }
+  }
+  GifOptions options;
+  options.colors = ColorReduction(colorItem);
+  std::size_t size = 0;
+  for (auto _ : state) {
+    const ByteSink bytes = BuildGifBytes(doc, options);
+    size = bytes.size();
+    benchmark::DoNotOptimize(bytes.data());
+  }
+  state.counters["KiB"] = double(size) / 1024.0;
+}
+BENCHMARK_CAPTURE(BM_BuildGifOverPhoto, own256, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BuildGifOverPhoto, exact, int(ColorReduction::Exact))
     ->Unit(benchmark::kMillisecond);
 
 // The process's peak resident memory (VmHWM) in KiB, and a fresh start for it.
@@ -210,7 +243,7 @@ void BM_BuildGifFile(benchmark::State& state, bool fills, bool reverse, int colo
   Document doc = SampleOver(width, height, fills);
   doc.view.reversePlay = reverse;
   GifOptions options;
-  options.ColorItem = colorItem;
+  options.colors = ColorReduction(colorItem);
   const std::string path = "/tmp/bench_gif_" + std::to_string(::getpid()) + ".gif";
   const double pictureMiB = double(width) * height * sizeof(Color) / (1 << 20);
   ResetPeak();
@@ -233,6 +266,8 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK_CAPTURE(BM_BuildGifFile, strokes, false, false, 1)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_BuildGifFile, strokes_reverse, false, true, 1)->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_BuildGifFile, strokes_dither, false, false, 0)->Apply(Sizes);
+BENCHMARK_CAPTURE(BM_BuildGifFile, strokes_exact, false, false, int(ColorReduction::Exact))
+    ->Apply(Sizes);
 BENCHMARK_CAPTURE(BM_BuildGifFile, with_fills, true, false, 1)->Apply(Sizes);
 
 }  // namespace

@@ -4,6 +4,7 @@
 # with strokes, small pictures that declare that size (RLE8 BMP, JPEG), and inputs over the
 # limit, which must be refused before any pixel is made. One picture at the limit is
 # 8192 x 8192 x 4 bytes = 256 MiB.
+# The score "every" uses every mode in all five tracks; the animation exports run on it.
 # Usage: bench/memory_at_limit.sh [BUILD_DIR [PATTERN]]   (default: build; needs pirukado-cli
 # there). With PATTERN (an extended regular expression), only the commands whose label
 # matches it are measured.
@@ -67,6 +68,31 @@ strokes.append((2, 8, 6, 0, 0, 0xFF0000, 5, (2000, 3000, 7500, 8000)))
 strokes.append((3, 11, 3, 0, 0, 0x808080, 20, (100, 100, 8000, 8000)))
 score(f"{work}/empty.pkd", n, n, [])
 score(f"{work}/strokes.pkd", n, n, strokes)
+
+# Every mode in all five tracks: pen and Bezier runs, polygon fills after each, flood fills,
+# the boxes and their filled forms, dots and rounded boxes, spread over the picture.
+every = []
+for t in range(5):
+    f = t
+    def put(mode, x, y, rect=(0, 0, 0, 0), size=4):
+        global f
+        if f < 500:
+            every.append((t, f, mode, x, y, 0x102030 * (t + 1) + mode, size, rect))
+        f += 1
+    base = 700 * t
+    for k in range(6): put(0, base + 300 * k, 500 + 900 * k)          # pen
+    put(9, 0, 0)                                                       # polygon fill
+    for k in range(7): put(8, 6000 - 700 * k + t, 300 + 1000 * k)      # Bezier, 2 curves
+    put(9, 0, 0)
+    put(2, 4000 + 50 * t, 4000)                                        # flood fill
+    put(3, 0, 0, (100 + base, 200, 3000 + base, 3000))
+    put(4, 0, 0, (2000, 2000 + base, 6000, 5000 + base))
+    put(5, 0, 0, (5000, 100 + base, 7000, 900 + base))
+    put(6, 0, 0, (300, 6000, 1200 + base, 8000))
+    put(10, 1000 + base, 7000, size=30)                                # dot
+    put(11, 0, 0, (3000 + base, 6000, 5000 + base, 7500))
+    put(12, 0, 0, (6500, 6500 - base, 8100, 8100 - base))
+score(f"{work}/every.pkd", n, n, every)
 score(f"{work}/over.pkd", 16384, 16384, [])
 
 def rle8(path, w, h):
@@ -118,6 +144,21 @@ for s in empty strokes; do
   measure "edit $s --flip-lr" edit "$S" -o "$work/out.pkd" --flip-lr
   measure "meta $s (emf)" meta "$S" -o "$work/out.emf" --fills
 done
+S=$work/every.pkd
+measure "gif every" gif "$S" -o "$work/out.gif" --quiet
+measure "gif every --reverse" gif "$S" -o "$work/out.gif" --quiet --reverse
+measure "gif every --colors dither" gif "$S" -o "$work/out.gif" --quiet --colors dither
+measure "gif every --reverse --colors dither" gif "$S" -o "$work/out.gif" --quiet --reverse \
+  --colors dither
+measure "gif every --colors exact" gif "$S" -o "$work/out.gif" --quiet --colors exact
+measure "gif every --smallest" gif "$S" -o "$work/out.gif" --quiet --smallest
+measure "webp every" webp "$S" -o "$work/out.webp" --quiet
+measure "webp every --reverse" webp "$S" -o "$work/out.webp" --quiet --reverse
+measure "apng every" apng "$S" -o "$work/out.png" --quiet
+measure "apng every --reverse" apng "$S" -o "$work/out.png" --quiet --reverse
+measure "svg every" svg "$S" -o "$work/out.svg" --quiet
+measure "svg every --reverse" svg "$S" -o "$work/out.svg" --quiet --reverse
+measure "frames every --reverse" frames "$S" -o "$work/out.frames" --reverse
 measure "render empty --background limit.jpg" render "$work/empty.pkd" -o "$work/out.bmp" \
   --background "$work/limit.jpg"
 measure "contour limit.bmp (RLE8, $(stat -c %s "$work/limit.bmp") bytes)" contour \

@@ -46,6 +46,7 @@ for options in "" "--reverse --pen-view --pen-image $work/pen.bmp --laser --lase
     "$cli" svg "$work/full.pkd" -o "$work/a.svg" --quiet $options
   }
   /usr/bin/python3 tests/cli/check_animations.py "$work/a.gif" "$work/frames" \
-    "$work/a.webp" "$work/a.png" "$work/a.svg" --svg-times "$times" || status=1
+    "$work/a.webp" "$work/a.png" "$work/a.svg" --svg-times "$times" --score "$work/full.pkd" \
+    || status=1
 done
 exit $status

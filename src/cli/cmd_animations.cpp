@@ -11,6 +11,8 @@ namespace pirukado::cli {
 namespace {
 
 const char* const kPlaybackHelp =
+    "  --pace H                hundredths of a second a step without a wait lasts\n"
+    "                          (1..1000, default 10, as browsers play a GIF delay of 0)\n"
     "  --reverse               reverse playback: the drawing comes apart step by step\n"
     "  --quiet                 no progress bar (one is shown when stderr is a terminal)\n"
     "\n"
@@ -18,24 +20,29 @@ const char* const kPlaybackHelp =
 
 const char* const kWebpHelp =
     "Usage: pirukado-cli webp SCORE.pkd -o OUT.webp [options]\n"
-    "Builds the animated WebP of the whole score: the frames of the GIF, each shown for the\n"
-    "GIF's delay, looping forever. Lossless unless a quality is given. The file is written\n"
-    "whole or not at all.\n"
+    "Builds the animated WebP of the whole score: the frames of the GIF, each shown from its\n"
+    "step's start until the next change, looping forever. Lossless unless a quality is\n"
+    "given. The file is written whole or not at all.\n"
     "\n"
     "  --quality Q             lossy frames at quality Q, 0 (smallest) to 100 (best)\n";
 
 const char* const kApngHelp =
     "Usage: pirukado-cli apng SCORE.pkd -o OUT.png [options]\n"
     "Builds the animated PNG of the whole score: the frames of the GIF, lossless, each\n"
-    "shown for the GIF's delay, looping forever. The file is written whole or not at all.\n"
-    "\n";
+    "shown from its step's start until the next change, looping forever. Frames of 256\n"
+    "colours or fewer are stored as palette indices. The file is written whole or not at\n"
+    "all.\n"
+    "\n"
+    "  --strong                compress harder: a smaller file, in two to four times the\n"
+    "                          time\n";
 
 const char* const kSvgHelp =
     "Usage: pirukado-cli svg SCORE.pkd -o OUT.svg [options]\n"
     "Builds an SVG of the whole score that draws itself: each action appears when its frame\n"
     "shows in the GIF, strokes grow along their length, flood fills are the outlines of the\n"
-    "areas they take. It loops forever with CSS animations, no script; a frame of the GIF\n"
-    "with a delay of 0 or 1 shows for 100 ms. The file is written whole or not at all.\n"
+    "areas they take. It loops forever with CSS animations, no script, each step starting\n"
+    "when the waits before it (and the pace for steps without one) say. The file is\n"
+    "written whole or not at all.\n"
     "\n";
 
 // The options every animation export shares with the gif command.
@@ -43,6 +50,7 @@ struct PlaybackArgs {
   std::string output;
   std::string input;
   bool quiet = false;
+  int pace = kDefaultZeroWaitPace;
   Document doc;
 };
 
@@ -54,6 +62,7 @@ PlaybackArgs ReadPlayback(Args& args, ReadMore more) {
   p.output = args.Required("-o");
   const bool reverse = args.Flag("--reverse");
   p.quiet = args.Flag("--quiet");
+  if (auto pace = args.Value("--pace")) p.pace = ParseInt(*pace, 1, 1000, "--pace");
   const PictureOptions picture = ReadPictureOptions(args);
   more();
   p.input = args.Positionals(1)[0];
@@ -83,6 +92,7 @@ int RunWebp(std::vector<std::string> rawArgs) {
   const PlaybackArgs p = ReadPlayback(args, [&] {
     if (auto q = args.Value("--quality")) options.lossyQuality = ParseInt(*q, 0, 100, "--quality");
   });
+  options.zeroWaitPace = p.pace;
   WithProgress(p.quiet, [&](const ExportProgress& progress) {
     BuildWebp(p.output, p.doc, options, progress);
   });
@@ -92,9 +102,12 @@ int RunWebp(std::vector<std::string> rawArgs) {
 int RunApng(std::vector<std::string> rawArgs) {
   Args args(std::move(rawArgs));
   if (args.PrintHelpIfAsked({kApngHelp, kPlaybackHelp, kPictureOptionsHelp})) return 0;
-  const PlaybackArgs p = ReadPlayback(args, [] {});
-  WithProgress(p.quiet,
-               [&](const ExportProgress& progress) { BuildApng(p.output, p.doc, progress); });
+  ApngOptions options;
+  const PlaybackArgs p = ReadPlayback(args, [&] { options.strongDeflate = args.Flag("--strong"); });
+  options.zeroWaitPace = p.pace;
+  WithProgress(p.quiet, [&](const ExportProgress& progress) {
+    BuildApng(p.output, p.doc, options, progress);
+  });
   return 0;
 }
 
@@ -103,7 +116,7 @@ int RunSvg(std::vector<std::string> rawArgs) {
   if (args.PrintHelpIfAsked({kSvgHelp, kPlaybackHelp, kPictureOptionsHelp})) return 0;
   const PlaybackArgs p = ReadPlayback(args, [] {});
   WithProgress(p.quiet, [&](const ExportProgress& progress) {
-    BuildSvgAnimation(p.output, p.doc, progress);
+    BuildSvgAnimation(p.output, p.doc, progress, p.pace);
   });
   return 0;
 }

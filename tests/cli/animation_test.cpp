@@ -87,26 +87,33 @@ class AnimationCli : public ::testing::Test {
 };
 
 TEST_F(AnimationCli, EveryFrameReadsBackAsTheGifShowsIt) {
-  const std::string cases[] = {
-      "",
-      "--reverse --pen-view --pen-image " + Path("pen.bmp") +
-          " --laser --laser-color '#FF8000' --laser-origin 60,3 --background " + Path("bg.bmp"),
+  // The options, and the pace of steps without a wait (none: the default, 10).
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"--reverse --pen-view --pen-image " + Path("pen.bmp") +
+           " --laser --laser-color '#FF8000' --laser-origin 60,3 --background " + Path("bg.bmp"),
+       "4"},
   };
-  for (const std::string& options : cases) {
+  for (const auto& [options, pace] : cases) {
     fs::remove_all(Path("frames"));
+    const std::string paced = pace.empty() ? "" : " --pace " + pace;
     for (const std::string& command : {"gif " + scorePath_ + " -o " + Path("a.gif"),
                                        "frames " + scorePath_ + " -o " + Path("frames"),
-                                       "webp " + scorePath_ + " -o " + Path("a.webp"),
-                                       "apng " + scorePath_ + " -o " + Path("a.png"),
-                                       "svg " + scorePath_ + " -o " + Path("a.svg")}) {
+                                       "webp " + scorePath_ + " -o " + Path("a.webp") + paced,
+                                       "apng " + scorePath_ + " -o " + Path("a.png") + paced,
+                                       "svg " + scorePath_ + " -o " + Path("a.svg") + paced}) {
       ASSERT_EQ(Run(command + " " + options), 0) << command << ": " << stderr_;
-      EXPECT_EQ(stderr_, "");  // no bar when stderr is not a terminal
+      // No bar when stderr is not a terminal; the GIF says its short delays are slowed.
+      if (command.rfind("gif", 0) != 0) {
+        EXPECT_EQ(stderr_, "");
+      }
     }
     const std::string script = std::string(PIRUKADO_SOURCE_DIR) + "/tests/cli/check_animations.py";
     const std::string out = Path("check.txt");
     const std::string line = "/usr/bin/python3 '" + script + "' '" + Path("a.gif") + "' '" +
                              Path("frames") + "' '" + Path("a.webp") + "' '" + Path("a.png") +
-                             "' '" + Path("a.svg") + "' --svg-times 2 >'" + out + "' 2>&1";
+                             "' '" + Path("a.svg") + "' --svg-times 2 --score '" + scorePath_ +
+                             "' --pace " + (pace.empty() ? "10" : pace) + " >'" + out + "' 2>&1";
     const int status = std::system(line.c_str());
     EXPECT_EQ(status, 0) << options << "\n" << testing::SlurpText(out);
   }

@@ -4,19 +4,21 @@ composed frame, pixel for pixel, and its delay with the GIF of the same score; r
 animated SVG files in headless Chromium at chosen times and compares them with the frame
 the GIF shows then.
 
-Usage: check_animations.py GIF FRAMES_DIR FILE... [--svg-times N]
+Usage: check_animations.py GIF FRAMES_DIR FILE... [--svg-times N] [--score SCORE [--pace H]]
 
-GIF is the score's GIF (the delays to match), FRAMES_DIR what `pirukado-cli frames` wrote
-for the same score and options (one true-colour picture per step). The frames a GIF holds
-are the steps whose picture differs from the step before. Each FILE (.webp or .png) is read
+GIF is the score's GIF, FRAMES_DIR what `pirukado-cli frames` wrote for the same score and
+options (one true-colour picture per step). The frames a GIF holds are the steps whose
+picture differs from the step before. Each frame of the other files lasts from its step's
+start until the next frame's: with --score, the start of step s is the sum of the waits of
+the steps before it (read from the score file), a step without a wait lasting the pace (10
+hundredths unless given); without it, the GIF's delays are the durations. Each FILE (.webp or .png) is read
 twice: by Pillow, and by ffmpeg. ffmpeg cannot read animated WebP containers, so for those
 this script takes the container apart itself (RIFF chunks, as Google's container document
 lays them out), has ffmpeg decode each frame's bitstream as a still picture, and lays the
 frames over each other as the document says.
 
 An SVG (.svg) is rendered at the middle of N of the GIF's frames spread over the loop (all
-of them when N is 0; 6 by default), each step lasting the GIF's delay or 100 ms for a delay
-of 0 or 1 hundredth, as the SVG plays it. The animations are paused at that time by a rule
+of them when N is 0; 6 by default), each frame lasting as said above. The animations are paused at that time by a rule
 added to the file's style sheet. Vector edges are smooth where the frames are not, so a
 pixel counts as wrong only when the pixels around it are wrong too; the render must match
 its frame, and must not match the finished drawing when that differs from the frame.
@@ -30,6 +32,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import zlib
 
 from PIL import Image, ImageChops, ImageFilter
 
@@ -50,18 +53,31 @@ def gif_delays(path):
 
 
 def shown_frames(frames_dir):
-    """The RGB bytes of the steps the GIF holds, and the picture size."""
+    """The RGB bytes of the steps the GIF holds, their steps, the number of steps, and the
+    picture size."""
     names = sorted(n for n in os.listdir(frames_dir) if n.endswith(".png"))
-    shown, previous, size = [], None, None
-    for name in names:
+    shown, steps, previous, size = [], [], None, None
+    for step, name in enumerate(names):
         with Image.open(os.path.join(frames_dir, name)) as im:
             size = im.size
             pixels = im.convert("RGB").tobytes()
         # A 1 x 1 picture is written at every step, changed or not.
         if previous is None or pixels != previous or size == (1, 1):
             shown.append(pixels)
+            steps.append(step)
         previous = pixels
-    return shown, size
+    return shown, steps, len(names), size
+
+
+def frame_durations(score, pace, steps, count):
+    """Milliseconds each shown frame lasts: from its step's start to the next one's."""
+    with open(score, "rb") as f:
+        waits = struct.unpack("<500i", f.read()[87510:89510])
+    start = [0]
+    for s in range(count):
+        start.append(start[-1] + (waits[s] if waits[s] > 0 else pace))
+    ends = steps[1:] + [count]
+    return [10 * (start[e] - start[s]) for s, e in zip(steps, ends)]
 
 
 def first_difference(a, b, width):
@@ -111,6 +127,59 @@ def read_apng_with_ffmpeg(path, size):
     raw = ffmpeg_rgba(["-i", path, "-fps_mode", "passthrough"])
     frame_bytes = size[0] * size[1] * 4
     return [rgb_of(raw[at:at + frame_bytes], size) for at in range(0, len(raw), frame_bytes)]
+
+
+def read_apng_by_frames(path):
+    """Frames of an animated PNG composed here as the APNG format says, each frame's pixels
+    decoded by Pillow as a still picture of its own; and delays. (Pillow's own reader lays a
+    palette frame over the one before without its transparency.)"""
+    data = open(path, "rb").read()
+    at, head, plte, trns = 8, None, b"", b""
+    frames, delays, canvas, control = [], [], None, None
+
+    def png(chunk_list):
+        out = bytearray(data[:8])
+        for kind, body in chunk_list:
+            out += struct.pack(">I", len(body)) + kind + body
+            out += struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+        return bytes(out)
+
+    def lay(pixels):
+        w, h, x, y, num, den, dispose, blend = control
+        ihdr = struct.pack(">II", w, h) + head[8:]
+        extra = [(b"PLTE", plte)] if plte else []
+        extra += [(b"tRNS", trns)] if trns else []
+        with Image.open(io.BytesIO(png([(b"IHDR", ihdr)] + extra + [(b"IDAT", pixels),
+                                                                     (b"IEND", b"")]))) as im:
+            part = im.convert("RGBA")
+        if blend == 1:
+            canvas.alpha_composite(part, (x, y))
+        else:
+            canvas.paste(part, (x, y))
+        frames.append(canvas.convert("RGB").tobytes())
+        delays.append(int(round(1000 * num / (den or 100))))
+        if dispose != 0:
+            fail(f"{path}: dispose {dispose} is not used by our writer")
+
+    while at + 8 <= len(data):
+        length, kind = struct.unpack(">I", data[at:at + 4])[0], data[at + 4:at + 8]
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            head = body
+            canvas = Image.new("RGBA", struct.unpack(">II", body[:8]), (0, 0, 0, 0))
+        elif kind == b"PLTE":
+            plte = body
+        elif kind == b"tRNS":
+            trns = body
+        elif kind == b"fcTL":
+            _, w, h, x, y, num, den, dispose, blend = struct.unpack(">IIIIIHHBB", body)
+            control = (w, h, x, y, num, den, dispose, blend)
+        elif kind == b"IDAT" and control is not None:
+            lay(body)
+        elif kind == b"fdAT":
+            lay(body[4:])
+        at += 12 + length
+    return frames, delays
 
 
 def chunks(data, start):
@@ -213,8 +282,7 @@ def wrong_share(a, b):
     return core.histogram()[255] / (a.size[0] * a.size[1])
 
 
-def check_svg(path, expected, expected_delays, size, count):
-    durations = [d if d > 10 else 100 for d in expected_delays]
+def check_svg(path, expected, durations, size, count):
     starts = [sum(durations[:i]) for i in range(len(durations))]
     picks = range(len(expected))
     if count and count < len(expected):
@@ -239,28 +307,35 @@ def check_svg(path, expected, expected_delays, size, count):
 
 def main():
     args = sys.argv[1:]
-    svg_times = 6
-    if "--svg-times" in args:
-        at = args.index("--svg-times")
-        svg_times = int(args[at + 1])
-        del args[at:at + 2]
+    options = {"--svg-times": "6", "--score": None, "--pace": "10"}
+    for name in options:
+        if name in args:
+            at = args.index(name)
+            options[name] = args[at + 1]
+            del args[at:at + 2]
+    svg_times = int(options["--svg-times"])
     if len(args) < 3:
         fail(__doc__)
-    expected_delays = gif_delays(args[0])
-    expected, size = shown_frames(args[1])
-    if len(expected) != len(expected_delays):
-        fail(f"the GIF has {len(expected_delays)} frames, the steps show {len(expected)}")
+    gif_durations = gif_delays(args[0])
+    expected, steps, count, size = shown_frames(args[1])
+    if len(expected) != len(gif_durations):
+        fail(f"the GIF has {len(gif_durations)} frames, the steps show {len(expected)}")
+    durations = gif_durations
+    if options["--score"]:
+        durations = frame_durations(options["--score"], int(options["--pace"]), steps, count)
     for path in args[2:]:
         if path.endswith(".svg"):
-            check_svg(path, expected, expected_delays, size, svg_times)
+            check_svg(path, expected, durations, size, svg_times)
             continue
-        frames, delays = read_with_pillow(path)
-        compare("Pillow", path, frames, delays, expected, expected_delays, size)
         if path.endswith(".webp"):
+            frames, delays = read_with_pillow(path)
+            compare("Pillow", path, frames, delays, expected, durations, size)
             frames, delays = read_webp_with_ffmpeg(path)
         else:
+            frames, delays = read_apng_by_frames(path)
+            compare("Pillow (frame by frame)", path, frames, delays, expected, durations, size)
             frames, delays = read_apng_with_ffmpeg(path, size), None
-        compare("ffmpeg", path, frames, delays, expected, expected_delays, size)
+        compare("ffmpeg", path, frames, delays, expected, durations, size)
         print(f"{path}: {len(frames)} frames match")
     return 0
 

@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/gif/gif_build.h"
 #include "core/gif/step_pictures.h"
 #include "core/io/atomic_file.h"
+#include "core/io/bmp.h"
 #include "core/io/score_file.h"
 #include "core/render/canvas.h"
 #include "core/render/renderer.h"
@@ -67,17 +69,17 @@ TEST_F(GifCli, GifCommandWritesWhatTheBuildMakes) {
     bool reverse;
   };
   GifOptions dither;
-  dither.ColorItem = 0;
-  dither.SizeOptimization = false;
+  dither.colors = ColorReduction::Halftone;
+  dither.sizeOptimization = false;
   GifOptions mixed;
-  mixed.ColorItem = 3;
-  mixed.SOptimization = true;
-  mixed.SColor = RGB(40, 200, 100);
-  mixed.Transparent = true;
-  mixed.FastReduction = true;
+  mixed.colors = ColorReduction::Palette64;
+  mixed.unchangedPixelsTransparent = true;
+  mixed.unchangedPixelsColor = RGB(40, 200, 100);
+  mixed.transparent = true;
+  mixed.fastReduction = true;
   GifOptions smallest;
-  smallest.ColorItem = 5;
-  smallest.Smallest = true;
+  smallest.colors = ColorReduction::Palette16;
+  smallest.smallest = true;
   const Case cases[] = {
       {"", GifOptions{}, false},
       {"--colors dither --no-size-opt --reverse --quiet", dither, true},
@@ -105,11 +107,75 @@ TEST_F(GifCli, GifCommandWritesWhatTheBuildMakes) {
   EXPECT_EQ(ReadWholeFile(out), BuildGifBytes(doc, GifOptions{}));
 }
 
+// The exact colours, the pace and the merging of short steps give the build's bytes, and
+// the tool says what the user should know: colours changed, or delays browsers slow down.
+TEST_F(GifCli, ExactColoursAndTimingAreTheBuildsAndSaySo) {
+  Image photo(50, 40);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 50; ++x)
+      photo.SetPixel(x, y, RGB(std::uint8_t(5 * x), std::uint8_t(6 * y), 90));
+  }
+  WriteBmpFile(Path("photo.bmp"), photo);
+  // A dot in each of six frames, each frame a hundredth of a second.
+  Document shortWaits;
+  shortWaits.background = Image(50, 40, kWhite);
+  for (int f = 0; f < 6; ++f) {
+    Cell c;
+    c.used = 1;
+    c.mode = ModeCode(DrawMode::Dot);
+    c.point = {5 + 7 * f, 20};
+    c.penColor = kBlack;
+    c.penSize = 2;
+    SetCell(shortWaits.score[0], f, c);
+    shortWaits.frameWaits[std::size_t(f)] = 1;
+  }
+  const std::string shortPath = Path("short.pkd");
+  SaveScoreFile(shortPath, shortWaits);
+  struct Case {
+    std::string args;
+    const Document* doc;
+    std::function<void(GifOptions&)> set;
+    std::string note;  // what stderr holds; empty for nothing
+  };
+  const Case cases[] = {
+      {"--colors exact", &doc_, [](GifOptions& o) { o.colors = ColorReduction::Exact; }, ""},
+      {"--colors exact --smallest --pace 3", &doc_,
+       [](GifOptions& o) {
+         o.colors = ColorReduction::Exact;
+         o.smallest = true;
+         o.zeroWaitPace = 3;
+       },
+       ""},
+      {"--colors exact --background " + Path("photo.bmp"), nullptr, {}, "changed colour"},
+      {"", &shortWaits, [](GifOptions&) {}, "browsers play as 10"},
+      {"--merge-short-steps", &shortWaits, [](GifOptions& o) { o.mergeShortSteps = true; }, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string out = Path("out.gif");
+    const std::string score = c.doc == &shortWaits ? shortPath : scorePath_;
+    ASSERT_EQ(Run("gif " + score + " -o " + out + " " + c.args), 0) << c.args << stderr_;
+    if (c.note.empty()) {
+      EXPECT_EQ(stderr_, "") << c.args;
+    } else {
+      EXPECT_NE(stderr_.find(c.note), std::string::npos) << c.args << ": " << stderr_;
+      EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+    }
+    if (c.doc != nullptr) {
+      GifOptions options;
+      c.set(options);
+      EXPECT_EQ(ReadWholeFile(out), BuildGifBytes(*c.doc, options)) << c.args;
+    }
+  }
+}
+
 TEST_F(GifCli, BadArgumentsSayWhyInOneLineAndWriteNothing) {
   const std::string out = Path("bad.gif");
   const std::string cases[] = {
       "gif " + scorePath_,
       "gif " + scorePath_ + " -o " + out + " --colors 7",
+      "gif " + scorePath_ + " -o " + out + " --colors exactly",
+      "gif " + scorePath_ + " -o " + out + " --pace 0",
+      "gif " + scorePath_ + " -o " + out + " --pace fast",
       "gif " + scorePath_ + " -o " + out + " --s-color white",
       "gif " + scorePath_ + " -o " + out + " --bogus",
       "gif " + scorePath_ + " " + scorePath_ + " -o " + out,

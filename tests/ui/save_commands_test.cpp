@@ -354,7 +354,7 @@ TEST_F(SaveCommandsTest, TheSmallestGifIsOfferedWhereItCanBeMade) {
   EXPECT_LE(QFileInfo(Path("smallest.gif")).size(), QFileInfo(Path("plain.gif")).size());
   // Exactly the core's smallest GIF of the document, and its plain one without the option.
   GifOptions options;
-  options.Smallest = true;
+  options.smallest = true;
   EXPECT_EQ(Bytes(ReadAll(Path("smallest.gif"))), BuildGifBytes(window->doc(), options));
   EXPECT_EQ(Bytes(ReadAll(Path("plain.gif"))), BuildGifBytes(window->doc(), GifOptions{}));
 }

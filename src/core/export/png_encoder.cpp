@@ -103,7 +103,9 @@ std::pair<int, int> ConvertRow(const Color* src, int width, bool alpha, Transpar
 PngBytes Deflate(const PngBytes& data, PngDeflate how) {
   z_stream stream{};
   const int strategy = how == PngDeflate::Runs ? Z_RLE : Z_DEFAULT_STRATEGY;
-  if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15, 8, strategy) != Z_OK) {
+  const int level = how == PngDeflate::Strong ? Z_BEST_COMPRESSION : Z_DEFAULT_COMPRESSION;
+  const int memLevel = how == PngDeflate::Strong ? 9 : 8;
+  if (deflateInit2(&stream, level, Z_DEFLATED, 15, memLevel, strategy) != Z_OK) {
     throw Error::Encoding(FileFormat::Png, "the compressor could not start");
   }
   PngBytes out(deflateBound(&stream, uLong(data.size())));
@@ -219,6 +221,25 @@ PngBytes CompressPngPixels(const Image& picture, int left, int top, int width, i
     raw.swap(prior);
     priorFrom = rowFrom;
     priorTo = rowTo;
+  }
+  return Deflate(filtered, deflate);
+}
+
+PngBytes CompressPngRows(const std::function<void(int y, std::uint8_t* row)>& rowAt, int height,
+                         std::size_t rowBytes, int bytesPerPixel, PngDeflate deflate,
+                         bool unfiltered) {
+  PngBytes filtered;
+  filtered.reserve((rowBytes + 1) * std::size_t(height));
+  PngBytes raw(rowBytes), prior(rowBytes, 0);
+  for (int y = 0; y < height; ++y) {
+    rowAt(y, raw.data());
+    if (unfiltered) {
+      filtered.push_back(0);
+      filtered.insert(filtered.end(), raw.begin(), raw.end());
+    } else {
+      AppendFilteredRow(raw.data(), prior.data(), rowBytes, 0, rowBytes, bytesPerPixel, filtered);
+    }
+    raw.swap(prior);
   }
   return Deflate(filtered, deflate);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -41,7 +42,8 @@ struct PngTransparency {
 
 // How hard deflate works: zlib's default, or matching only runs of one byte (Z_RLE), which
 // is several times faster and, on frames that are mostly transparent zeros, hardly larger.
-enum class PngDeflate { Default, Runs };
+// Strong is zlib's best level, which takes a few times as long for a few per cent less.
+enum class PngDeflate { Default, Runs, Strong };
 
 // The zlib stream of the pixels of [left, left + width) x [top, top + height): each row
 // filtered with the filter that gives it the smallest sum of magnitudes (the heuristic the
@@ -51,6 +53,14 @@ enum class PngDeflate { Default, Runs };
 PngBytes CompressPngPixels(const Image& picture, int left, int top, int width, int height,
                            const PngTransparency& transparency = {},
                            PngDeflate deflate = PngDeflate::Default);
+
+// The zlib stream of `height` rows of `rowBytes` bytes each, rowAt(y, row) writing row y:
+// each row filtered with the filter of the smallest sum of magnitudes (as above, with
+// `bytesPerPixel` bytes to the left neighbour), or, with `unfiltered`, with none; then
+// deflated. A palette picture often compresses better unfiltered.
+PngBytes CompressPngRows(const std::function<void(int y, std::uint8_t* row)>& rowAt, int height,
+                         std::size_t rowBytes, int bytesPerPixel, PngDeflate deflate,
+                         bool unfiltered = false);
 
 // A whole still PNG of the picture, as above.
 PngBytes EncodePng(const Image& picture, std::optional<Color> transparent = std::nullopt);

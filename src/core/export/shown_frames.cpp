@@ -8,23 +8,27 @@
 namespace pirukado {
 
 void ForEachShownFrame(const Document& doc, const std::function<void(const ShownFrame&)>& visit,
-                       const ExportProgress& progress) {
+                       const ExportProgress& progress, int zeroWaitPace) {
   const int lastFrame = LastUsedFrame(doc.score);
+  const std::vector<std::int64_t> starts = StepStartTimes(doc.frameWaits, lastFrame, zeroWaitPace);
   const int w = doc.background.Width(), h = doc.background.Height();
   Image previous;
   bool first = true;
   if (progress) progress(0, lastFrame);
   StepVisitor visitor;
-  visitor.picture = [&](int step, const Image& picture) {
+  // Each step is compared with the frame shown last only where the walk says it can differ
+  // from the step before, which the frame shown last equals.
+  visitor.changedPicture = [&](int step, const Image& picture, const Rect& box) {
     ShownFrame frame;
     frame.step = step;
     frame.picture = &picture;
     frame.delay = GifDelayOf(doc.frameWaits[std::size_t(step)]);
+    frame.start = starts[std::size_t(step)];
     if (first) {
       frame.changed = {0, 0, w - 1, h - 1};
     } else {
       // The GIF build's own test: a frame with no changed pixel is not written.
-      frame.changed = FindChangedRect(picture, previous);
+      frame.changed = FindChangedRect(picture, previous, box);
       frame.previous = &previous;
     }
     const bool shown =
@@ -49,6 +53,10 @@ void ForEachShownFrame(const Document& doc, const std::function<void(const Shown
     if (progress) progress(0, lastFrame);
   };
   ForEachStep(doc, doc.view.reversePlay, visitor);
+}
+
+std::int64_t ShownAnimationLength(const Document& doc, int zeroWaitPace) {
+  return StepStartTimes(doc.frameWaits, LastUsedFrame(doc.score), zeroWaitPace).back();
 }
 
 }  // namespace pirukado

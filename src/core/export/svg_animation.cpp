@@ -216,10 +216,10 @@ class Schedule {
 
 class SvgAnimationWriter {
  public:
-  SvgAnimationWriter(const Document& doc, const AnimationScene& scene)
+  SvgAnimationWriter(const Document& doc, const AnimationScene& scene, int zeroWaitPace)
       : doc_(doc),
         scene_(scene),
-        timeline_(MakeSvgTimeline(scene.changed, doc.frameWaits, doc.view.reversePlay)),
+        timeline_(MakeSvgTimeline(doc.frameWaits, int(scene.changed.size()) - 1, zeroWaitPace)),
         schedule_(timeline_, doc.view.reversePlay) {}
 
   std::string Write() {
@@ -411,36 +411,26 @@ class SvgAnimationWriter {
 
 }  // namespace
 
-std::int64_t SvgFrameMilliseconds(int gifDelay) {
-  return gifDelay <= 1 ? 100 : 10 * std::int64_t(gifDelay);
-}
-
-SvgTimeline MakeSvgTimeline(const std::vector<bool>& changed, const FrameWaits& waits,
-                            bool reverse) {
+SvgTimeline MakeSvgTimeline(const FrameWaits& waits, int lastStep, int zeroWaitPace) {
   SvgTimeline timeline;
-  const int last = int(changed.size()) - 1;
-  std::int64_t at = 0;
-  for (int s = 0; s <= last; ++s) {
-    // Reversed, step s follows the picture of frame last - s + 1 with that of last - s.
-    const bool shown = s == 0 || changed[std::size_t(reverse ? last - s + 1 : s)];
-    timeline.stepStart.push_back(at);
-    if (shown) at += SvgFrameMilliseconds(GifDelayOf(waits[std::size_t(s)]));
-  }
-  timeline.loopLength = at;
+  const std::vector<std::int64_t> starts = StepStartTimes(waits, lastStep, zeroWaitPace);
+  for (std::size_t s = 0; s + 1 < starts.size(); ++s) timeline.stepStart.push_back(10 * starts[s]);
+  timeline.loopLength = std::max<std::int64_t>(10 * starts.back(), 1);
   return timeline;
 }
 
-std::string BuildSvgAnimationText(const Document& doc, const ExportProgress& progress) {
+std::string BuildSvgAnimationText(const Document& doc, const ExportProgress& progress,
+                                  int zeroWaitPace) {
   if (doc.background.Empty()) {
     throw Error::EmptyPicture(FileFormat::Svg);
   }
   const AnimationScene scene = RecordScene(doc, progress);
-  return SvgAnimationWriter(doc, scene).Write();
+  return SvgAnimationWriter(doc, scene, std::max(zeroWaitPace, 0)).Write();
 }
 
 void BuildSvgAnimation(const std::string& fileName, const Document& doc,
-                       const ExportProgress& progress) {
-  const std::string text = BuildSvgAnimationText(doc, progress);
+                       const ExportProgress& progress, int zeroWaitPace) {
+  const std::string text = BuildSvgAnimationText(doc, progress, zeroWaitPace);
   WriteFileAtomically(fileName,
                       std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }

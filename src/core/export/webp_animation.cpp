@@ -7,7 +7,11 @@
 #include <malloc.h>
 #endif
 
+#include <algorithm>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/common/error.h"
 #include "core/io/atomic_file.h"
@@ -18,10 +22,10 @@ namespace {
 
 constexpr int kMaxWebpSide = 16383;  // WEBP_MAX_DIMENSION
 
-struct EncoderDelete {
-  void operator()(WebPAnimEncoder* encoder) const { WebPAnimEncoderDelete(encoder); }
+struct MuxDelete {
+  void operator()(WebPMux* mux) const { WebPMuxDelete(mux); }
 };
-using EncoderHandle = std::unique_ptr<WebPAnimEncoder, EncoderDelete>;
+using MuxHandle = std::unique_ptr<WebPMux, MuxDelete>;
 
 // A frame picture of libwebp, freed however the build ends.
 class FramePicture {
@@ -39,15 +43,19 @@ class FramePicture {
   FramePicture(const FramePicture&) = delete;
   FramePicture& operator=(const FramePicture&) = delete;
 
-  // Copies the inclusive rectangle of the picture in, opaque.
-  void CopyIn(const Image& picture, const Rect& area) {
+  // Copies the inclusive rectangle of the picture in, opaque; with `previous`, the pixels
+  // equal to it are transparent.
+  void CopyIn(const Image& picture, const Rect& area, const Image* previous) {
     for (int y = area.top; y <= area.bottom; ++y) {
       const Color* src = picture.Row(y);
-      std::uint32_t* dst = picture_.argb + std::ptrdiff_t(y) * picture_.argb_stride;
+      const Color* before = previous ? previous->Row(y) : nullptr;
+      std::uint32_t* dst = picture_.argb + std::ptrdiff_t(y - area.top) * picture_.argb_stride;
       for (int x = area.left; x <= area.right; ++x) {
         const Color c = src[x];
-        dst[x] = 0xFF000000u | (std::uint32_t(RedOf(c)) << 16) | (std::uint32_t(GreenOf(c)) << 8) |
-                 BlueOf(c);
+        dst[x - area.left] = before != nullptr && before[x] == c
+                                 ? 0u
+                                 : 0xFF000000u | (std::uint32_t(RedOf(c)) << 16) |
+                                       (std::uint32_t(GreenOf(c)) << 8) | BlueOf(c);
       }
     }
   }
@@ -55,6 +63,20 @@ class FramePicture {
 
  private:
   WebPPicture picture_{};
+};
+
+// The encoded frames and where they go on the canvas; each is added to the container once
+// its duration is known, when the next frame starts.
+struct EncodedFrame {
+  WebPMemoryWriter data;
+  int left = 0;
+  int top = 0;
+  bool blend = false;
+  std::int64_t start = 0;  // hundredths
+  EncodedFrame() { WebPMemoryWriterInit(&data); }
+  ~EncodedFrame() { WebPMemoryWriterClear(&data); }
+  EncodedFrame(const EncodedFrame&) = delete;
+  EncodedFrame& operator=(const EncodedFrame&) = delete;
 };
 
 // libwebp allocates and frees buffers of megabytes for every frame it encodes. glibc serves
@@ -104,11 +126,6 @@ WebPConfig FrameConfig(const WebpOptions& options) {
   return config;
 }
 
-std::string EncoderError(WebPAnimEncoder* encoder) {
-  const char* text = WebPAnimEncoderGetError(encoder);
-  return text != nullptr && *text != '\0' ? std::string(" (") + text + ")" : std::string();
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> BuildWebpBytes(const Document& doc, const WebpOptions& options,
@@ -118,39 +135,69 @@ std::vector<std::uint8_t> BuildWebpBytes(const Document& doc, const WebpOptions&
     throw Error::TooLargeFor(FileFormat::Webp, bg.Width(), bg.Height());
   }
   if (bg.Empty()) throw Error::EmptyPicture(FileFormat::Webp);
-  const WebPConfig config = FrameConfig(options);
+  WebPConfig config = FrameConfig(options);
+  // The frames are encoded one by one, each on the encoder's own threads where it has some.
+  config.thread_level = 1;
   const KeepLargeBlocks keep;
+  const int pace = std::max(options.zeroWaitPace, 0);
 
-  WebPAnimEncoderOptions animOptions;
-  if (!WebPAnimEncoderOptionsInit(&animOptions))
-    throw Error::Encoding(FileFormat::Webp, "the encoder could not start");
-  animOptions.anim_params.loop_count = 0;  // forever, as the GIF loops
-  EncoderHandle encoder(WebPAnimEncoderNew(bg.Width(), bg.Height(), &animOptions));
-  if (!encoder) throw Error::Encoding(FileFormat::Webp, "the encoder could not start");
-
-  FramePicture frame(bg.Width(), bg.Height());
-  int timestamp = 0;  // milliseconds
+  MuxHandle mux(WebPMuxNew());
+  if (!mux) throw Error::Encoding(FileFormat::Webp, "the encoder could not start");
+  auto muxFailed = [](WebPMuxError error) {
+    if (error != WEBP_MUX_OK) throw Error::Encoding(FileFormat::Webp, "the container failed");
+  };
+  std::optional<EncodedFrame> pending;
+  // A frame lasts until the next starts, in milliseconds as the container counts them (up to
+  // 24 bits).
+  auto addPending = [&](std::int64_t until) {
+    WebPMuxFrameInfo info{};
+    info.bitstream.bytes = pending->data.mem;
+    info.bitstream.size = pending->data.size;
+    info.x_offset = pending->left;
+    info.y_offset = pending->top;
+    info.duration = int(std::clamp<std::int64_t>(10 * (until - pending->start), 0, 0xFFFFFF));
+    info.id = WEBP_CHUNK_ANMF;
+    info.dispose_method = WEBP_MUX_DISPOSE_NONE;
+    info.blend_method = pending->blend ? WEBP_MUX_BLEND : WEBP_MUX_NO_BLEND;
+    muxFailed(WebPMuxPushFrame(mux.get(), &info, 1));
+    pending.reset();
+  };
   ForEachShownFrame(
       doc,
       [&](const ShownFrame& shown) {
-        // Outside the changed rectangle the frame picture holds this frame's pixels already.
-        frame.CopyIn(*shown.picture, shown.changed);
-        if (!WebPAnimEncoderAdd(encoder.get(), frame.Get(), timestamp, &config)) {
-          throw Error::Encoding(FileFormat::Webp,
-                                "the encoder failed" + EncoderError(encoder.get()));
+        if (pending) addPending(shown.start);
+        // Only the changed rectangle goes to the encoder; the container places frames at
+        // even offsets, so it starts on even coordinates. Pixels that did not change are
+        // transparent over the frame before.
+        Rect area = shown.changed;
+        area.left &= ~1;
+        area.top &= ~1;
+        FramePicture frame(area.right - area.left + 1, area.bottom - area.top + 1);
+        frame.CopyIn(*shown.picture, area, shown.previous);
+        pending.emplace();
+        pending->left = area.left;
+        pending->top = area.top;
+        pending->blend = shown.previous != nullptr;
+        pending->start = shown.start;
+        WebPPicture* picture = frame.Get();
+        picture->writer = WebPMemoryWrite;
+        picture->custom_ptr = &pending->data;
+        if (!WebPEncode(&config, picture)) {
+          throw Error::Encoding(
+              FileFormat::Webp,
+              "the encoder failed (error " + std::to_string(int(picture->error_code)) + ")");
         }
-        timestamp += 10 * shown.delay;
       },
-      progress);
-  // The end time gives the last frame its duration.
-  if (!WebPAnimEncoderAdd(encoder.get(), nullptr, timestamp, nullptr)) {
-    throw Error::Encoding(FileFormat::Webp, "the encoder failed" + EncoderError(encoder.get()));
-  }
+      progress, pace);
+  addPending(ShownAnimationLength(doc, pace));
+  muxFailed(WebPMuxSetCanvasSize(mux.get(), bg.Width(), bg.Height()));
+  WebPMuxAnimParams params{};
+  params.bgcolor = 0xFFFFFFFFu;
+  params.loop_count = 0;  // forever, as the GIF loops
+  muxFailed(WebPMuxSetAnimationParams(mux.get(), &params));
   WebPData data;
   WebPDataInit(&data);
-  if (!WebPAnimEncoderAssemble(encoder.get(), &data)) {
-    throw Error::Encoding(FileFormat::Webp, "the encoder failed" + EncoderError(encoder.get()));
-  }
+  muxFailed(WebPMuxAssemble(mux.get(), &data));
   std::vector<std::uint8_t> bytes(data.bytes, data.bytes + data.size);
   WebPDataClear(&data);
   return bytes;

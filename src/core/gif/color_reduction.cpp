@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/common/error.h"
+#include "core/gif/exact_colors.h"
 #include "core/gif/gif_writer.h"
 
 namespace pirukado {
@@ -128,6 +129,14 @@ void ColorHistogram::AddColor(Color c, std::uint64_t pixels) {
   bin.count += pixels;
 }
 
+void ColorHistogram::RemoveColor(Color c, std::uint64_t pixels) {
+  Bin& bin = bins_[ColorBin(c)];
+  bin.red -= (c & 7) * pixels;
+  bin.green -= ((c >> 8) & 3) * pixels;
+  bin.blue -= ((c >> 16) & 7) * pixels;
+  bin.count -= pixels;
+}
+
 Palette ColorHistogram::BuildPalette(int depth) const {
   if (depth < 0 || depth > 8) {
     throw Error::Internal("palette depth must be 0 to 8, not " + std::to_string(depth));
@@ -174,6 +183,7 @@ void SeriesCounter::Settle(std::uint32_t bin) {
 
 void SeriesCounter::Add(const Image& picture, const Rect* changed) {
   brought_.clear();
+  if (exact_) exact_->BeginPicture();
   const int w = picture.Width();
   const int h = picture.Height();
   const Rect whole{0, 0, w - 1, h - 1};
@@ -185,6 +195,7 @@ void SeriesCounter::Add(const Image& picture, const Rect* changed) {
   const bool baseFits = base_ != nullptr && base_->Width() == w && base_->Height() == h;
   if (pictures_ == 0 || w != lastWidth_ || h != lastHeight_) {
     Finish();
+    if (exact_) exact_->StartSeries();
     // Runs of one colour are counted at once: a background is mostly runs.
     for (int y = 0; y < h; ++y) {
       const Color* row = picture.Row(y);
@@ -194,6 +205,7 @@ void SeriesCounter::Add(const Image& picture, const Rect* changed) {
         while (end < w && row[end] == c) ++end;
         const std::uint32_t bin = ColorBin(c);
         CountRun(latest_[bin], c, std::uint64_t(end - x));
+        if (exact_) exact_->AddRun(c, std::uint64_t(end - x));
         if (broughtIn_[bin] != 1) {
           broughtIn_[bin] = 1;
           brought_.push_back(bin);
@@ -206,6 +218,7 @@ void SeriesCounter::Add(const Image& picture, const Rect* changed) {
     lastWidth_ = w;
     lastHeight_ = h;
     pictures_ = 1;
+    if (exact_) exact_->EndPicture();
     return;
   }
   const Rect box = changed ? *changed : whole;
@@ -226,6 +239,7 @@ void SeriesCounter::Add(const Image& picture, const Rect* changed) {
       Settle(newBin);
       Uncount(latest_[oldBin], before[x]);
       Count(latest_[newBin], now[x]);
+      if (exact_) exact_->Change(before[x], now[x]);
       before[x] = now[x];
       if (broughtIn_[newBin] != pictures_ + 1) {
         broughtIn_[newBin] = pictures_ + 1;
@@ -234,6 +248,7 @@ void SeriesCounter::Add(const Image& picture, const Rect* changed) {
     }
   }
   ++pictures_;
+  if (exact_) exact_->EndPicture();
 }
 
 void SeriesCounter::Finish() {
@@ -246,6 +261,15 @@ void SeriesCounter::Finish() {
 }
 
 void MapRowToPalette(const Color* source, int count, const Palette& palette, std::uint8_t* out) {
+  if (palette.exact) {
+    for (int x = 0; x < count;) {
+      const Color c = source[x];
+      const std::uint8_t index = palette.IndexOf(c);
+      out[x++] = index;
+      while (x < count && source[x] == c) out[x++] = index;
+    }
+    return;
+  }
   const std::uint8_t* const map = palette.binToIndex.data();
   // Runs of one colour are looked up once.
   for (int x = 0; x < count;) {

@@ -2,12 +2,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/gif/region_copy.h"
 #include "core/picture/image.h"
 
 namespace pirukado {
+
+class ExactColorCounter;
 
 // The histogram bin of a colour: its top 5 red, 6 green and 5 blue bits,
 // (r >> 3) * 2048 + (g >> 2) * 32 + (b >> 3).
@@ -17,14 +20,40 @@ constexpr std::uint32_t ColorBin(Color c) {
 
 constexpr int kColorBinCount = 65536;
 
+// Colours a palette tells apart inside one bin: where a bin holds a colour kept exactly
+// beside other colours, its colours are looked up one by one.
+struct ExactLookup {
+  std::vector<std::uint8_t> sharedBin = std::vector<std::uint8_t>(65536, 0);
+  std::vector<std::uint32_t> keys;  // open addressing; kNoKey where empty
+  std::vector<std::uint8_t> indices;
+  static constexpr std::uint32_t kNoKey = 0xFFFFFFFFu;
+
+  static std::uint32_t Slot(Color c) { return (c & 0xFFFFFFu) * 0x9E3779B1u; }
+  // The entry of a colour of a shared bin: its own when kept, else the bin's.
+  std::uint8_t IndexOf(Color c, std::uint8_t binIndex) const {
+    const std::uint32_t key = c & 0xFFFFFFu;
+    const std::size_t mask = keys.size() - 1;
+    for (std::size_t i = (Slot(c) >> 16) & mask;; i = (i + 1) & mask) {
+      if (keys[i] == key) return indices[i];
+      if (keys[i] == kNoKey) return binIndex;
+    }
+  }
+};
+
 // A palette cut out of a histogram, shared by every frame of one GIF.
 struct Palette {
   std::array<Color, 256> colors{};  // entries past colorCount stay black
   int colorCount = 0;
   int colorBits = 3;
   std::vector<std::uint8_t> binToIndex = std::vector<std::uint8_t>(kColorBinCount, 0);
+  // Set when some bins hold colours of different entries (the exact colours).
+  std::shared_ptr<const ExactLookup> exact;
 
-  std::uint8_t IndexOf(Color c) const { return binToIndex[ColorBin(c)]; }
+  std::uint8_t IndexOf(Color c) const {
+    const std::uint32_t bin = ColorBin(c);
+    if (exact && exact->sharedBin[bin] != 0) return exact->IndexOf(c, binToIndex[bin]);
+    return binToIndex[bin];
+  }
 };
 
 // Colour statistics of the pictures of one build: per bin the sums of the low bits the bin
@@ -39,6 +68,8 @@ class ColorHistogram {
   void AddToHistogram(const Image& picture);
   // Counts `pixels` pixels of one colour, as a picture filled with it would.
   void AddColor(Color c, std::uint64_t pixels);
+  // Takes back what AddColor counted.
+  void RemoveColor(Color c, std::uint64_t pixels);
 
   // Cuts a palette of at most 2^depth colours (depth 0..8) by recursive weighted-mean
   // splits, statistics in extended precision, entries rounded half to even. An empty
@@ -70,6 +101,8 @@ class ColorHistogram {
 class SeriesCounter {
  public:
   explicit SeriesCounter(ColorHistogram& target, const Image* base = nullptr);
+  // Also counts the exact colours of the same pictures, at the same pixels.
+  void SetExact(ExactColorCounter* exact) { exact_ = exact; }
 
   void Add(const Image& picture, const Rect* changed = nullptr);
   void Finish();
@@ -82,6 +115,7 @@ class SeriesCounter {
 
   ColorHistogram& target_;
   const Image* base_;
+  ExactColorCounter* exact_ = nullptr;
   std::vector<ColorHistogram::Bin> latest_;
   std::vector<std::uint32_t> since_;  // picture number from which latest_[bin] holds
   std::vector<std::uint32_t> brought_;

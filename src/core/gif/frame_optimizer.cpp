@@ -69,7 +69,7 @@ GifFrameWriter::GifFrameWriter(ByteSink& out, const FrameOptions& options, const
     : out_(out), options_(options), palette_(palette) {
   colorBits_ = palette_ ? palette_->colorBits : 8;
   for (int i = 0; i < 256; ++i) fileIndexOf_[std::size_t(i)] = std::uint8_t(i);
-  encoder_.SetTightEnd(options_.Smallest);
+  encoder_.SetTightEnd(options_.smallest);
 }
 
 void GifFrameWriter::SetBackground(const Image& background) {
@@ -81,22 +81,29 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay, const Rect* ch
   const int h = frame.Height();
   if (w <= 0 || h <= 0) throw Error::Internal("a GIF picture needs at least one pixel");
   if (palette_) {
-    transparentIndex_ = options_.Transparent ? palette_->IndexOf(frame.Row(0)[0]) : -1;
+    transparentIndex_ = options_.transparent ? palette_->IndexOf(frame.Row(0)[0]) : -1;
     std::array<Color, 256> colors{};
     for (int i = 0; i < 256; ++i) {
       colors[fileIndexOf_[std::size_t(i)]] = palette_->colors[std::size_t(i)];
     }
     WriteGifHeader(out_, w, h, colors, colorBits_);
     fileColors_ = colors;
+    changedNow_ = 0;
     auto fileRow = [&](int y, std::uint8_t* row) {
       MapRowToPalette(frame.Row(y), w, *palette_, row);
-      if (options_.Smallest) {
+      if (options_.countColorChanges) {
+        const Color* source = frame.Row(y);
+        for (int x = 0; x < w; ++x) {
+          changedNow_ += palette_->colors[row[x]] != (source[x] & 0xFFFFFFu);
+        }
+      }
+      if (options_.smallest) {
         for (int x = 0; x < w; ++x) row[x] = fileIndexOf_[row[x]];
       }
     };
     // The smallest file starts the codes as narrow as the first image's indices allow.
     int codeBits = colorBits_;
-    if (options_.Smallest) {
+    if (options_.smallest) {
       unsigned highest = 0;
       std::vector<std::uint8_t> row(std::size_t(w), 0);
       for (int y = 0; y < h; ++y) {
@@ -104,21 +111,25 @@ void GifFrameWriter::AddFirstFrame(const Image& frame, int delay, const Rect* ch
         highest = std::max<unsigned>(highest, *std::max_element(row.begin(), row.end()));
       }
       codeBits = CodeSizeFor(highest);
+      changedNow_ = 0;  // counted again as the image is encoded
     }
+    HoldNextImage();
     WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
-                     options_.SizeOptimization, codeBits);
+                     options_.sizeOptimization, codeBits);
     encoder_.Encode(out_, codeBits, fileRow, w, h);
   } else {
     const IndexedImage& reduced = halftone_.Convert(frame);
     fileColors_ = HalftonePalette();
-    transparentIndex_ = options_.Transparent ? reduced.Row(0)[0] : -1;
+    transparentIndex_ = options_.transparent ? reduced.Row(0)[0] : -1;
     WriteGifHeader(out_, reduced, colorBits_);
+    HoldNextImage();
     WriteImageHeader(out_, colorBits_, transparentIndex_, delay, 0, 0, w, h,
-                     options_.SizeOptimization);
+                     options_.sizeOptimization);
     encoder_.Encode(out_, colorBits_, reduced.Row(0), w, w, h);
-    if (options_.Smallest) displayed_.assign(reduced.Row(0), reduced.Row(0) + std::size_t(w) * h);
+    if (options_.smallest) displayed_.assign(reduced.Row(0), reduced.Row(0) + std::size_t(w) * h);
   }
-  if (drain_ && out_.size() >= drainAt_) drain_(out_);
+  Drain();
+  CountImage(w, h);
   // Kept: the part of the frame where it differs from the background (all of it without
   // one), and its indices.
   const bool fromBackground = BackgroundFits(frame) && changed != nullptr;
@@ -199,10 +210,10 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
   CoverKept(changed);
   const bool wholeChanged =
       changed.left == 0 && changed.top == 0 && changed.right == w - 1 && changed.bottom == h - 1;
-  Rect area = options_.SizeOptimization ? changed : Rect{0, 0, w - 1, h - 1};
+  Rect area = options_.sizeOptimization ? changed : Rect{0, 0, w - 1, h - 1};
   const int aw = area.right - area.left + 1;
   const int ah = area.bottom - area.top + 1;
-  const bool sOpt = options_.SOptimization;
+  const bool sOpt = options_.unchangedPixelsTransparent;
 
   const std::uint8_t* pixels;
   std::ptrdiff_t stride;
@@ -210,7 +221,7 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
     // The last frame's indices hold wherever the colour did not change, so only changed
     // pixels are mapped; the image is then read straight out of the kept indices.
     const std::size_t cw = std::size_t(changed.right - changed.left + 1);
-    const std::uint8_t sIndex = palette_->IndexOf(options_.SColor);
+    const std::uint8_t sIndex = palette_->IndexOf(options_.unchangedPixelsColor);
     bool anyUnchanged = !wholeChanged;
     if (sOpt) patch_.assign(std::size_t(aw) * std::size_t(ah), sIndex);
     for (int y = changed.top; y <= changed.bottom; ++y) {
@@ -222,7 +233,13 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
                                    : nullptr;
       for (std::size_t x = 0; x < cw; ++x) {
         if (now[x] != before[x]) {
+          if (options_.countColorChanges) {
+            changedNow_ -= palette_->colors[index[x]] != (before[x] & 0xFFFFFFu);
+          }
           index[x] = palette_->IndexOf(now[x]);
+          if (options_.countColorChanges) {
+            changedNow_ += palette_->colors[index[x]] != (now[x] & 0xFFFFFFu);
+          }
           if (sOpt) painted[x] = index[x];
         } else {
           anyUnchanged = true;
@@ -233,7 +250,7 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
       if (anyUnchanged) transparentIndex_ = sIndex;
       pixels = patch_.data();
       stride = aw;
-    } else if (options_.SizeOptimization) {
+    } else if (options_.sizeOptimization) {
       pixels = indexed_.At(area.left, area.top);
       stride = indexed_.Stride();
     } else {
@@ -255,18 +272,19 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
       // The S-painted frame is the S colour except where this frame changed; the last
       // painting left other colours only inside its own changed rectangle.
       if (painted_.Width() != w || painted_.Height() != h) {
-        painted_ = Image(w, h, options_.SColor);
+        painted_ = Image(w, h, options_.unchangedPixelsColor);
       }
       for (int y = paintedRect_.top; y <= paintedRect_.bottom; ++y) {
         Color* row = painted_.Row(y);
-        for (int x = paintedRect_.left; x <= paintedRect_.right; ++x) row[x] = options_.SColor;
+        for (int x = paintedRect_.left; x <= paintedRect_.right; ++x)
+          row[x] = options_.unchangedPixelsColor;
       }
       for (int y = changed.top; y <= changed.bottom; ++y) {
         const Color* now = frame.Row(y);
         const Color* before = previous_.At(changed.left, y);
         Color* row = painted_.Row(y);
         for (int x = changed.left; x <= changed.right; ++x) {
-          row[x] = now[x] == before[x - changed.left] ? options_.SColor : now[x];
+          row[x] = now[x] == before[x - changed.left] ? options_.unchangedPixelsColor : now[x];
         }
       }
       paintedRect_ = changed;
@@ -281,20 +299,23 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
     stride = w;
   }
 
-  if (options_.Smallest && pixels != nullptr) {
+  if (options_.smallest && pixels != nullptr) {
     WriteSmallest(frame, area, pixels, stride, delay);
   } else if (pixels != nullptr) {
+    HoldNextImage();
     WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.left, area.top, aw, ah,
-                     options_.SizeOptimization);
+                     options_.sizeOptimization);
     encoder_.Encode(out_, colorBits_, pixels, stride, aw, ah);
   } else {
+    HoldNextImage();
     WriteImageHeader(out_, colorBits_, transparentIndex_, delay, area.left, area.top, aw, ah,
-                     options_.SizeOptimization);
+                     options_.sizeOptimization);
     encoder_.Encode(
         out_, colorBits_,
         [&](int y, std::uint8_t* row) { MapRowToPalette(frame.Row(y), w, *palette_, row); }, w, h);
   }
-  if (drain_ && out_.size() >= drainAt_) drain_(out_);
+  Drain();
+  CountImage(w, h);
 
   // Outside the changed rectangle the two pictures are equal already.
   const std::size_t spanBytes = std::size_t(changed.right - changed.left + 1) * sizeof(Color);
@@ -366,8 +387,9 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
   Candidate best{transparentIndex_, CodeSizeFor(highest), &opaque_, -1};
   encoder_.Encode(opaque_, best.codeBits, opaquePatch_.data(), aw, aw, ah);
   if (clear < 0) {
+    HoldNextImage();
     WriteImageHeader(out_, colorBits_, best.transparent, delay, area.left, area.top, aw, ah,
-                     options_.SizeOptimization, best.codeBits);
+                     options_.sizeOptimization, best.codeBits);
     out_.insert(out_.end(), opaque_.begin(), opaque_.end());
     return;
   }
@@ -409,17 +431,28 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
       local_.clear();
       encoder_.Encode(local_, localBits, localPatch_.data(), aw, aw, ah);
       if (local_.size() + 3 * (std::size_t(1) << tableBits) < best.data->size()) {
+        HoldNextImage();
         WriteImageHeaderWithTable(out_, localOf[std::size_t(clear)], delay, area.left, area.top, aw,
-                                  ah, options_.SizeOptimization, localColors_, tableBits,
+                                  ah, options_.sizeOptimization, localColors_, tableBits,
                                   localBits);
         out_.insert(out_.end(), local_.begin(), local_.end());
         return;
       }
     }
   }
+  HoldNextImage();
   WriteImageHeader(out_, colorBits_, best.transparent, delay, area.left, area.top, aw, ah,
-                   options_.SizeOptimization, best.codeBits);
+                   options_.sizeOptimization, best.codeBits);
   out_.insert(out_.end(), best.data->begin(), best.data->end());
+}
+
+void GifFrameWriter::CountImage(int w, int h) {
+  ++images_;
+  if (!options_.countColorChanges) return;
+  changes_.inLast = changedNow_;
+  changes_.pixelsInLast = std::uint64_t(w) * std::uint64_t(h);
+  changes_.inAll += changedNow_;
+  changes_.pixelsInAll += changes_.pixelsInLast;
 }
 
 void GifFrameWriter::SetFileOrder(const std::array<std::uint8_t, 256>& fileIndexOf) {
@@ -427,13 +460,45 @@ void GifFrameWriter::SetFileOrder(const std::array<std::uint8_t, 256>& fileIndex
 }
 
 void GifFrameWriter::SetDrain(std::function<void(ByteSink&)> drain, std::size_t drainAt) {
-  drain_ = drain;
+  drain_ = std::move(drain);
   drainAt_ = drainAt;
-  encoder_.SetDrain(out_, std::move(drain), drainAt);
+  encoder_.SetDrain(
+      out_, [this](ByteSink&) { Drain(); }, drainAt);
+}
+
+// The bytes before the held image go on; the held image stays until its delay is final.
+void GifFrameWriter::Drain() {
+  if (!drain_) return;
+  const std::size_t ready = held_ ? heldAt_ : out_.size();
+  if (ready < drainAt_) return;
+  if (ready == out_.size()) {
+    drain_(out_);
+    return;
+  }
+  drained_.assign(out_.begin(), out_.begin() + std::ptrdiff_t(ready));
+  out_.erase(out_.begin(), out_.begin() + std::ptrdiff_t(ready));
+  heldAt_ -= ready;
+  drain_(drained_);
+}
+
+void GifFrameWriter::HoldNextImage() {
+  held_ = false;
+  Drain();
+  heldAt_ = out_.size();
+  held_ = true;
+}
+
+void GifFrameWriter::SetHeldDelay(int delay) {
+  if (!held_) throw Error::Internal("no GIF image is waiting for its delay");
+  // The delay field of the graphic control extension that starts the image.
+  const int field = GifDelayOf(delay);
+  out_[heldAt_ + 4] = std::uint8_t(field & 0xFF);
+  out_[heldAt_ + 5] = std::uint8_t(field >> 8);
 }
 
 void GifFrameWriter::Finish() {
   if (!started_) throw Error::Internal("a GIF needs at least one frame");
+  held_ = false;
   WriteGifTrailer(out_);
 }
 

@@ -17,14 +17,17 @@ namespace pirukado {
 
 // The frame options of the main window.
 struct FrameOptions {
-  bool SizeOptimization = true;  // later images cover only the changed rectangle
-  bool Transparent = false;      // the first frame's top-left colour is transparent
-  bool SOptimization = false;    // unchanged pixels take the S colour, made transparent
-  Color SColor = kWhite;
+  bool sizeOptimization = true;  // later images cover only the changed rectangle
+  bool transparent = false;      // the first frame's top-left colour is transparent
+  // Unchanged pixels take unchangedPixelsColor, which is made transparent.
+  bool unchangedPixelsTransparent = false;
+  Color unchangedPixelsColor = kWhite;
   // The smallest images showing the same frames: in each changed rectangle, pixels that did
   // not change turn transparent where that encodes shorter, chosen image by image. Needs
   // size optimisation on and the two transparency options off.
-  bool Smallest = false;
+  bool smallest = false;
+  // Counts the pixels whose palette entry is not their exact colour (a palette only).
+  bool countColorChanges = false;
 };
 
 // The bounding box (inclusive) of the pixels where the pictures differ by their exact
@@ -58,6 +61,10 @@ class GifFrameWriter {
   // `changed`; the frame is then compared, mapped and copied only there, and the bytes
   // written are the same.
   bool AddFrame(const Image& frame, int delay, const Rect* changed = nullptr);
+  // The last image written stays in the output until the next one is written or Finish,
+  // and its delay can be changed till then: a frame that changes nothing adds its time to
+  // the image before it.
+  void SetHeldDelay(int delay);
   // Appends the comment and the trailer.
   void Finish();
   // Hands the output to `drain` whenever it has grown past `drainAt` bytes (also while a
@@ -65,10 +72,23 @@ class GifFrameWriter {
   void SetDrain(std::function<void(ByteSink&)> drain, std::size_t drainAt);
 
   int TransparentIndex() const { return transparentIndex_; }
+  int Images() const { return images_; }
+  // With countColorChanges: the pixels shown in another colour than their frame's, in the
+  // frame of the last image written and summed over the frames of all of them.
+  struct ColorChanges {
+    std::uint64_t inLast = 0;
+    std::uint64_t pixelsInLast = 0;
+    std::uint64_t inAll = 0;
+    std::uint64_t pixelsInAll = 0;
+  };
+  ColorChanges ChangedColors() const { return changes_; }
   int GifColorBits() const { return colorBits_; }
 
  private:
   void AddFirstFrame(const Image& frame, int delay, const Rect* changed);
+  void CountImage(int w, int h);
+  void HoldNextImage();
+  void Drain();
   bool BackgroundFits(const Image& frame) const;
   // Makes the kept pictures hold the box, taking what they newly hold from the background.
   void CoverKept(const Rect& box);
@@ -82,6 +102,9 @@ class GifFrameWriter {
   int colorBits_ = 8;
   int transparentIndex_ = -1;
   bool started_ = false;
+  int images_ = 0;
+  ColorChanges changes_;
+  std::uint64_t changedNow_ = 0;  // in the frame last written
   int width_ = 0;
   int height_ = 0;
   const Image* background_ = nullptr;
@@ -110,6 +133,9 @@ class GifFrameWriter {
   LzwEncoder encoder_;
   std::function<void(ByteSink&)> drain_;
   std::size_t drainAt_ = 0;
+  bool held_ = false;
+  std::size_t heldAt_ = 0;  // where the held image starts in out_
+  ByteSink drained_;
 };
 
 }  // namespace pirukado

@@ -194,17 +194,30 @@ class VectorDrawer {
     if (stroke.lineCount != 0) {
       canvas_.Polyline(std::span(stroke.points).first(std::size_t(stroke.lineCount)));
     }
-    // A chain whose count is not 3k + 1 is handed over as it is; the canvas records nothing.
+    // The chain up to its last whole segment, as the screen draws it; a chain of less than
+    // one segment records nothing.
     if (stroke.curveCount != 0) {
-      canvas_.PolyBezier(std::span(stroke.points).first(std::size_t(stroke.curveCount)));
+      canvas_.PolyBezier(std::span(stroke.points).first(WholeSegmentsOf(stroke.curveCount)));
     }
     canvas_.SetPenColor(cellPenColor_);
     canvas_.SetPenWidth(cellPenWidth_);
   }
 
+  // The points of a chain of `count` that its whole segments take: 3k + 1.
+  static std::size_t WholeSegmentsOf(int count) {
+    return count < 4 ? std::size_t(count) : std::size_t(count - (count - 1) % 3);
+  }
+
   // A PolyFill after a chain: the chain closed by a straight edge, filled with the brush,
-  // then the chain again as outline with the PolyFill cell's pen.
+  // then the chain again as outline with the PolyFill cell's pen. The screen fills only a
+  // chain that ends with a whole segment; otherwise only its whole segments are drawn, with
+  // the chain's own pen.
   void FillBezierRegion(int t) {
+    const PendingStroke& pending = pending_[t];
+    if (pending.curveCount >= 4 && (pending.curveCount - 1) % 3 != 0) {
+      FlushStroke(t);
+      return;
+    }
     canvas_.BeginPath();
     FlushStroke(t);
     canvas_.EndPath();

@@ -142,15 +142,17 @@ void MainWindow::ConnectSaveCommands() {
 
 GifOptions MainWindow::CurrentGifOptions() const {
   GifOptions options;
-  options.SizeOptimization = sizeOptimizationCheck_->isChecked();
-  options.Transparent = transparentGifCheck_->isChecked();
-  options.SOptimization = unchangedPixelsCheck_->isChecked();
-  options.ColorItem = colorReductionBox_->currentIndex();
-  options.SColor = unchangedPixelsColorSwatch_->GetColor();
-  options.FastReduction = fastReductionAction_->isChecked();
+  options.sizeOptimization = sizeOptimizationCheck_->isChecked();
+  options.transparent = transparentGifCheck_->isChecked();
+  options.unchangedPixelsTransparent = unchangedPixelsCheck_->isChecked();
+  // The rows follow the enumeration; no row chosen is the halftone palette.
+  const int row = colorReductionBox_->currentIndex();
+  options.colors = row <= 0 ? ColorReduction::Halftone : static_cast<ColorReduction>(row);
+  options.unchangedPixelsColor = unchangedPixelsColorSwatch_->GetColor();
+  options.fastReduction = fastReductionAction_->isChecked();
   // Kept checked while another option rules it out, it waits unused until offered again.
   // (The menu item's state, as the check box is disabled with its panel during a save.)
-  options.Smallest = smallestGifAction_->isEnabled() && smallestGifAction_->isChecked();
+  options.smallest = smallestGifAction_->isEnabled() && smallestGifAction_->isChecked();
   return options;
 }
 
@@ -199,7 +201,7 @@ void MainWindow::SaveAnimation() {
           BuildWebp(fileName, doc_, WebpOptions{}, showProgress);
           break;
         case kApngType:
-          BuildApng(fileName, doc_, showProgress);
+          BuildApng(fileName, doc_, ApngOptions{}, showProgress);
           break;
         case kSvgType:
           BuildSvgAnimation(fileName, doc_, showProgress);

@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <string>
+#include <tuple>
 
 #include "core/common/error.h"
 
@@ -38,9 +39,12 @@ std::vector<Chunk> ChunksOf(const std::vector<std::uint8_t>& file) {
   return chunks;
 }
 
-// Undoes the row filters of a frame's zlib stream (PNG standard, 9), RGBA rows.
-std::vector<std::uint8_t> Unfiltered(const std::vector<std::uint8_t>& zlibData, int w, int h) {
-  const std::size_t row = std::size_t(w) * 4;
+// Undoes the row filters of a frame's zlib stream (PNG standard, 9), rows of `bpp` bytes a
+// pixel.
+std::vector<std::uint8_t> Unfiltered(const std::vector<std::uint8_t>& zlibData, int w, int h,
+                                     int bpp) {
+  const std::size_t row = std::size_t(w) * std::size_t(bpp);
+  const std::size_t step = std::size_t(bpp);
   std::vector<std::uint8_t> raw((row + 1) * std::size_t(h));
   uLongf size = uLongf(raw.size());
   EXPECT_EQ(uncompress(raw.data(), &size, zlibData.data(), uLong(zlibData.size())), Z_OK);
@@ -52,8 +56,8 @@ std::vector<std::uint8_t> Unfiltered(const std::vector<std::uint8_t>& zlibData, 
     std::uint8_t* cur = &out[std::size_t(y) * row];
     const std::uint8_t* up = y > 0 ? cur - row : nullptr;
     for (std::size_t i = 0; i < row; ++i) {
-      const int a = i >= 4 ? cur[i - 4] : 0, b = up ? up[i] : 0;
-      const int c = i >= 4 && up ? up[i - 4] : 0;
+      const int a = i >= step ? cur[i - step] : 0, b = up ? up[i] : 0;
+      const int c = i >= step && up ? up[i - step] : 0;
       int pred = 0;
       if (type == 1) pred = a;
       if (type == 2) pred = b;
@@ -75,50 +79,118 @@ TEST(ApngWriter, FramesComposeToThePicturesWithTheirDelays) {
   c = b;
   c.SetPixel(6, 4, RGB(9, 9, 9));
   c.SetPixel(4, 3, RGB(1, 2, 3));  // back to the colour under it: still a change
-  ApngWriter writer(7, 5);
-  writer.AddFrame(a, {0, 0, 6, 4}, 0, nullptr);
-  writer.AddFrame(b, {2, 1, 4, 3}, 65535, &a);
-  writer.AddFrame(c, {4, 3, 6, 4}, 12, &b);
-  const auto chunks = ChunksOf(writer.Finish());
+  const std::vector<Color> colors = {RGB(1, 2, 3), RGB(200, 0, 0), RGB(0, 200, 0), RGB(9, 9, 9)};
+  std::vector<Color> all256 = colors;
+  for (std::uint32_t i = 0; all256.size() < 256; ++i) all256.push_back(0xABCD00 + i);
+  struct Case {
+    const char* name;
+    ApngColors colors;
+    int type;  // IHDR colour type
+    bool over;
+  };
+  for (const Case& k : {Case{"truecolour", ApngColors{}, 6, true},
+                        Case{"palette", ChooseApngColors(colors), 3, true},
+                        Case{"full palette", ChooseApngColors(all256), 3, false}}) {
+    SCOPED_TRACE(k.name);
+    ApngWriter writer(7, 5, k.colors);
+    writer.AddFrame(a, {0, 0, 6, 4}, 0, nullptr);
+    writer.AddFrame(b, {2, 1, 4, 3}, 3, &a);
+    writer.AddFrame(c, {4, 3, 6, 4}, 3 + 65535, &b);
+    const auto chunks = ChunksOf(writer.Finish(3 + 65535 + 12));
 
-  std::vector<std::string> types;
-  for (const auto& ch : chunks) types.push_back(ch.type);
-  EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "acTL", "fcTL", "IDAT", "fcTL", "fdAT", "fcTL",
-                                             "fdAT", "IEND"}));
-  EXPECT_EQ(chunks[0].data[9], 6);         // RGBA
-  EXPECT_EQ(U32(&chunks[1].data[0]), 3u);  // frames
-  EXPECT_EQ(U32(&chunks[1].data[4]), 0u);  // plays forever
-
-  // Sequence numbers run over fcTL and fdAT without a gap; each frame is laid over the last.
-  Image canvas(7, 5, 0);
-  const Image* expected[] = {&a, &b, &c};
-  const int delays[] = {0, 65535, 12};
-  std::uint32_t sequence = 0;
-  int frame = 0;
-  for (std::size_t i = 2; i < chunks.size() - 1; i += 2, ++frame) {
-    const auto& control = chunks[i].data;
-    EXPECT_EQ(U32(&control[0]), sequence++);
-    const int w = int(U32(&control[4])), h = int(U32(&control[8]));
-    const int x = int(U32(&control[12])), y = int(U32(&control[16]));
-    EXPECT_EQ(control[20] << 8 | control[21], delays[frame]);
-    EXPECT_EQ(control[22] << 8 | control[23], 100);
-    EXPECT_EQ(control[24], 0);                   // dispose: none
-    EXPECT_EQ(control[25], frame == 0 ? 0 : 1);  // blend: source, then over
-    std::vector<std::uint8_t> pixels = chunks[i + 1].data;
-    if (chunks[i + 1].type == "fdAT") {
-      EXPECT_EQ(U32(&pixels[0]), sequence++);
-      pixels.erase(pixels.begin(), pixels.begin() + 4);
+    std::vector<std::string> types;
+    for (const auto& ch : chunks) types.push_back(ch.type);
+    std::vector<std::string> want{"IHDR", "acTL"};
+    if (k.type == 3) want.push_back("PLTE");
+    if (k.type == 3 && k.over) want.push_back("tRNS");
+    for (const char* t : {"fcTL", "IDAT", "fcTL", "fdAT", "fcTL", "fdAT", "IEND"})
+      want.push_back(t);
+    ASSERT_EQ(types, want);
+    EXPECT_EQ(chunks[0].data[8], 8);  // bit depth
+    EXPECT_EQ(chunks[0].data[9], k.type);
+    EXPECT_EQ(U32(&chunks[1].data[0]), 3u);  // frames
+    EXPECT_EQ(U32(&chunks[1].data[4]), 0u);  // plays forever
+    std::vector<Color> palette;
+    std::vector<std::uint8_t> alpha;
+    for (const auto& ch : chunks) {
+      for (std::size_t i = 0; ch.type == "PLTE" && i + 2 < ch.data.size(); i += 3)
+        palette.push_back(RGB(ch.data[i], ch.data[i + 1], ch.data[i + 2]));
+      if (ch.type == "tRNS") alpha = ch.data;
     }
-    const auto rgba = Unfiltered(pixels, w, h);
-    for (int yy = 0; yy < h; ++yy) {
-      for (int xx = 0; xx < w; ++xx) {
-        const std::uint8_t* p = &rgba[(std::size_t(yy) * std::size_t(w) + std::size_t(xx)) * 4];
-        ASSERT_TRUE(p[3] == 0 || p[3] == 255);
-        if (p[3] == 255) canvas.SetPixel(x + xx, y + yy, RGB(p[0], p[1], p[2]));
+
+    // Sequence numbers run over fcTL and fdAT without a gap; each frame is laid over the
+    // last, and lasts until the next starts.
+    Image canvas(7, 5, 0);
+    const Image* expected[] = {&a, &b, &c};
+    const int delays[] = {3, 65535, 12};
+    std::uint32_t sequence = 0;
+    int frame = 0;
+    for (std::size_t i = types.size() - 7; i < chunks.size() - 1; i += 2, ++frame) {
+      const auto& control = chunks[i].data;
+      EXPECT_EQ(U32(&control[0]), sequence++);
+      const int w = int(U32(&control[4])), h = int(U32(&control[8]));
+      const int x = int(U32(&control[12])), y = int(U32(&control[16]));
+      EXPECT_EQ(control[20] << 8 | control[21], delays[frame]);
+      EXPECT_EQ(control[22] << 8 | control[23], 100);
+      EXPECT_EQ(control[24], 0);                              // dispose: none
+      EXPECT_EQ(control[25], frame == 0 || !k.over ? 0 : 1);  // blend: source, then over
+      std::vector<std::uint8_t> pixels = chunks[i + 1].data;
+      if (chunks[i + 1].type == "fdAT") {
+        EXPECT_EQ(U32(&pixels[0]), sequence++);
+        pixels.erase(pixels.begin(), pixels.begin() + 4);
       }
+      const int bpp = k.type == 6 ? 4 : 1;
+      const auto raw = Unfiltered(pixels, w, h, bpp);
+      for (int yy = 0; yy < h; ++yy) {
+        for (int xx = 0; xx < w; ++xx) {
+          const std::size_t at = (std::size_t(yy) * std::size_t(w) + std::size_t(xx)) * bpp;
+          Color color;
+          int opacity;
+          if (bpp == 4) {
+            color = RGB(raw[at], raw[at + 1], raw[at + 2]);
+            opacity = raw[at + 3];
+          } else {
+            ASSERT_LT(raw[at], palette.size());
+            color = palette[raw[at]];
+            opacity = raw[at] < alpha.size() ? alpha[raw[at]] : 255;
+          }
+          ASSERT_TRUE(opacity == 0 || opacity == 255);
+          if (opacity == 255) canvas.SetPixel(x + xx, y + yy, color);
+        }
+      }
+      EXPECT_TRUE(canvas == *expected[frame]) << "frame " << frame;
     }
-    EXPECT_TRUE(canvas == *expected[frame]) << "frame " << frame;
   }
+}
+
+TEST(ApngWriter, LongFramesKeepTheirTimeInCoarserUnits) {
+  const Image picture(2, 2, kWhite);
+  for (const auto& [length, num, den] :
+       {std::tuple{std::int64_t(65535), 65535, 100}, std::tuple{std::int64_t(65536), 6554, 10},
+        std::tuple{std::int64_t(700000), 7000, 1}, std::tuple{std::int64_t(99999999), 65535, 1}}) {
+    ApngWriter writer(2, 2);
+    writer.AddFrame(picture, {0, 0, 1, 1}, 0, nullptr);
+    const auto chunks = ChunksOf(writer.Finish(length));
+    const auto& control = chunks[2].data;
+    EXPECT_EQ(control[20] << 8 | control[21], num) << length;
+    EXPECT_EQ(control[22] << 8 | control[23], den) << length;
+  }
+}
+
+TEST(ApngWriter, ThePaletteTakesEveryColourAndRoomForATransparentIndex) {
+  const ApngColors few = ChooseApngColors({kWhite, kBlack, RGB(1, 2, 3)});
+  EXPECT_EQ(few.type, ApngColors::Type::Indexed);
+  EXPECT_EQ(few.transparent, 0);
+  EXPECT_EQ(few.colors.size(), 4u);
+  std::vector<Color> many;
+  for (Color c = 0; c < 257; ++c) many.push_back(c);
+  EXPECT_EQ(ChooseApngColors(many).type, ApngColors::Type::Rgba);
+  many.pop_back();
+  EXPECT_EQ(ChooseApngColors(many).transparent, -1);
+  EXPECT_EQ(ChooseApngColors(many).colors.size(), 256u);
+  // A colour outside the palette is a fault of the caller, never a wrong pixel.
+  ApngWriter writer(2, 2, few);
+  EXPECT_THROW(writer.AddFrame(Image(2, 2, RGB(7, 7, 7)), {0, 0, 1, 1}, 0, nullptr), Error);
 }
 
 TEST(ApngWriter, RefusesFramesOutsideThePicture) {
@@ -128,7 +200,7 @@ TEST(ApngWriter, RefusesFramesOutsideThePicture) {
   ApngWriter later(4, 4);
   later.AddFrame(picture, {0, 0, 3, 3}, 0, nullptr);
   EXPECT_THROW(later.AddFrame(picture, {2, 2, 4, 3}, 0, &picture), Error);
-  EXPECT_THROW(ApngWriter(4, 4).Finish(), Error);
+  EXPECT_THROW(ApngWriter(4, 4).Finish(0), Error);
   Document empty;
   empty.background = Image(0, 0);
   EXPECT_THROW(BuildApngBytes(empty), Error);

@@ -28,28 +28,24 @@ void Put(Document& doc, int track, int frame, DrawMode mode, Point p, Color pen 
   SetCell(doc.score[std::size_t(track)], frame, c);
 }
 
-TEST(SvgTimeline, StepsTakeTheGifDelaysAndDroppedStepsNone) {
+TEST(SvgTimeline, StepsStartWhenTheWaitsBeforeThemSay) {
   struct Case {
-    std::vector<bool> changed;
     std::vector<std::int32_t> waits;
-    bool reverse;
+    int pace;
     std::vector<std::int64_t> starts;
     std::int64_t length;
   };
   const Case cases[] = {
-      // A delay of 0 or 1 lasts 100 ms; waits are held to the GIF's 0 .. 65535.
-      {{true, true, true, true}, {0, 1, 2, 65536 + 7}, false, {0, 100, 200, 220}, 655570},
-      {{true, true}, {-1, 5}, false, {0, 100}, 150},
-      // Step 1 shows what step 0 showed: it is left out with its wait.
-      {{true, false, true, true}, {0, 5, 7, 2}, false, {0, 100, 100, 170}, 190},
-      // Reversed, step s follows frame L - s + 1 with frame L - s: step 3 is left out.
-      {{true, false, true, true}, {0, 5, 7, 2}, true, {0, 100, 150, 220}, 220},
-      {{true}, {30}, true, {0}, 300},
+      // A step without a wait lasts the pace; long waits stay long.
+      {{0, 1, 2, 65536 + 7}, 10, {0, 100, 110, 130}, 655560},
+      {{-1, 5}, 10, {0, 100}, 150},
+      {{0, 5, 7, 2}, 25, {0, 250, 300, 370}, 390},
+      {{30}, 10, {0}, 300},
   };
   for (const Case& c : cases) {
     FrameWaits waits{};
     std::copy(c.waits.begin(), c.waits.end(), waits.begin());
-    const SvgTimeline timeline = MakeSvgTimeline(c.changed, waits, c.reverse);
+    const SvgTimeline timeline = MakeSvgTimeline(waits, int(c.waits.size()) - 1, c.pace);
     EXPECT_EQ(timeline.stepStart, c.starts);
     EXPECT_EQ(timeline.loopLength, c.length);
   }

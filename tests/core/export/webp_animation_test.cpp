@@ -64,20 +64,29 @@ Document Drawing() {
   return doc;
 }
 
-TEST(WebpAnimation, LosslessFramesAndDelaysAreTheGifs) {
+TEST(WebpAnimation, LosslessFramesAreTheGifsEachUntilTheNextChange) {
   Document doc = Drawing();
   for (const bool reverse : {false, true}) {
     doc.view.reversePlay = reverse;
     doc.view.laserView = reverse;  // the overlays change frames as they do in the GIF
     std::vector<Image> frames;
     std::vector<int> ends;
-    int at = 0;
-    ForEachShownFrame(doc, [&](const ShownFrame& f) {
-      frames.push_back(*f.picture);
-      at += 10 * f.delay;
-      ends.push_back(at);
-    });
-    const Decoded decoded = Decode(BuildWebpBytes(doc, WebpOptions{}));
+    const int pace = reverse ? 7 : kDefaultZeroWaitPace;
+    ForEachShownFrame(
+        doc,
+        [&](const ShownFrame& f) {
+          frames.push_back(*f.picture);
+          if (f.step > 0) ends.push_back(int(10 * f.start));
+        },
+        {}, pace);
+    ends.push_back(int(10 * ShownAnimationLength(doc, pace)));
+    // The steps' own times: waits, and the pace where there is none.
+    const std::vector<std::int64_t> starts =
+        StepStartTimes(doc.frameWaits, LastUsedFrame(doc.score), pace);
+    EXPECT_EQ(ends.back(), 10 * starts.back());
+    WebpOptions options;
+    options.zeroWaitPace = pace;
+    const Decoded decoded = Decode(BuildWebpBytes(doc, options));
     EXPECT_EQ(decoded.loops, 0);
     ASSERT_EQ(decoded.frames.size(), frames.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {

@@ -27,7 +27,7 @@ struct Written {
 Palette PaletteFor(const std::vector<Image>& frames, const FrameOptions& options) {
   ColorHistogram histogram;
   for (const Image& f : frames) histogram.AddToHistogram(f);
-  if (options.SOptimization) histogram.AddColor(options.SColor, 1);
+  if (options.unchangedPixelsTransparent) histogram.AddColor(options.unchangedPixelsColor, 1);
   return histogram.BuildPalette(8);
 }
 
@@ -118,7 +118,7 @@ TEST(GifFrameWriter, SizeOptimisationWritesChangedRectanglesAndDropsUnchangedFra
 TEST(GifFrameWriter, WithoutSizeOptimisationEveryImageIsWholeWithDisposalTwo) {
   const auto frames = DotFrames();
   FrameOptions options;
-  options.SizeOptimization = false;
+  options.sizeOptimization = false;
   const Written w = WriteFrames(frames, options);
   EXPECT_EQ(w.kept, (std::vector<bool>{true, true, false, true, true}));
   ASSERT_EQ(w.gif.images.size(), 4u);
@@ -140,7 +140,7 @@ TEST(GifFrameWriter, TransparentGifMarksTheFirstTopLeftColourInEveryImage) {
       PictureFromRows({"....r", ".#..."}, kLegend),
   };
   FrameOptions options;
-  options.Transparent = true;
+  options.transparent = true;
   const Written w = WriteFrames(frames, options);
   ASSERT_EQ(w.gif.images.size(), 3u);
   const int white = w.gif.images[0].pixels[0];
@@ -159,8 +159,8 @@ TEST(GifFrameWriter, SOptimisationPaintsUnchangedPixelsTransparent) {
       PictureFromRows({"#...", ".b.#"}, kLegend),
   };
   FrameOptions options;
-  options.SOptimization = true;
-  options.SColor = kS;
+  options.unchangedPixelsTransparent = true;
+  options.unchangedPixelsColor = kS;
   const Written w = WriteFrames(frames, options);
   ASSERT_EQ(w.gif.images.size(), 3u);
   EXPECT_EQ(w.gif.images[0].transparent, -1);
@@ -185,9 +185,9 @@ TEST(GifFrameWriter, AFrameChangedEverywhereKeepsTheTransparentIndexBeforeIt) {
       PictureFromRows({"rrr", "r#r"}, kLegend),
   };
   FrameOptions options;
-  options.Transparent = true;
-  options.SOptimization = true;
-  options.SColor = kS;
+  options.transparent = true;
+  options.unchangedPixelsTransparent = true;
+  options.unchangedPixelsColor = kS;
   const Written w = WriteFrames(frames, options);
   ASSERT_EQ(w.gif.images.size(), 3u);
   const int white = w.gif.images[0].pixels[0];
@@ -200,8 +200,8 @@ TEST(GifFrameWriter, OnePixelPictureWritesEveryFrame) {
   const std::vector<Image> frames(4, Image(1, 1, kRed));
   for (const bool sOpt : {false, true}) {
     FrameOptions options;
-    options.SOptimization = sOpt;
-    options.SColor = kS;
+    options.unchangedPixelsTransparent = sOpt;
+    options.unchangedPixelsColor = kS;
     const Written w = WriteFrames(frames, options);
     EXPECT_EQ(w.kept, std::vector<bool>(4, true));
     ASSERT_EQ(w.gif.images.size(), 4u);
@@ -224,9 +224,9 @@ TEST(GifFrameWriter, HalftoneImagesAreTheConversionOfTheirFrames) {
   for (const bool sizeOpt : {false, true}) {
     for (const bool sOpt : {false, true}) {
       FrameOptions options;
-      options.SizeOptimization = sizeOpt;
-      options.SOptimization = sOpt;
-      options.SColor = RGB(250, 250, 250);
+      options.sizeOptimization = sizeOpt;
+      options.unchangedPixelsTransparent = sOpt;
+      options.unchangedPixelsColor = RGB(250, 250, 250);
       const Written w = WriteFrames(frames, options, true);
       ASSERT_EQ(w.gif.images.size(), frames.size());
       EXPECT_EQ(w.gif.colorBits, 8);
@@ -236,7 +236,8 @@ TEST(GifFrameWriter, HalftoneImagesAreTheConversionOfTheirFrames) {
         Image input = frames[k];
         if (sOpt && k > 0) {
           for (std::size_t p = 0; p < input.Pixels().size(); ++p) {
-            if (input.Pixels()[p] == frames[k - 1].Pixels()[p]) input.Pixels()[p] = options.SColor;
+            if (input.Pixels()[p] == frames[k - 1].Pixels()[p])
+              input.Pixels()[p] = options.unchangedPixelsColor;
           }
         }
         const IndexedImage expected = HalftoneConvert(input);

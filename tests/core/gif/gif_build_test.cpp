@@ -1,11 +1,14 @@
 #include "core/gif/gif_build.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "core/common/error.h"
 #include "core/gif/halftone.h"
@@ -106,6 +109,22 @@ std::vector<int> WrittenSteps(const std::vector<Image>& steps) {
   return written;
 }
 
+// The delay of the image of written[i]: its own wait, or, when a step left out before the
+// next image has a wait, the time until then with steps without a wait at the pace of 10.
+int ExpectedDelay(const Document& doc, const std::vector<int>& written, std::size_t i,
+                  int lastStep) {
+  const int end = i + 1 < written.size() ? written[i + 1] : lastStep + 1;
+  std::int64_t time = 0;
+  bool waited = false;
+  for (int s = written[i]; s < end; ++s) {
+    const int wait = doc.frameWaits[std::size_t(s)];
+    time += wait > 0 ? wait : 10;
+    waited = waited || (s > written[i] && wait > 0);
+  }
+  return waited ? int(std::min<std::int64_t>(time, 65535))
+                : std::max(doc.frameWaits[std::size_t(written[i])], 0);
+}
+
 testing_gif::DecodedGif Build(const Document& doc, const GifOptions& options) {
   return testing_gif::DecodeGif(BuildGifBytes(doc, options));
 }
@@ -127,10 +146,10 @@ TEST(BuildGif, ComposedFramesShowTheRenderedStepsForEveryOptionMix) {
       Document doc = SmallDrawing(overlays);
       doc.view.reversePlay = c.reverse;
       GifOptions options;
-      options.SizeOptimization = c.sizeOpt;
-      options.Transparent = c.transparent;
-      options.SOptimization = c.sOpt;
-      options.SColor = kS;
+      options.sizeOptimization = c.sizeOpt;
+      options.transparent = c.transparent;
+      options.unchangedPixelsTransparent = c.sOpt;
+      options.unchangedPixelsColor = kS;
       const auto gif = Build(doc, options);
       const auto steps = ExpectedSteps(doc, c.reverse);
       const auto written = WrittenSteps(steps);
@@ -141,7 +160,7 @@ TEST(BuildGif, ComposedFramesShowTheRenderedStepsForEveryOptionMix) {
       for (std::size_t i = 0; i < written.size(); ++i) {
         const auto& image = gif.images[i];
         const int step = written[i];
-        EXPECT_EQ(image.delay, doc.frameWaits[std::size_t(step)]);
+        EXPECT_EQ(image.delay, ExpectedDelay(doc, written, i, int(steps.size()) - 1));
         EXPECT_EQ(image.disposal, c.sizeOpt ? 0 : 2);
         if (!c.sizeOpt) {
           EXPECT_EQ(image.width * image.height, 40 * 30);
@@ -172,8 +191,8 @@ TEST(BuildGif, HalftoneImagesAreTheConvertedSteps) {
     Document doc = SmallDrawing(true);
     doc.view.reversePlay = reverse;
     GifOptions options;
-    options.ColorItem = 0;
-    options.SizeOptimization = false;
+    options.colors = ColorReduction::Halftone;
+    options.sizeOptimization = false;
     const auto gif = Build(doc, options);
     EXPECT_EQ(gif.palette, std::vector<Color>(HalftonePalette().begin(), HalftonePalette().end()));
     const auto steps = ExpectedSteps(doc, reverse);
@@ -193,9 +212,11 @@ TEST(BuildGif, EmptyScoreGivesTheBareBackgroundOnce) {
   doc.background = Image(7, 5, kBlue);
   doc.frameWaits[0] = 250;
   doc.frameWaits[1] = 9;
-  for (const int item : {-1, 0, 1, 6}) {
+  for (const ColorReduction colors :
+       {ColorReduction::Halftone, ColorReduction::Palette256, ColorReduction::Palette8}) {
+    const bool halftone = colors == ColorReduction::Halftone;
     GifOptions options;
-    options.ColorItem = item;
+    options.colors = colors;
     const auto gif = Build(doc, options);
     ASSERT_EQ(gif.images.size(), 1u);
     const auto& image = gif.images[0];
@@ -204,24 +225,151 @@ TEST(BuildGif, EmptyScoreGivesTheBareBackgroundOnce) {
     EXPECT_EQ(std::make_pair(gif.width, gif.height), std::make_pair(7, 5));
     EXPECT_EQ(image.delay, 250);
     const Color shown = gif.palette[image.pixels[0]];
-    EXPECT_EQ(shown, item <= 0 ? RGB(0, 0, 255) : kBlue);
-    EXPECT_EQ(gif.colorBits, item <= 0 ? 8 : 3);
+    EXPECT_EQ(shown, halftone ? RGB(0, 0, 255) : kBlue);
+    EXPECT_EQ(gif.colorBits, halftone ? 8 : 3);
   }
 }
 
-TEST(BuildGif, ActionsOnlyInFrameTenGiveTwoImagesWithTheirWaits) {
+TEST(BuildGif, ActionsOnlyInFrameTenGiveTwoImagesAndTheLeftOutStepsTheirTime) {
   Document doc;
   doc.background = Image(30, 20, kWhite);
   SetCell(doc.score[2], 10, DotCell({15, 10}, kRed, 2));
   for (int f = 0; f <= 10; ++f) doc.frameWaits[std::size_t(f)] = 100 + f;
   const auto gif = Build(doc, GifOptions{});
   ASSERT_EQ(gif.images.size(), 2u);
-  EXPECT_EQ(gif.images[0].delay, 100);
+  EXPECT_EQ(gif.images[0].delay, 1045);  // steps 0 to 9 show the background
   EXPECT_EQ(gif.images[1].delay, 110);
   const auto& dot = gif.images[1];
   EXPECT_LE(dot.left, 15);
   EXPECT_GE(dot.left + dot.width, 16);
   EXPECT_LT(dot.width, 30);
+}
+
+// A dot, then the first point of a line (which draws nothing), then its second point: the
+// step left out lengthens the image before it where it has a wait, or any pace but the
+// default; the option merges steps shorter than 2 hundredths into the steps after them.
+TEST(BuildGif, ImagesLastUntilTheNextChange) {
+  struct Case {
+    const char* name;
+    std::array<int, 3> waits;
+    int pace;
+    bool merge;
+    std::vector<int> delays;
+    int slowed;
+  };
+  const Case cases[] = {
+      {"waits", {100, 300, 100}, 10, false, {400, 100}, 0},
+      {"no waits: the bytes as they were", {0, 0, 0}, 10, false, {0, 0}, 0},
+      {"a wait on the left-out step only", {0, 300, 0}, 10, false, {310, 0}, 0},
+      {"another pace", {0, 0, 0}, 25, false, {50, 25}, 0},
+      {"short waits are slowed", {1, 0, 1}, 10, false, {1, 1}, 1},
+      {"short waits merged", {1, 0, 1}, 10, true, {12}, 0},
+      {"short pace merged", {0, 0, 0}, 1, true, {3}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Document doc;
+    doc.background = Image(20, 10, kWhite);
+    SetCell(doc.score[0], 0, DotCell({3, 3}, kRed, 1));
+    Cell line;
+    line.used = 1;
+    line.mode = ModeCode(DrawMode::Pen);
+    line.penColor = kBlue;
+    line.penSize = 1;
+    line.point = {10, 5};
+    SetCell(doc.score[0], 1, line);
+    line.point = {17, 5};
+    SetCell(doc.score[0], 2, line);
+    for (int f = 0; f < 3; ++f) doc.frameWaits[std::size_t(f)] = c.waits[std::size_t(f)];
+    GifOptions options;
+    options.zeroWaitPace = c.pace;
+    options.mergeShortSteps = c.merge;
+    GifReport report;
+    const auto gif = testing_gif::DecodeGif(BuildGifBytes(doc, options, {}, &report));
+    std::vector<int> delays;
+    for (const auto& image : gif.images) delays.push_back(image.delay);
+    EXPECT_EQ(delays, c.delays);
+    EXPECT_EQ(report.slowedImages, c.slowed);
+    EXPECT_EQ(report.images, int(c.delays.size()));
+    // The last image shows the whole drawing however the steps were merged.
+    const auto composed = testing_gif::ComposeFrames(gif);
+    EXPECT_EQ(composed.back(), testing_gif::ColorsOf(ExpectedSteps(doc, false).back()));
+  }
+}
+
+TEST(BuildGif, MergedStepsLastTwoHundredthsOrMore) {
+  FrameWaits waits{};
+  for (int s = 0; s < 7; ++s) waits[std::size_t(s)] = 1;
+  waits[3] = 40;
+  const MergedSteps merged = MergeShortSteps(waits, 6, 10);
+  EXPECT_EQ(merged.shown, (std::vector<bool>{false, true, false, true, false, false, true}));
+  EXPECT_EQ(merged.time, (std::vector<std::int64_t>{0, 2, 0, 41, 0, 0, 3}));
+  // A short step at the end joins the group before it.
+  const MergedSteps tail = MergeShortSteps(waits, 4, 10);
+  EXPECT_EQ(tail.shown, (std::vector<bool>{false, true, false, false, true}));
+  EXPECT_EQ(tail.time, (std::vector<std::int64_t>{0, 2, 0, 0, 42}));
+}
+
+// The small drawing over a background of `extra` more colours, none of the drawing's.
+Document DrawingOfColors(int extra, bool overlays) {
+  Document doc = SmallDrawing(overlays);
+  Image& bg = doc.background;
+  for (int i = 0; i < extra; ++i) {
+    bg.SetPixel(i % 40, 29 - i / 40, RGB(std::uint8_t(17 + i % 200), 77, std::uint8_t(i / 200)));
+  }
+  return doc;
+}
+
+// The exact colours: a GIF that shows every step as drawn when the frames hold 256 colours
+// or fewer, with or without the smallest file; with more, the drawn colours stay and every
+// pixel that changed colour is counted.
+TEST(BuildGif, ExactColoursShowTheStepsAsDrawnWhenTheyFit) {
+  for (const int extra : {0, 10, 190, 249, 250, 251, 600}) {
+    for (const bool overlays : {false, true}) {
+      for (const bool reverse : {false, true}) {
+        for (const bool smallest : {false, true}) {
+          SCOPED_TRACE(::testing::Message() << extra << " more colours, overlays " << overlays
+                                            << " reverse " << reverse << " smallest " << smallest);
+          Document doc = DrawingOfColors(extra, overlays);
+          doc.view.reversePlay = reverse;
+          GifOptions options;
+          options.colors = ColorReduction::Exact;
+          options.smallest = smallest;
+          GifReport report;
+          const auto gif = testing_gif::DecodeGif(BuildGifBytes(doc, options, {}, &report));
+          const auto steps = ExpectedSteps(doc, reverse);
+          const auto written = WrittenSteps(steps);
+          ASSERT_EQ(gif.images.size(), written.size());
+          std::set<Color> distinct;
+          for (const Image& step : steps)
+            distinct.insert(step.Pixels().begin(), step.Pixels().end());
+          const int colors = int(distinct.size());
+          const auto composed = testing_gif::ComposeFrames(gif);
+          std::uint64_t changed = 0, changedInLast = 0;
+          for (std::size_t i = 0; i < written.size(); ++i) {
+            const Image& want = steps[std::size_t(written[i])];
+            for (std::size_t p = 0; p < want.Pixels().size(); ++p) {
+              const bool same = composed[i][p] == std::int64_t(want.Pixels()[p]);
+              changed += !same;
+              if (i + 1 == written.size()) changedInLast += !same;
+              // The colours the score draws with always keep their own entry.
+              const Color c = want.Pixels()[p];
+              if (c == kBlack || c == kGreen || c == kRed || c == kBlue || c == kYellow) {
+                ASSERT_TRUE(same) << "image " << i << " pixel " << p;
+              }
+            }
+          }
+          const bool fit = colors <= 256;
+          EXPECT_EQ(report.everyColorKept, fit);
+          EXPECT_EQ(report.colors, colors);
+          EXPECT_EQ(changed == 0, fit);
+          EXPECT_EQ(report.changedInAll, changed);
+          EXPECT_EQ(report.changedInLast, changedInLast);
+          EXPECT_EQ(report.pixelsInLast, 40u * 30u);
+        }
+      }
+    }
+  }
 }
 
 TEST(BuildGif, ReversePlaybackPairsStepWithItsOwnWait) {
@@ -265,7 +413,7 @@ TEST(BuildGif, FastReductionCountsOnlyStepOneAndTheLastStep) {
   SetCell(doc.score[0], 2, DotCell({20, 10}, kBlue, 3));   // never counted ...
   SetCell(doc.score[0], 3, DotCell({20, 10}, kBlack, 6));  // ... and covered at the end
   GifOptions options;
-  options.FastReduction = true;
+  options.fastReduction = true;
   const auto gif = Build(doc, options);
   ASSERT_EQ(gif.images.size(), 4u);
   // White and black only; blue maps to entry 0.
@@ -282,7 +430,7 @@ TEST(BuildGif, ProgressRunsThroughBothPassesOrOnlyTheSecond) {
   for (const int item : {1, 0}) {
     std::vector<std::pair<int, int>> seen;
     GifOptions options;
-    options.ColorItem = item;
+    options.colors = ColorReduction(item);
     BuildGifBytes(doc, options, [&](int pass, int position, int maximum) {
       EXPECT_EQ(maximum, last);
       if (seen.empty() || seen.back() != std::make_pair(pass, position)) {
@@ -359,7 +507,7 @@ TEST_F(BuildGifFile, ALargeFileWrittenAsItIsBuiltHoldsTheBuiltBytes) {
   const Document doc = NoisyDrawing();
   for (const int item : {1, 0}) {
     GifOptions options;
-    options.ColorItem = item;
+    options.colors = ColorReduction(item);
     const std::string path = Existing("a.gif");
     BuildGif(path, doc, options);
     const auto bytes = BuildGifBytes(doc, options);
@@ -406,9 +554,9 @@ TEST_F(BuildGifFile, RefusesPicturesAGifCannotHoldAndBadColourItems) {
   EXPECT_NO_THROW(BuildGif(path, doc, GifOptions{}));
   fs::remove(path);
   doc.background = Image(4, 4, kWhite);
-  for (const int item : {-2, 7}) {
+  for (const int value : {8, 255}) {
     GifOptions options;
-    options.ColorItem = item;
+    options.colors = static_cast<ColorReduction>(value);
     EXPECT_THROW(BuildGif(path, doc, options), Error);
   }
   EXPECT_FALSE(fs::exists(path));

@@ -58,31 +58,44 @@ Steps WalkedWithoutBoxes(const Document& doc) {
 // The GIF built the plain way: every counted picture counted whole, every frame compared
 // with the last one written over the whole picture, every picture kept whole.
 ByteSink WholePictureGif(const Document& doc, const GifOptions& options, const Steps& steps) {
-  const int depth = PaletteDepthOfItem(options.ColorItem);
+  const int depth = PaletteDepthOf(options.colors);
   const int last = LastUsedFrame(doc.score);
   Palette palette;
   if (depth > 0) {
     ColorHistogram histogram;
     steps(false, [&](int f, const Image& picture) {
       if (f != 0 && !FrameHoldsAction(doc.score, f)) return;
-      if (options.FastReduction && f != 1 && f != last) return;
+      if (options.fastReduction && f != 1 && f != last) return;
       histogram.AddToHistogram(picture);
     });
-    if (options.SOptimization) {
+    if (options.unchangedPixelsTransparent) {
       const Image& bg = doc.background;
-      histogram.AddColor(options.SColor, std::uint64_t(bg.Width()) * std::uint64_t(bg.Height()));
+      histogram.AddColor(options.unchangedPixelsColor,
+                         std::uint64_t(bg.Width()) * std::uint64_t(bg.Height()));
     }
     palette = histogram.BuildPalette(depth);
   }
   FrameOptions frameOptions;
-  frameOptions.SizeOptimization = options.SizeOptimization;
-  frameOptions.Transparent = options.Transparent;
-  frameOptions.SOptimization = options.SOptimization;
-  frameOptions.SColor = options.SColor;
+  frameOptions.sizeOptimization = options.sizeOptimization;
+  frameOptions.transparent = options.transparent;
+  frameOptions.unchangedPixelsTransparent = options.unchangedPixelsTransparent;
+  frameOptions.unchangedPixelsColor = options.unchangedPixelsColor;
   ByteSink out;
   GifFrameWriter writer(out, frameOptions, depth > 0 ? &palette : nullptr);
+  // A step left out lengthens the image before it when it has a wait of its own.
+  std::int64_t heldTime = 0;
+  bool exact = false;
   steps(doc.view.reversePlay, [&](int step, const Image& picture) {
-    writer.AddFrame(picture, doc.frameWaits[std::size_t(step)]);
+    const int wait = doc.frameWaits[std::size_t(step)];
+    const std::int64_t time = wait > 0 ? wait : kDefaultZeroWaitPace;
+    if (writer.AddFrame(picture, wait)) {
+      heldTime = time;
+      exact = false;
+    } else {
+      heldTime += time;
+      exact = exact || wait > 0;
+      if (exact) writer.SetHeldDelay(int(std::min<std::int64_t>(heldTime, 65535)));
+    }
   });
   writer.Finish();
   return out;
@@ -107,12 +120,12 @@ constexpr OptionSet kOptionSets[] = {
 
 GifOptions OptionsOf(const OptionSet& set, Color sColor) {
   GifOptions options;
-  options.ColorItem = set.colorItem;
-  options.SizeOptimization = set.sizeOpt;
-  options.Transparent = set.transparent;
-  options.SOptimization = set.sOpt;
-  options.FastReduction = set.fast;
-  options.SColor = sColor;
+  options.colors = ColorReduction(set.colorItem);
+  options.sizeOptimization = set.sizeOpt;
+  options.transparent = set.transparent;
+  options.unchangedPixelsTransparent = set.sOpt;
+  options.fastReduction = set.fast;
+  options.unchangedPixelsColor = sColor;
   return options;
 }
 

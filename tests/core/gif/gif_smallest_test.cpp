@@ -56,10 +56,10 @@ void ExpectSameFramesInFewerBytes(Document doc, const std::string& what) {
     for (const int item : {1, 6, 0, 3}) {
       for (const bool fast : {false, true}) {
         GifOptions options;
-        options.ColorItem = item;
-        options.FastReduction = fast;
+        options.colors = ColorReduction(item);
+        options.fastReduction = fast;
         const Looks plain = LooksOf(doc, options);
-        options.Smallest = true;
+        options.smallest = true;
         const Looks smallest = LooksOf(doc, options);
         const std::string where = what + (reverse ? ", reversed" : "") + ", colour item " +
                                   std::to_string(item) + (fast ? ", fast" : "");
@@ -108,7 +108,7 @@ TEST(SmallestGif, TheSampleUsesEveryWayOfShorteningAnImage) {
   doc.background = Image(640, 480, kWhite);
   GifOptions options;
   const Looks plain = LooksOf(doc, options);
-  options.Smallest = true;
+  options.smallest = true;
   const Looks smallest = LooksOf(doc, options);
   ExpectSameFrames(smallest, plain, "the sample");
   EXPECT_LT(smallest.bytes * 5, plain.bytes);
@@ -121,13 +121,13 @@ TEST(SmallestGif, RefusesTheOptionsWhoseTransparencyItCannotKeep) {
   Document doc;
   doc.background = Image(8, 8, kWhite);
   GifOptions options;
-  options.Smallest = true;
+  options.smallest = true;
   EXPECT_NO_THROW(BuildGifBytes(doc, options));
   for (const int which : {0, 1, 2}) {
     GifOptions bad = options;
-    if (which == 0) bad.SizeOptimization = false;
-    if (which == 1) bad.SOptimization = true;
-    if (which == 2) bad.Transparent = true;
+    if (which == 0) bad.sizeOptimization = false;
+    if (which == 1) bad.unchangedPixelsTransparent = true;
+    if (which == 2) bad.transparent = true;
     EXPECT_THROW(BuildGifBytes(doc, bad), Error) << which;
   }
 }

@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <string>
 
 #include "core/common/error.h"
 #include "core/io/atomic_file.h"
@@ -137,13 +140,57 @@ TEST(DrawScoreVector, ThreeBezierCellsAfterAnEmptyCellAreOneSegment) {
   EXPECT_EQ(p.ops[0].penWidth, 30);
 }
 
-TEST(DrawScoreVector, ChainsThatDoNotFitLeaveNothing) {
+// As on the screen, a chain is drawn up to its last whole segment: a run of n cells is a
+// chain of n + 1 points (its first point twice), of which 3k + 1 are drawn.
+TEST(DrawScoreVector, ChainsAreDrawnUpToTheirLastWholeSegment) {
+  for (int cells = 1; cells <= 9; ++cells) {
+    Document doc;
+    for (int f = 0; f < cells; ++f) Put(doc, 0, 10 + f, DrawMode::Bezier, {f, 2 * f});
+    const MetaPicture p = BuildMetafilePicture(doc, 1, {});
+    const int drawn = cells + 1 < 4 ? 0 : cells + 1 - cells % 3;
+    if (drawn == 0) {
+      EXPECT_THAT(p.ops, IsEmpty()) << cells;
+      continue;
+    }
+    ASSERT_EQ(p.ops.size(), 1u) << cells;
+    EXPECT_EQ(p.ops[0].kind, MetaOpKind::PolyBezier);
+    std::vector<Point> chain{{0, 0}};
+    for (int f = 0; f + 1 < drawn; ++f) chain.push_back({f, 2 * f});
+    EXPECT_EQ(p.ops[0].points, chain) << cells;
+  }
+}
+
+// A drag of four moves with the Bézier tool: the screen shows one curve, and so do the
+// metafiles as libemf2svg and libwmf read them back.
+TEST(DrawScoreVector, ACurveOfFourMovesIsInBothMetafiles) {
   Document doc;
-  Put(doc, 0, 0, DrawMode::Bezier, {1, 2});
-  Put(doc, 0, 1, DrawMode::Bezier, {3, 4});  // chain of 3 points
-  Put(doc, 0, 3, DrawMode::Bezier, {1, 2});
-  for (int f = 4; f <= 6; ++f) Put(doc, 0, f, DrawMode::Bezier, {f, f});  // chain of 5
-  EXPECT_THAT(BuildMetafilePicture(doc, 1, {}).ops, IsEmpty());
+  doc.background = Image(60, 40, kWhite);
+  const Point points[] = {{5, 35}, {10, 5}, {50, 5}, {55, 35}, {40, 30}};
+  for (int f = 0; f < 5; ++f) Put(doc, 0, f, DrawMode::Bezier, points[f], kBlue, 2);
+  const auto emf = EncodeEmf(BuildMetafilePicture(doc, 1, {}));
+  EXPECT_THAT(test::WalkEmf(emf).problems, IsEmpty());
+  const auto svg = test::ConvertWithLibemf2svg(emf);
+  ASSERT_TRUE(svg.has_value());
+  EXPECT_THAT(*svg, HasSubstr("C"));  // a cubic curve in the path
+  const fs::path dir = fs::temp_directory_path() / ("pirukado_curve_" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  ExportMetafile(doc, (dir / "curve.wmf").string(), {});
+  const auto raster = test::RenderWithLibwmf(ReadWholeFile((dir / "curve.wmf").string()));
+  fs::remove_all(dir);
+  ASSERT_TRUE(raster.has_value());
+  int blue = 0;
+  for (const std::uint32_t pixel : raster->pixels) blue += pixel == 0x0000FFu;
+  EXPECT_GT(blue, 100);  // the curve, ten times larger
+}
+
+TEST(DrawScoreVector, APolyFillAfterAChainThatDoesNotFitOnlyOutlinesItsWholeSegments) {
+  Document doc;
+  for (int f = 0; f < 4; ++f) Put(doc, 0, f, DrawMode::Bezier, {3 * f, f}, kRed, 2);
+  Put(doc, 0, 4, DrawMode::PolyFill, {0, 0}, kBlue, 4, kYellow);
+  const MetaPicture p = BuildMetafilePicture(doc, 1, {});
+  ASSERT_THAT(Kinds(p), ElementsAre(MetaOpKind::PolyBezier));
+  EXPECT_THAT(p.ops[0].points, ElementsAre(Point{0, 0}, Point{0, 0}, Point{3, 1}, Point{6, 2}));
+  EXPECT_EQ(p.ops[0].penColor, kRed);  // the chain's own pen, as the screen drew it
 }
 
 TEST(DrawScoreVector, PenRunThenBezierRunJoin) {
