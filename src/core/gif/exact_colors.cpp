@@ -139,7 +139,7 @@ std::vector<ExactColorCounter::Counted> ExactColorCounter::Colors() const {
 
 Palette BuildExactPalette(const ColorHistogram& histogram, const ExactColorCounter& counter,
                           std::span<const Color> drawn) {
-  std::vector<ExactColorCounter::Counted> colors = counter.colors();
+  std::vector<ExactColorCounter::Counted> colors = counter.Colors();
   const std::unordered_set<Color> drawnSet(drawn.begin(), drawn.end());
   // The drawn colours first, then the most pixels; ties in colour order, so that the same
   // animation always gets the same palette.
