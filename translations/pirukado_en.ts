@@ -421,6 +421,18 @@
         <source>「%1」は読める形式の画像ではありません。</source>
         <translation>&quot;%1&quot; is not a picture in a format this program reads.</translation>
     </message>
+    <message>
+        <source>「%1」は再生できる音声ファイルではありません。</source>
+        <translation>&quot;%1&quot; is not a sound file this program can play.</translation>
+    </message>
+    <message>
+        <source>「%1」は途中で切れています（%3 秒のうち %2 秒しかありません）。</source>
+        <translation>&quot;%1&quot; is cut short: only %2 of its %3 seconds are there.</translation>
+    </message>
+    <message>
+        <source>「%1」は音の入っていない音声ファイルです。</source>
+        <translation>&quot;%1&quot; is a sound file without any sound in it.</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
