@@ -1314,4 +1314,19 @@ It has been taken off the list of recent files.</translation>
         <translation>%1%</translation>
     </message>
 </context>
+<context>
+    <name>pirukado::SongPlayer</name>
+    <message>
+        <source>音を出す装置がないため、音なしで再生します。</source>
+        <translation>There is no sound output, so playback runs without sound.</translation>
+    </message>
+    <message>
+        <source>音を出す装置がこの音声形式を受け付けないため、音なしで再生します。</source>
+        <translation>The sound output does not take this audio format, so playback runs without sound.</translation>
+    </message>
+    <message>
+        <source>音を出せないため、音なしで再生します。</source>
+        <translation>Sound cannot be played, so playback runs without sound.</translation>
+    </message>
+</context>
 </TS>

@@ -1314,4 +1314,19 @@
         <translation>%1%</translation>
     </message>
 </context>
+<context>
+    <name>pirukado::SongPlayer</name>
+    <message>
+        <source>音を出す装置がないため、音なしで再生します。</source>
+        <translation>音を出す装置がないため、音なしで再生します。</translation>
+    </message>
+    <message>
+        <source>音を出す装置がこの音声形式を受け付けないため、音なしで再生します。</source>
+        <translation>音を出す装置がこの音声形式を受け付けないため、音なしで再生します。</translation>
+    </message>
+    <message>
+        <source>音を出せないため、音なしで再生します。</source>
+        <translation>音を出せないため、音なしで再生します。</translation>
+    </message>
+</context>
 </TS>
