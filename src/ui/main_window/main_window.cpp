@@ -33,19 +33,10 @@ MainWindow::MainWindow(Questions& questions, QWidget* parent)
   caption_ = windowTitle();
   setAcceptDrops(true);
 
-  ConnectPictureCommands();
-  ConnectSaveCommands();
-  ConnectMetafileCommands();
-  ConnectScoreFileCommands();
-  ConnectScoreEditCommands();
   ConnectScoreAdjustCommands();
   ConnectViewCommands();
   ConnectOptionCommands();
   ConnectDrawingInput();
-  ConnectCommand(exitButton_, exitAction_, &MainWindow::Exit);
-  ConnectCommand(nullptr, resetSettingsAction_, &MainWindow::ResetSettings);
-  ConnectCommand(nullptr, undoAction_, &MainWindow::Undo);
-  ConnectCommand(nullptr, redoAction_, &MainWindow::Redo);
   LetNumberBoxesPassUndoKeys();
 
   SetStartDefaults();
@@ -63,16 +54,6 @@ MainWindow::MainWindow(Questions& questions, QWidget* parent)
 }
 
 MainWindow::~MainWindow() = default;
-
-void MainWindow::ConnectCommand(QAbstractButton* button, QAction* action,
-                                void (MainWindow::*command)()) {
-  if (button) {
-    connect(button, &QAbstractButton::clicked, this, command);
-  }
-  if (action) {
-    connect(action, &QAction::triggered, this, command);
-  }
-}
 
 // The start-up defaults, in the order the program has always set them.
 void MainWindow::SetStartDefaults() {

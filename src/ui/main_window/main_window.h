@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
-#include <QMap>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -154,6 +156,37 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // One command of the window (command_table.cpp): its menu item and button are built
+  // from this row. A row that opens a menu holds the rows whose `menu` is its id.
+  struct Command {
+    const char* id;
+    const char* menu = nullptr;  // the id of the menu it is in; none for a button alone
+    const char* menuText = nullptr;
+    const char* buttonText = nullptr;  // none: no button
+    const char* hint = nullptr;        // the button's hint
+    QList<QKeySequence> keys = {};
+    std::function<void(MainWindow&)> run = {};
+    // A check mark that shows this setting and sets it.
+    std::optional<Setting> setting = {};
+    // When the command can run; always without.
+    std::function<bool(const MainWindow&)> enabled = {};
+    bool checkable = false;
+    const char* exclusiveGroup = nullptr;  // one checked item among those of a group
+    bool separatorBefore = false;
+    bool opensMenu = false;
+    const char* icon = nullptr;  // a resource path
+  };
+  static constexpr const char* kMenuBar = "";
+  static std::vector<Command> CommandTable();
+  // A command's menu item and button (null for none), and the menu a row opens.
+  QAction* Action(const char* id) const { return actions_.value(QLatin1String(id)); }
+  QPushButton* Button(const char* id) const { return buttons_.value(QLatin1String(id)); }
+  QMenu* Menu(const char* id) const { return menus_.value(QLatin1String(id)); }
+  // The step a command makes is named after its menu item, or its button without one.
+  QString CommandStepName(const char* id) const;
+  // Every command's enabled state as its row says now.
+  void RefreshCommandStates();
+
   // Runs a handler body; a failure is worded, shown, and the program carries on.
   template <typename F>
   void Run(F&& body) {
@@ -228,14 +261,8 @@ class MainWindow : public QMainWindow {
   QWidget* BuildSettingsPanel();
   QWidget* BuildStatusPanel();
 
-  // Each command file connects its own controls to its commands. A button and its menu item
-  // run the same command; either may be missing.
-  void ConnectCommand(QAbstractButton* button, QAction* action, void (MainWindow::*command)());
-  void ConnectPictureCommands();
-  void ConnectSaveCommands();
-  void ConnectMetafileCommands();
-  void ConnectScoreFileCommands();
-  void ConnectScoreEditCommands();
+  // Each command file connects its own controls' other signals.
+  QPushButton* BuildCommandButton(const char* id);
   void ConnectScoreAdjustCommands();
   void ConnectViewCommands();
   void ConnectOptionCommands();
@@ -320,22 +347,6 @@ class MainWindow : public QMainWindow {
   ScoreGridWidget* scoreGrid_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
 
-  // Command buttons, each the twin of a menu item.
-  QPushButton* newBackgroundButton_ = nullptr;
-  QPushButton* openBackgroundButton_ = nullptr;
-  QPushButton* pasteBackgroundButton_ = nullptr;
-  QPushButton* openMaskButton_ = nullptr;
-  QPushButton* pasteMaskButton_ = nullptr;
-  QPushButton* openPenPictureButton_ = nullptr;
-  QPushButton* saveAnimationButton_ = nullptr;
-  QPushButton* copyPictureButton_ = nullptr;
-  QPushButton* loadScoreButton_ = nullptr;
-  QPushButton* saveScoreButton_ = nullptr;
-  QPushButton* copyScoreButton_ = nullptr;
-  QPushButton* pasteScoreButton_ = nullptr;
-  QPushButton* cutScoreButton_ = nullptr;
-  QPushButton* deleteScoreButton_ = nullptr;
-
   // The tools, one down at a time, by tool code (none for the polygon fill), and the mask
   // view buttons.
   QButtonGroup* toolGroup_ = nullptr;
@@ -365,12 +376,6 @@ class MainWindow : public QMainWindow {
   QCheckBox* pointerCrossCheck_ = nullptr;
   QCheckBox* reversePlayCheck_ = nullptr;
   QCheckBox* laserCheck_ = nullptr;
-  QPushButton* adjustIntervalButton_ = nullptr;
-  QPushButton* setColorsButton_ = nullptr;
-  QPushButton* setPenSizeButton_ = nullptr;
-  QPushButton* setPointButton_ = nullptr;
-  QPushButton* laserSettingsButton_ = nullptr;
-  QPushButton* testPlaybackButton_ = nullptr;
 
   // The current cell and the mouse.
   QLabel* modeLabel_ = nullptr;
@@ -380,8 +385,6 @@ class MainWindow : public QMainWindow {
   SpinEdit* pointYBox_ = nullptr;
   QLabel* selectionLabel_ = nullptr;
   QLabel* gridMouseLabel_ = nullptr;
-  QPushButton* exitButton_ = nullptr;
-  QPushButton* clearScoreButton_ = nullptr;
 
   // The status bar.
   QLabel* toolStatus_ = nullptr;
@@ -389,64 +392,13 @@ class MainWindow : public QMainWindow {
   QLabel* cellStatus_ = nullptr;
   QLabel* selectionStatus_ = nullptr;
 
-  // File menu.
-  QAction* newBackgroundAction_ = nullptr;
-  QAction* openBackgroundAction_ = nullptr;
-  QAction* openMaskAction_ = nullptr;
-  QAction* openPenPictureAction_ = nullptr;
-  QAction* saveAnimationAction_ = nullptr;
-  QAction* metafileToClipboardAction_ = nullptr;
-  QAction* loadScoreAction_ = nullptr;
-  QAction* saveScoreAction_ = nullptr;
-  QAction* exitAction_ = nullptr;
-  QMenu* recentScoresMenu_ = nullptr;
-  QMenu* recentPicturesMenu_ = nullptr;
-  // Edit menu.
-  QAction* undoAction_ = nullptr;
-  QAction* redoAction_ = nullptr;
-  QAction* copyScoreAction_ = nullptr;
-  QAction* pasteScoreAction_ = nullptr;
-  QAction* cutScoreAction_ = nullptr;
-  QAction* deleteScoreAction_ = nullptr;
-  QAction* selectTrackAction_ = nullptr;
-  QAction* flipLeftRightAction_ = nullptr;
-  QAction* flipUpDownAction_ = nullptr;
-  QAction* rotateLeftAction_ = nullptr;
-  QAction* rotateRightAction_ = nullptr;
-  QAction* clearScoreAction_ = nullptr;
-  QAction* copyPictureAction_ = nullptr;
-  QAction* pasteBackgroundAction_ = nullptr;
-  QAction* pasteMaskAction_ = nullptr;
-  QAction* traceContoursAction_ = nullptr;
-  QAction* greyContoursAction_ = nullptr;
-  QAction* undoMaskAction_ = nullptr;
-  // View menu.
-  QAction* penViewAction_ = nullptr;
-  QAction* pointerCrossAction_ = nullptr;
-  QAction* reversePlayAction_ = nullptr;
-  QAction* laserAction_ = nullptr;
-  QAction* maskViewAction_ = nullptr;
-  QAction* zoomInAction_ = nullptr;
-  QAction* zoomOutAction_ = nullptr;
-  QAction* testPlaybackAction_ = nullptr;
+  // The commands' menu items, buttons and submenus by id (CommandTable).
+  std::vector<Command> commands_;
+  QHash<QString, QAction*> actions_;
+  QHash<QString, QPushButton*> buttons_;
+  QHash<QString, QMenu*> menus_;
   // Tool menu: one item for each tool button, its data the tool code.
   QActionGroup* toolActions_ = nullptr;
-  // Options menu.
-  QAction* fastReductionAction_ = nullptr;
-  QAction* sizeOptimizationAction_ = nullptr;
-  QAction* transparentGifAction_ = nullptr;
-  QAction* unchangedPixelsAction_ = nullptr;
-  QAction* smallestGifAction_ = nullptr;
-  QAction* wholeScoreAction_ = nullptr;
-  QAction* lineToPolygonAction_ = nullptr;
-  QAction* scalePointsAction_ = nullptr;
-  QMenu* metafileMenu_ = nullptr;
-  QAction* metafileFillsAction_ = nullptr;
-  QAction* metafileBackgroundAction_ = nullptr;
-  QAction* resetSettingsAction_ = nullptr;
-  QMenu* languageMenu_ = nullptr;
-  QAction* japaneseAction_ = nullptr;
-  QAction* englishAction_ = nullptr;
   Language interfaceLanguage_ = Language::Japanese;
 
   // A loaded score's name goes to the score save dialog, so that the next save proposes it.

@@ -12,10 +12,6 @@
 
 namespace pirukado {
 
-void MainWindow::ConnectMetafileCommands() {
-  ConnectCommand(nullptr, metafileToClipboardAction_, &MainWindow::ExportMetafileToClipboard);
-}
-
 MetafileOptions MainWindow::CurrentMetafileOptions() const {
   return MetafileOptionsOf(settings_, questions_.SizeAndColorSwatch());
 }

@@ -13,15 +13,10 @@
 namespace pirukado {
 
 void MainWindow::ConnectOptionCommands() {
-  ConnectCommand(nullptr, zoomInAction_, &MainWindow::ZoomIn);
-  ConnectCommand(nullptr, zoomOutAction_, &MainWindow::ZoomOut);
   connect(drawColorSwatch_, &ColorShape::pressed, this, &MainWindow::ChooseDrawColor);
   connect(backgroundColorSwatch_, &ColorShape::pressed, this, &MainWindow::ChooseBackgroundColor);
   connect(unchangedPixelsColorSwatch_, &ColorShape::pressed, this,
           &MainWindow::ChooseUnchangedPixelsColor);
-  connect(japaneseAction_, &QAction::triggered, this,
-          [this] { SwitchLanguage(Language::Japanese); });
-  connect(englishAction_, &QAction::triggered, this, [this] { SwitchLanguage(Language::English); });
 }
 
 void MainWindow::BindSettings() {
@@ -39,24 +34,6 @@ void MainWindow::BindSettings() {
     BindCheck(settings_, setting, check);
     // A click on a check box leaves the keys with the grid.
     connect(check, &QCheckBox::clicked, this, &MainWindow::FocusGrid);
-  }
-  const std::pair<Setting, QAction*> items[] = {
-      {Setting::SizeOptimization, sizeOptimizationAction_},
-      {Setting::TransparentGif, transparentGifAction_},
-      {Setting::UnchangedPixels, unchangedPixelsAction_},
-      {Setting::SmallestGif, smallestGifAction_},
-      {Setting::FastReduction, fastReductionAction_},
-      {Setting::WholeScore, wholeScoreAction_},
-      {Setting::PenView, penViewAction_},
-      {Setting::PointerCross, pointerCrossAction_},
-      {Setting::ReversePlay, reversePlayAction_},
-      {Setting::Laser, laserAction_},
-      {Setting::GreyContours, greyContoursAction_},
-      {Setting::MetafileFills, metafileFillsAction_},
-      {Setting::MetafileBackground, metafileBackgroundAction_},
-  };
-  for (const auto& [setting, item] : items) {
-    BindCheck(settings_, setting, item);
   }
   BindChoice(settings_, Setting::Zoom, zoomGroup_, 1);
   connect(zoomGroup_, &RadioGroup::clicked, this, &MainWindow::FocusGrid);
@@ -95,7 +72,7 @@ void MainWindow::OnSettingChanged(Setting setting) {
       case Setting::UnchangedPixels: {
         const bool offered = SmallestGifOffered(settings_);
         smallestGifCheck_->setEnabled(offered);
-        smallestGifAction_->setEnabled(offered);
+        RefreshCommandStates();
         return;
       }
       default:
@@ -141,7 +118,7 @@ void MainWindow::ChooseUnchangedPixelsColor() {
 
 void MainWindow::SetInterfaceLanguage(Language language) {
   interfaceLanguage_ = language;
-  (language == Language::Japanese ? japaneseAction_ : englishAction_)->setChecked(true);
+  Action(language == Language::Japanese ? "japanese" : "english")->setChecked(true);
 }
 
 void MainWindow::SwitchLanguage(Language language) {

@@ -135,11 +135,6 @@ class SaveInProgress {
 
 }  // namespace
 
-void MainWindow::ConnectSaveCommands() {
-  ConnectCommand(saveAnimationButton_, saveAnimationAction_, &MainWindow::SaveAnimation);
-  ConnectCommand(copyPictureButton_, copyPictureAction_, &MainWindow::CopyShownPicture);
-}
-
 void MainWindow::SaveAnimation() {
   Run([&] {
     FocusGrid();

@@ -13,10 +13,6 @@
 namespace pirukado {
 
 void MainWindow::ConnectScoreAdjustCommands() {
-  ConnectCommand(adjustIntervalButton_, nullptr, &MainWindow::AdjustInterval);
-  ConnectCommand(setColorsButton_, nullptr, &MainWindow::SetSelectionColors);
-  ConnectCommand(setPenSizeButton_, nullptr, &MainWindow::SetSelectionPenSize);
-  ConnectCommand(setPointButton_, nullptr, &MainWindow::SetCurrentCellPoint);
   connect(waitBox_, &SpinEdit::edited, this, &MainWindow::OnWaitBoxEdited);
   connect(cellDrawColorSwatch_, &ColorShape::pressed, this, &MainWindow::TakeCellDrawColor);
   connect(cellBackgroundColorSwatch_, &ColorShape::pressed, this,
@@ -24,7 +20,7 @@ void MainWindow::ConnectScoreAdjustCommands() {
 }
 
 void MainWindow::AdjustInterval() {
-  Change(StepName(adjustIntervalButton_->text()), [&] {
+  Change(CommandStepName("adjustInterval"), [&] {
     FocusGrid();
     EndTypedNumbers();
     pirukado::AdjustInterval(doc_.score, scoreGrid_->Position(),
@@ -35,7 +31,7 @@ void MainWindow::AdjustInterval() {
 }
 
 void MainWindow::SetSelectionColors() {
-  Change(StepName(setColorsButton_->text()), [&] {
+  Change(CommandStepName("setColors"), [&] {
     FocusGrid();
     SetColors(doc_.score, scoreGrid_->Position(), settings_.ColourOf(Setting::DrawColor),
               settings_.ColourOf(Setting::BackgroundColor));
@@ -44,7 +40,7 @@ void MainWindow::SetSelectionColors() {
 }
 
 void MainWindow::SetSelectionPenSize() {
-  Change(StepName(setPenSizeButton_->text()), [&] {
+  Change(CommandStepName("setPenSize"), [&] {
     FocusGrid();
     EndTypedNumbers();
     SetPenSize(doc_.score, scoreGrid_->Position(),
@@ -54,7 +50,7 @@ void MainWindow::SetSelectionPenSize() {
 }
 
 void MainWindow::SetCurrentCellPoint() {
-  Change(StepName(setPointButton_->text()), [&] {
+  Change(CommandStepName("setPoint"), [&] {
     FocusGrid();
     const GridPosition position = scoreGrid_->Position();
     if (!IsUsed(doc_.score, position.track, position.frame)) {

@@ -28,11 +28,6 @@ std::string FileSystemName(const QString& path) {
 
 }  // namespace
 
-void MainWindow::ConnectScoreFileCommands() {
-  ConnectCommand(loadScoreButton_, loadScoreAction_, &MainWindow::LoadScore);
-  ConnectCommand(saveScoreButton_, saveScoreAction_, &MainWindow::SaveScore);
-}
-
 void MainWindow::SaveScore() {
   Run([&] {
     FocusGrid();
@@ -105,7 +100,7 @@ void MainWindow::LoadScore() {
 // document as loaded is then the saved one.
 void MainWindow::LoadScoreFromFile(const QString& path) {
   bool loaded = false;
-  Change(StepName(loadScoreAction_->text()), [&] {
+  Change(CommandStepName("loadScore"), [&] {
     try {
       LoadScoreFile(FileSystemName(path), doc_);
     } catch (const BadScoreFile&) {

@@ -12,32 +12,29 @@
 namespace pirukado {
 
 void MainWindow::ConnectViewCommands() {
-  ConnectCommand(showMaskButton_, nullptr, &MainWindow::ShowMask);
-  ConnectCommand(hideMaskButton_, nullptr, &MainWindow::HideMask);
-  ConnectCommand(nullptr, maskViewAction_, &MainWindow::ToggleMaskView);
-  ConnectCommand(laserSettingsButton_, nullptr, &MainWindow::OpenLaserSettings);
-  ConnectCommand(testPlaybackButton_, testPlaybackAction_, &MainWindow::OpenTestPlayback);
+  connect(showMaskButton_, &QAbstractButton::clicked, this, &MainWindow::ShowMask);
+  connect(hideMaskButton_, &QAbstractButton::clicked, this, &MainWindow::HideMask);
 }
 
 void MainWindow::ShowMask() {
   Run([&] {
-    maskViewAction_->setChecked(true);
+    Action("maskView")->setChecked(true);
     RefreshDisplay();
   });
 }
 
 void MainWindow::HideMask() {
   Run([&] {
-    maskViewAction_->setChecked(false);
+    Action("maskView")->setChecked(false);
     RefreshDisplay();
   });
 }
 
 void MainWindow::ToggleMaskView() {
   // The menu item has already turned its check mark over; without a mask it stays as it was.
-  const bool show = maskViewAction_->isChecked();
+  const bool show = Action("maskView")->isChecked();
   if (!doc_.mask) {
-    maskViewAction_->setChecked(!show);
+    Action("maskView")->setChecked(!show);
     return;
   }
   Run([&] {
