@@ -11,11 +11,9 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] && targets=(fuzz_score_file fuzz_picture fuzz_score_edits fuzz_gif_build fuzz_song_decoder)
 
-launcher=()
-command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPIRUKADO_FUZZ=ON -DPIRUKADO_BUILD_TESTS=OFF -DPIRUKADO_BUILD_BENCH=OFF \
-  -DPIRUKADO_BUILD_GUI=OFF -DPIRUKADO_WERROR=ON "${launcher[@]}" > /dev/null
+  -DPIRUKADO_BUILD_GUI=OFF -DPIRUKADO_WERROR=ON > /dev/null
 cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
 
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1

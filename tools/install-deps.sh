@@ -3,7 +3,7 @@
 # when something is missing.
 set -euo pipefail
 packages=(
-  cmake g++ ninja-build pkg-config clang-format
+  cmake g++ ninja-build pkg-config clang-format ccache
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools qt6-image-formats-plugins
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n

@@ -309,7 +309,3 @@ TEST_F(DrawingTest, ReleasedStrokeIsDrawnFromTheScore) {
 
 }  // namespace
 }  // namespace pirukado
-
-int main(int argc, char** argv) {
-  return pirukado::RunQtTests(argc, argv);
-}

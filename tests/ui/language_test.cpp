@@ -332,7 +332,3 @@ TEST_F(LanguageTest, MenuChoiceIsStoredForTheNextStart) {
 
 }  // namespace
 }  // namespace pirukado
-
-int main(int argc, char** argv) {
-  return pirukado::RunQtTests(argc, argv);
-}

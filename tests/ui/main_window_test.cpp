@@ -372,7 +372,3 @@ TEST(MainWindowFailureTest, FailureInAHandlerIsShownAndTheProgramCarriesOn) {
 
 }  // namespace
 }  // namespace pirukado
-
-int main(int argc, char** argv) {
-  return pirukado::RunQtTests(argc, argv);
-}

@@ -694,7 +694,3 @@ TEST_F(CommandsTest, MaskSwitchesEndEqualFromEitherSide) {
 
 }  // namespace
 }  // namespace pirukado
-
-int main(int argc, char** argv) {
-  return pirukado::RunQtTests(argc, argv);
-}

@@ -338,7 +338,3 @@ TEST_F(PlaybackWindowTest, EachStepStaysOnScreenAtLeastItsWait) {
 
 }  // namespace
 }  // namespace pirukado
-
-int main(int argc, char** argv) {
-  return pirukado::RunQtTests(argc, argv);
-}

@@ -443,7 +443,3 @@ TEST_F(SaveCommandsTest, TheMetafileGoesToTheClipboardAsEmfAndSvg) {
 
 }  // namespace
 }  // namespace pirukado
-
-int main(int argc, char** argv) {
-  return pirukado::RunQtTests(argc, argv);
-}

@@ -498,7 +498,3 @@ TEST_F(ScoreCommandsTest, ColourPenAndPointSetAndTakingTheCellsColours) {
 
 }  // namespace
 }  // namespace pirukado
-
-int main(int argc, char** argv) {
-  return pirukado::RunQtTests(argc, argv);
-}

@@ -215,7 +215,3 @@ TEST_F(ScoreGridWidgetTest, PaintsCellsInModeColoursAndSelectedCellsInTheSelecti
 
 }  // namespace
 }  // namespace pirukado
-
-int main(int argc, char** argv) {
-  return pirukado::RunQtTests(argc, argv);
-}

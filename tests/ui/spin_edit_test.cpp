@@ -154,7 +154,3 @@ TEST_F(SpinFixture, ABlankBoxStaysBlankUntilANumberIsTyped) {
 
 }  // namespace
 }  // namespace pirukado
-
-int main(int argc, char** argv) {
-  return pirukado::RunQtTests(argc, argv);
-}

@@ -269,7 +269,3 @@ TEST(WindowSettingsTest, SettingsComeBackInTheNextRunUntilReset) {
 
 }  // namespace
 }  // namespace pirukado
-
-int main(int argc, char** argv) {
-  return pirukado::RunQtTests(argc, argv);
-}
