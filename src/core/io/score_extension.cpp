@@ -137,6 +137,7 @@ const char* ReasonText(LeftOutReason reason) {
 std::string EnglishText(const ScoreFileNote& note) {
   if (!note.Any()) return {};
   std::string what;
+  bool several = true;
   if (note.unknownParts) {
     what = "the pictures and the song stored after it";
   } else {
@@ -148,8 +149,10 @@ std::string EnglishText(const ScoreFileNote& note) {
       if (i > 0) what += i + 1 == names.size() ? " and " : ", ";
       what += names[i];
     }
+    several = names.size() > 1;
   }
-  return "The score was loaded, but " + what + " were left out: " + ReasonText(note.reason) + ".";
+  return "The score was loaded, but " + what + (several ? " were" : " was") +
+         " left out: " + ReasonText(note.reason) + ".";
 }
 
 unsigned ScoreExtras::Parts() const {

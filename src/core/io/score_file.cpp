@@ -174,6 +174,16 @@ void SaveScoreFile(const std::string& path, const Document& doc, ScoreSaveConten
   out.Commit();
 }
 
+void SaveScoreFile(const std::string& path, const ScoreFileContent& plain,
+                   const ScoreExtras& extras) {
+  AtomicFileWriter out(path);
+  out.Write(EncodeScoreFile(plain.score, plain.frameWaits, plain.width, plain.height));
+  auto at = [](const std::optional<Image>& image) { return image ? &*image : nullptr; };
+  WriteScoreExtension(at(extras.background), at(extras.penPicture), at(extras.mask), extras.song,
+                      [&](std::span<const std::uint8_t> bytes) { out.Write(bytes); });
+  out.Commit();
+}
+
 void PutLoadedScore(LoadedScoreFile loaded, Document& doc) {
   // The one picture that may not fit is made before anything of the document changes.
   Image background = loaded.extras.background ? std::move(*loaded.extras.background)

@@ -70,6 +70,10 @@ enum class ScoreSaveContent { Everything, PlainScore };
 // its background, pen picture, mask and song; whole or not at all.
 void SaveScoreFile(const std::string& path, const Document& doc,
                    ScoreSaveContent content = ScoreSaveContent::Everything);
+// Writes a score read from a file back with its block, as the batch tool's edits do: the
+// block holds the extras given (none: a plain score).
+void SaveScoreFile(const std::string& path, const ScoreFileContent& plain,
+                   const ScoreExtras& extras);
 // Puts a read file into the document: the score, the waits, the stored background (or a
 // white one of the stored size) and the song (or none). A stored pen picture or mask
 // replaces the document's; without one the document's stays, as with a plain score.

@@ -39,30 +39,30 @@ Song ReadSongFile(const std::string& path) {
   return song;
 }
 
-void SetSong(Document& doc, Song song) {
-  song.offsetMs = 0;
-  song.volumePercent = 100;
-  song.beatsPerMinute = 0;
-  song.beatOffsetMs = 0;
-  doc.song = std::move(song);
+void SetSong(Song& song, Song newSong) {
+  newSong.offsetMs = 0;
+  newSong.volumePercent = 100;
+  newSong.beatsPerMinute = 0;
+  newSong.beatOffsetMs = 0;
+  song = std::move(newSong);
 }
 
-void RemoveSong(Document& doc) {
-  doc.song = Song{};
+void RemoveSong(Song& song) {
+  song = Song{};
 }
 
-void SetSongOffset(Document& doc, std::int64_t offsetMs) {
+void SetSongOffset(Song& song, std::int64_t offsetMs) {
   if (offsetMs < -kMaxSongOffsetMs || offsetMs > kMaxSongOffsetMs) {
     throw Error::OutOfRange(Quantity::SongOffset, offsetMs, -kMaxSongOffsetMs, kMaxSongOffsetMs);
   }
-  doc.song.offsetMs = offsetMs;
+  song.offsetMs = offsetMs;
 }
 
-void SetSongVolume(Document& doc, int volumePercent) {
+void SetSongVolume(Song& song, int volumePercent) {
   if (volumePercent < 0 || volumePercent > kMaxSongVolumePercent) {
     throw Error::OutOfRange(Quantity::SongVolume, volumePercent, 0, kMaxSongVolumePercent);
   }
-  doc.song.volumePercent = volumePercent;
+  song.volumePercent = volumePercent;
 }
 
 }  // namespace pirukado

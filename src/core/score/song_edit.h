@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 
-#include "core/score/document.h"
 #include "core/score/song.h"
 
 namespace pirukado {
@@ -16,12 +15,13 @@ constexpr std::uint64_t kMaxSongFileBytes = std::uint64_t(2) << 30;
 // (CannotOpen, CannotRead, IsFolder, NotRegularFile, EmptySong, SongTooLarge).
 Song ReadSongFile(const std::string& path);
 
-// The song commands. Each changes only the document's song; the caller records the step.
-// A new song starts at frame 0 at its own loudness, with no beat.
-void SetSong(Document& doc, Song song);
-void RemoveSong(Document& doc);
-// Throws Error (ValueOutOfRange) outside +-kMaxSongOffsetMs and 0..kMaxSongVolumePercent.
-void SetSongOffset(Document& doc, std::int64_t offsetMs);
-void SetSongVolume(Document& doc, int volumePercent);
+// The song commands. Each changes only the song (the document's, in the window, where the
+// caller records the step). A new song starts at frame 0 at its own loudness, with no beat.
+void SetSong(Song& song, Song newSong);
+void RemoveSong(Song& song);
+// Throws Error (ValueOutOfRange) outside +-kMaxSongOffsetMs and 0..kMaxSongVolumePercent,
+// changing nothing.
+void SetSongOffset(Song& song, std::int64_t offsetMs);
+void SetSongVolume(Song& song, int volumePercent);
 
 }  // namespace pirukado

@@ -279,6 +279,8 @@ TEST(ScoreFileNoteText, NamesThePartsInOneSentence) {
   EXPECT_EQ(EnglishText(ScoreFileNote{0, true, LeftOutReason::CutShort}),
             "The score was loaded, but the pictures and the song stored after it were left "
             "out: the file is cut short.");
+  EXPECT_EQ(EnglishText(ScoreFileNote{kStoredSong, false, LeftOutReason::CutShort}),
+            "The score was loaded, but the song was left out: the file is cut short.");
   EXPECT_EQ(EnglishText(ScoreFileNote{}), "");
 }
 

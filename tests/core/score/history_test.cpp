@@ -268,16 +268,16 @@ TEST(DocumentHistory, SongStepsShareTheSongBytesAndUndoEachInTurn) {
   Song song;
   song.name = "song.mp3";
   song.bytes = std::vector<std::uint8_t>(1 << 20, 7);
-  SetSong(doc, song);
+  SetSong(doc.song, song);
   ASSERT_TRUE(history.Record("set song", doc, kSongPart));
   EXPECT_TRUE(doc.song.bytes.SharesWith(song.bytes));
-  SetSongOffset(doc, -500);
+  SetSongOffset(doc.song, -500);
   ASSERT_TRUE(history.Record("offset", doc, kSongPart));
-  SetSongVolume(doc, 150);
+  SetSongVolume(doc.song, 150);
   ASSERT_TRUE(history.Record("volume", doc, kSongPart));
   EXPECT_EQ(history.Bytes() - base, std::size_t(1) << 20);
   EXPECT_TRUE(history.IsModified(kSongPart));
-  RemoveSong(doc);
+  RemoveSong(doc.song);
   ASSERT_TRUE(history.Record("remove song", doc, kSongPart));
   // Without its song the document is as it was saved.
   EXPECT_FALSE(history.IsModified());
@@ -293,8 +293,8 @@ TEST(DocumentHistory, SongStepsShareTheSongBytesAndUndoEachInTurn) {
   ASSERT_TRUE(history.Undo(doc));
   EXPECT_FALSE(doc.song.Present());
   EXPECT_FALSE(history.IsModified());
-  EXPECT_THROW(SetSongVolume(doc, 201), Error);
-  EXPECT_THROW(SetSongOffset(doc, kMaxSongOffsetMs + 1), Error);
+  EXPECT_THROW(SetSongVolume(doc.song, 201), Error);
+  EXPECT_THROW(SetSongOffset(doc.song, kMaxSongOffsetMs + 1), Error);
 }
 
 }  // namespace
