@@ -36,6 +36,7 @@ MainWindow::MainWindow(Questions& questions, QWidget* parent)
   ConnectSaveCommands();
   ConnectMetafileCommands();
   ConnectScoreFileCommands();
+  ConnectSongCommands();
   ConnectScoreEditCommands();
   ConnectScoreAdjustCommands();
   ConnectViewCommands();

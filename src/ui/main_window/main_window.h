@@ -108,6 +108,10 @@ class MainWindow : public QMainWindow {
   // Score files (score_file_commands.cpp).
   void LoadScore();
   void SaveScore();
+  // The song (song_commands.cpp).
+  void OpenSong();
+  void RemoveSongFromScore();
+  void SetSongOffsetAndVolume();
   // Cutting, pasting and reshaping recorded cells (score_edit_commands.cpp).
   void CopyScore();
   void PasteScore();
@@ -256,6 +260,7 @@ class MainWindow : public QMainWindow {
   void ConnectSaveCommands();
   void ConnectMetafileCommands();
   void ConnectScoreFileCommands();
+  void ConnectSongCommands();
   void ConnectScoreEditCommands();
   void ConnectScoreAdjustCommands();
   void ConnectViewCommands();
@@ -411,6 +416,12 @@ class MainWindow : public QMainWindow {
   QLabel* positionStatus_ = nullptr;
   QLabel* cellStatus_ = nullptr;
   QLabel* selectionStatus_ = nullptr;
+
+  // Song menu, and the folder its open dialog shows first.
+  QAction* openSongAction_ = nullptr;
+  QAction* songSettingsAction_ = nullptr;
+  QAction* removeSongAction_ = nullptr;
+  QString songOpenDirectory_;
 
   // File menu.
   QAction* newBackgroundAction_ = nullptr;
