@@ -433,6 +433,70 @@
         <source>「%1」は音の入っていない音声ファイルです。</source>
         <translation>&quot;%1&quot; is a sound file without any sound in it.</translation>
     </message>
+    <message>
+        <source>曲の開始位置（ミリ秒）</source>
+        <translation>The song&apos;s offset in milliseconds</translation>
+    </message>
+    <message>
+        <source>曲の音量（%）</source>
+        <translation>The song&apos;s volume in percent</translation>
+    </message>
+    <message>
+        <source>スコアの後に保存された画像と曲</source>
+        <translation>the pictures and the song stored after it</translation>
+    </message>
+    <message>
+        <source>背景画像</source>
+        <translation>the background picture</translation>
+    </message>
+    <message>
+        <source>ペン画像</source>
+        <translation>Pen Picture</translation>
+    </message>
+    <message>
+        <source>マスク</source>
+        <translation>Mask</translation>
+    </message>
+    <message>
+        <source>曲</source>
+        <translation>the song</translation>
+    </message>
+    <message>
+        <source>その部分が壊れています</source>
+        <translation>that part of the file is damaged</translation>
+    </message>
+    <message>
+        <source>それを収めたブロックが壊れています</source>
+        <translation>the block that holds them is damaged</translation>
+    </message>
+    <message>
+        <source>新しい版のピルカドで保存されています</source>
+        <translation>a newer version of pirukado wrote them</translation>
+    </message>
+    <message>
+        <source>保存された画像が読めません</source>
+        <translation>a stored picture cannot be read</translation>
+    </message>
+    <message>
+        <source>読めません</source>
+        <translation>they cannot be read</translation>
+    </message>
+    <message>
+        <source>スコアは読み込みましたが、%1は読み込めませんでした（%2）。</source>
+        <translation>The score was loaded, but %1 could not be loaded: %2.</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>「%1」は空です。曲のファイルには音が入っていなければなりません。</source>
+        <translation>&quot;%1&quot; is empty: a song file must hold a sound.</translation>
+    </message>
+    <message>
+        <source>「%1」は %2 バイトあります。曲のファイルは %3 バイトまでです。</source>
+        <translation>&quot;%1&quot; holds %2 bytes; a song file may hold at most %3 bytes.</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -455,6 +519,29 @@
         <source>Folder</source>
         <comment>All other platforms</comment>
         <translation>Folder</translation>
+    </message>
+</context>
+<context>
+    <name>SongSettingsDialog</name>
+    <message>
+        <source>曲の開始位置と音量</source>
+        <translation>Song Offset and Volume</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>フレーム 0 が曲のどこから始まるか。負の値では曲より先に絵が始まります。</source>
+        <translation>Where frame 0 starts in the song. With a negative value the drawing starts before the song.</translation>
+    </message>
+    <message>
+        <source>開始位置(&amp;O):</source>
+        <translation>&amp;Offset:</translation>
+    </message>
+    <message>
+        <source>音量(&amp;V):</source>
+        <translation>&amp;Volume:</translation>
     </message>
 </context>
 <context>
@@ -1246,6 +1333,38 @@ It has been taken off the list of recent files.</translation>
     <message>
         <source>「%1」への変更を保存しますか?</source>
         <translation>Save the changes to &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>曲(&amp;U)</source>
+        <translation>So&amp;ng</translation>
+    </message>
+    <message>
+        <source>曲を開く(&amp;O)...</source>
+        <translation>&amp;Open Song...</translation>
+    </message>
+    <message>
+        <source>曲の開始位置と音量(&amp;S)...</source>
+        <translation>Song Offset and &amp;Volume...</translation>
+    </message>
+    <message>
+        <source>曲を外す(&amp;R)</source>
+        <translation>&amp;Remove Song</translation>
+    </message>
+    <message>
+        <source>ピルカドスコア（スコアのみ・旧版用）</source>
+        <translation>Pirukado score (score only, for older versions)</translation>
+    </message>
+    <message>
+        <source>曲</source>
+        <translation>the song</translation>
+    </message>
+    <message>
+        <source>曲の開始位置</source>
+        <translation>Song offset</translation>
+    </message>
+    <message>
+        <source>曲の音量</source>
+        <translation>Song volume</translation>
     </message>
 </context>
 <context>

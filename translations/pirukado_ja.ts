@@ -433,6 +433,70 @@
         <source>「%1」は音の入っていない音声ファイルです。</source>
         <translation>「%1」は音の入っていない音声ファイルです。</translation>
     </message>
+    <message>
+        <source>曲の開始位置（ミリ秒）</source>
+        <translation>曲の開始位置（ミリ秒）</translation>
+    </message>
+    <message>
+        <source>曲の音量（%）</source>
+        <translation>曲の音量（%）</translation>
+    </message>
+    <message>
+        <source>スコアの後に保存された画像と曲</source>
+        <translation>スコアの後に保存された画像と曲</translation>
+    </message>
+    <message>
+        <source>背景画像</source>
+        <translation>背景画像</translation>
+    </message>
+    <message>
+        <source>ペン画像</source>
+        <translation>ペン画像</translation>
+    </message>
+    <message>
+        <source>マスク</source>
+        <translation>マスク</translation>
+    </message>
+    <message>
+        <source>曲</source>
+        <translation>曲</translation>
+    </message>
+    <message>
+        <source>その部分が壊れています</source>
+        <translation>その部分が壊れています</translation>
+    </message>
+    <message>
+        <source>それを収めたブロックが壊れています</source>
+        <translation>それを収めたブロックが壊れています</translation>
+    </message>
+    <message>
+        <source>新しい版のピルカドで保存されています</source>
+        <translation>新しい版のピルカドで保存されています</translation>
+    </message>
+    <message>
+        <source>保存された画像が読めません</source>
+        <translation>保存された画像が読めません</translation>
+    </message>
+    <message>
+        <source>読めません</source>
+        <translation>読めません</translation>
+    </message>
+    <message>
+        <source>スコアは読み込みましたが、%1は読み込めませんでした（%2）。</source>
+        <translation>スコアは読み込みましたが、%1は読み込めませんでした（%2）。</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>「%1」は空です。曲のファイルには音が入っていなければなりません。</source>
+        <translation>「%1」は空です。曲のファイルには音が入っていなければなりません。</translation>
+    </message>
+    <message>
+        <source>「%1」は %2 バイトあります。曲のファイルは %3 バイトまでです。</source>
+        <translation>「%1」は %2 バイトあります。曲のファイルは %3 バイトまでです。</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -455,6 +519,29 @@
         <source>Folder</source>
         <comment>All other platforms</comment>
         <translation>フォルダ</translation>
+    </message>
+</context>
+<context>
+    <name>SongSettingsDialog</name>
+    <message>
+        <source>曲の開始位置と音量</source>
+        <translation>曲の開始位置と音量</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>フレーム 0 が曲のどこから始まるか。負の値では曲より先に絵が始まります。</source>
+        <translation>フレーム 0 が曲のどこから始まるか。負の値では曲より先に絵が始まります。</translation>
+    </message>
+    <message>
+        <source>開始位置(&amp;O):</source>
+        <translation>開始位置(&amp;O):</translation>
+    </message>
+    <message>
+        <source>音量(&amp;V):</source>
+        <translation>音量(&amp;V):</translation>
     </message>
 </context>
 <context>
@@ -1246,6 +1333,38 @@
     <message>
         <source>「%1」への変更を保存しますか?</source>
         <translation>「%1」への変更を保存しますか?</translation>
+    </message>
+    <message>
+        <source>曲(&amp;U)</source>
+        <translation>曲(&amp;U)</translation>
+    </message>
+    <message>
+        <source>曲を開く(&amp;O)...</source>
+        <translation>曲を開く(&amp;O)...</translation>
+    </message>
+    <message>
+        <source>曲の開始位置と音量(&amp;S)...</source>
+        <translation>曲の開始位置と音量(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>曲を外す(&amp;R)</source>
+        <translation>曲を外す(&amp;R)</translation>
+    </message>
+    <message>
+        <source>ピルカドスコア（スコアのみ・旧版用）</source>
+        <translation>ピルカドスコア（スコアのみ・旧版用）</translation>
+    </message>
+    <message>
+        <source>曲</source>
+        <translation>曲</translation>
+    </message>
+    <message>
+        <source>曲の開始位置</source>
+        <translation>曲の開始位置</translation>
+    </message>
+    <message>
+        <source>曲の音量</source>
+        <translation>曲の音量</translation>
     </message>
 </context>
 <context>

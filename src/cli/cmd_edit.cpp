@@ -19,7 +19,10 @@ const char* const kHelp =
     "Usage: pirukado-cli edit SCORE.pkd -o OUT.pkd OPERATION [--frames A-B] [--tracks T1-T2]\n"
     "Writes an edited copy of a score file (whole or not at all); SCORE.pkd is only read.\n"
     "\n"
-    "Operations (exactly one):\n"
+    "The pictures and the song the score file stores are kept; with --scale the stored\n"
+    "background is scaled with the score.\n"
+    "\n"
+    "Operations (exactly one, or none with --plain):\n"
     "  --flip-lr             mirror left-right within the picture width\n"
     "  --flip-ud             mirror up-down within the picture height\n"
     "  --rotate-left         turn counter-clockwise (within a square of the larger side)\n"
@@ -29,6 +32,8 @@ const char* const kHelp =
     "  --resample N --track T --frames A-B\n"
     "                        re-time frames A..B of track T into N cells (1..499) starting\n"
     "                        at frame A; cells that would land past frame 499 are dropped\n"
+    "  --plain               write the plain score alone (89,518 bytes, as older versions\n"
+    "                        write it), without the stored pictures and song\n"
     "\n"
     "Block of a flip or rotation (frames 0..499, tracks 0..4):\n"
     "  --frames A-B          frames A to B (default 0-499)\n"
@@ -74,12 +79,13 @@ int RunEdit(std::vector<std::string> rawArgs) {
   const std::optional<std::string> trackText = args.Value("--track");
   const std::optional<std::string> framesText = args.Value("--frames");
   const std::optional<std::string> tracksText = args.Value("--tracks");
+  const bool plain = args.Flag("--plain");
   const std::string input = args.Positionals(1)[0];
   args.Finish();
 
   const int operations = int(flipLr) + int(flipUd) + int(rotateLeft) + int(rotateRight) +
                          int(scale.has_value()) + int(resample.has_value());
-  if (operations != 1) {
+  if (operations != 1 && !(plain && operations == 0)) {
     throw UsageError(operations == 0 ? "give one operation (--flip-lr, --flip-ud, --rotate-left, "
                                        "--rotate-right, --scale or --resample)"
                                      : "give only one operation at a time");
@@ -106,7 +112,9 @@ int RunEdit(std::vector<std::string> rawArgs) {
   }
 
   CheckNotSameFile(output, input);
-  ScoreFileContent doc = ReadScoreFile(input);
+  LoadedScoreFile loaded = ReadScoreFileAndSayWhatWasLeftOut(input);
+  ScoreFileContent& doc = loaded.plain;
+  std::optional<Image>& background = loaded.extras.background;
 
   // The grid position a user would have made: the selection over the frames and tracks,
   // the current cell at its top-left corner.
@@ -117,7 +125,14 @@ int RunEdit(std::vector<std::string> rawArgs) {
                    resample ? track : tracks.last};
   CheckGridPosition(pos);
 
-  if (scale) {
+  if (plain) loaded.extras = ScoreExtras{};
+  if (operations == 0) {
+    // Only the plain score is written.
+  } else if (scale && background) {
+    ScaleScoreAndPicture(doc.score, *background, percent);
+    doc.width = background->Width();
+    doc.height = background->Height();
+  } else if (scale) {
     const PictureSize size = ScaledPictureSize(doc.width, doc.height, percent);
     ScaleScorePoints(doc.score, ScaleFactorOf(percent));
     doc.width = size.width;
@@ -132,7 +147,7 @@ int RunEdit(std::vector<std::string> rawArgs) {
     TransformScoreBlock(doc.score, pos, doc.width, doc.height, transform);
   }
 
-  WriteFileAtomically(output, EncodeScoreFile(doc.score, doc.frameWaits, doc.width, doc.height));
+  SaveScoreFile(output, doc, loaded.extras);
   return 0;
 }
 

@@ -556,6 +556,8 @@ TEST_F(CommandsTest, ANewBlankBackgroundKeepsTheScoreAndTheMask) {
   const Image mask = *doc().mask;
   PutTestCell();
   const Score score = doc().score;
+  // The pasted mask is a change the score file would keep: it is not saved first.
+  questions.saveChoices = {SaveChoice::Discard, SaveChoice::Discard};
   questions.sizeAndColorAnswers.push_back(SizeAndColorValues{10, 12, 100, kRed});
   Item("newBackgroundAction")->trigger();
   EXPECT_EQ(questions.sizeAndColorUses,

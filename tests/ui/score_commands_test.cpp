@@ -302,11 +302,14 @@ TEST_F(ScoreCommandsTest, SavedScoreLoadsBackAndItsNameIsProposedNextTime) {
   Click("saveScoreButton");
   ASSERT_EQ(questions.saveRequests.size(), 1u);
   const SaveFileRequest& first = questions.saveRequests[0];
-  ASSERT_EQ(first.types.size(), 1u);
+  ASSERT_EQ(first.types.size(), 2u);
   EXPECT_EQ(first.types[0].name, QString::fromUtf8("ピルカドスコア"));
   EXPECT_EQ(first.types[0].patterns, "*.pkd");
+  EXPECT_EQ(first.types[1].name, QString::fromUtf8("ピルカドスコア（スコアのみ・旧版用）"));
+  EXPECT_EQ(first.types[1].patterns, "*.pkd");
   EXPECT_EQ(first.defaultSuffix, "pkd");
-  EXPECT_EQ(QFileInfo(saved).size(), qint64(kScoreFileSize));
+  // The score, then the block that keeps the picture.
+  EXPECT_GT(QFileInfo(saved).size(), qint64(kScoreFileSize));
   ASSERT_TRUE(QFile::copy(saved, loaded));
 
   // The save dialog remembers the name it was given.
@@ -325,7 +328,7 @@ TEST_F(ScoreCommandsTest, SavedScoreLoadsBackAndItsNameIsProposedNextTime) {
   EXPECT_TRUE(questions.errors.isEmpty());
   EXPECT_EQ(score, expected);
   EXPECT_EQ(doc().frameWaits, expectedWaits);
-  EXPECT_EQ(doc().background, Image(120, 80, kWhite));
+  EXPECT_EQ(doc().background, Image(120, 80, 0x123456));
   EXPECT_EQ(grid()->Col(), 9);
   EXPECT_EQ(grid()->Row(), 1);
   EXPECT_EQ(Find<PictureViewWidget>("pictureView")->size(), QSize(140, 100));

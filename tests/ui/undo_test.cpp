@@ -416,15 +416,19 @@ TEST_F(HistoryTest, SavingAfterUndosWritesWhatASaveThereWrote) {
 }
 
 // New, loading a score and exit ask to save first only while there are unsaved changes;
-// a mask or a pen picture is never saved, so it leaves none.
+// the score file keeps the mask and the pen picture, so a new one is a change too.
 TEST_F(HistoryTest, SaveFirstIsAskedOnlyWhenThereAreUnsavedChanges) {
-  QGuiApplication::clipboard()->setImage(ToQImage(Image(20, 20, kBlack)));
-  Click("pasteMaskButton");
   Click("newBackgroundButton");
   Click("loadScoreButton");
   EXPECT_TRUE(questions.saveChangesAsked.isEmpty());
   EXPECT_EQ(questions.sizeAndColorUses.size(), 1u);
   EXPECT_EQ(questions.openRequests.size(), 1u);
+  QGuiApplication::clipboard()->setImage(ToQImage(Image(20, 20, kBlack)));
+  Click("pasteMaskButton");
+  questions.saveChoices = {SaveChoice::Cancel};
+  Click("newBackgroundButton");
+  EXPECT_EQ(questions.saveChangesAsked.size(), 1);
+  EXPECT_EQ(questions.sizeAndColorUses.size(), 1u);
 
   Drag({40, 40}, {90, 70});
   const Score drawn = doc().score;
@@ -462,7 +466,7 @@ TEST_F(HistoryTest, SaveFirstIsAskedOnlyWhenThereAreUnsavedChanges) {
   }
   // The save went through the usual score save.
   EXPECT_EQ(questions.saveRequests.back().defaultSuffix, "pkd");
-  EXPECT_EQ(FileBytes(saved).size(), qint64(kScoreFileSize));
+  EXPECT_GT(FileBytes(saved).size(), qint64(kScoreFileSize));
   EXPECT_EQ(window->windowTitle(), "saved.pkd" + kCaption);
 
   // Saved, then changed and changed back: nothing to ask.
@@ -611,6 +615,77 @@ TEST_F(HistoryTest, FilesFromTheCommandLineAndDropsOpenAsTheirMenuCommands) {
   drop(Path("notes.txt"));
   EXPECT_EQ(questions.errors.size(), 1);
   EXPECT_EQ(doc().background, Image(30, 30, 0x00FF00));
+}
+
+// The song commands are steps like any other; the score file keeps the song byte for byte,
+// a damaged song is named when the rest loads, and the plain save writes today's score.
+TEST_F(HistoryTest, SongStepsAreUndoneOneByOneAndTheFileKeepsTheSong) {
+  QByteArray songBytes;
+  for (int i = 0; i < 50000; ++i) songBytes.append(char(i * 7 + i / 13));
+  {
+    QFile song(Path("song.ogg"));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.write(songBytes);
+  }
+  questions.openFiles = {Path("song.ogg")};
+  Item("openSongAction")->trigger();
+  ASSERT_TRUE(doc().song.Present());
+  EXPECT_EQ(doc().song.name, "song.ogg");
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8("無題*") + kCaption);
+
+  questions.songSettingsAnswers = {SongSettingsValues{-1500, 60}};
+  Item("songSettingsAction")->trigger();
+  EXPECT_EQ(doc().song.offsetMs, -1500);
+  EXPECT_EQ(doc().song.volumePercent, 60);
+  Undo();
+  EXPECT_EQ(doc().song.volumePercent, 100);
+  EXPECT_EQ(doc().song.offsetMs, -1500);
+  Undo();
+  EXPECT_EQ(doc().song.offsetMs, 0);
+  Undo();
+  EXPECT_FALSE(doc().song.Present());
+  Redo();
+  Redo();
+  Redo();
+  EXPECT_EQ(doc().song.volumePercent, 60);
+  SaveScoreAs(Path("with song.pkd"));
+  EXPECT_EQ(window->windowTitle(), "with song.pkd" + kCaption);
+  Item("removeSongAction")->trigger();
+  EXPECT_FALSE(doc().song.Present());
+
+  questions.saveChoices = {SaveChoice::Discard};
+  questions.openFiles = {Path("with song.pkd")};
+  Click("loadScoreButton");
+  ASSERT_TRUE(doc().song.Present());
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(doc().song.bytes.data()),
+                       qsizetype(doc().song.bytes.size())),
+            songBytes);
+  EXPECT_EQ(doc().song.offsetMs, -1500);
+  EXPECT_EQ(doc().song.volumePercent, 60);
+  EXPECT_TRUE(questions.errors.isEmpty());
+
+  // Cut inside the song: the score and the pictures load, and one sentence says the song
+  // did not.
+  QByteArray cut = FileBytes(Path("with song.pkd"));
+  cut.chop(1000);
+  {
+    QFile file(Path("cut.pkd"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(cut);
+  }
+  questions.openFiles = {Path("cut.pkd")};
+  Click("loadScoreButton");
+  EXPECT_FALSE(doc().song.Present());
+  ASSERT_EQ(questions.errors.size(), 1);
+  EXPECT_EQ(questions.errors[0],
+            QString::fromUtf8("スコアは読み込みましたが、曲は読み込めませんでした"
+                              "（ファイルが途中で切れています）。"));
+  EXPECT_EQ(window->windowTitle(), "cut.pkd" + kCaption);
+
+  // The save dialog's second type writes the plain score alone.
+  questions.saveFiles.push_back(SaveFileAnswer{Path("plain.pkd"), 1});
+  Click("saveScoreButton");
+  EXPECT_EQ(FileBytes(Path("plain.pkd")), cut.left(qsizetype(kScoreFileSize)));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ui/dialogs/new_background_dialog.h"
+#include "ui/dialogs/song_settings_dialog.h"
 #include "ui/widgets/color_shape.h"
 
 namespace pirukado {
@@ -197,6 +198,11 @@ std::optional<SizeAndColorValues> DialogQuestions::AskSizeAndColor(
   std::optional<SizeAndColorValues> answer = dialog->Ask(use, preset);
   swatch_ = dialog->SwatchColor();
   return answer;
+}
+
+std::optional<SongSettingsValues> DialogQuestions::AskSongSettings(
+    QWidget* parent, const SongSettingsValues& preset) {
+  return AskSongSettingsInDialog(parent, preset);
 }
 
 }  // namespace pirukado

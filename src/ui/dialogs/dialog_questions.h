@@ -26,6 +26,8 @@ class DialogQuestions : public Questions {
   std::optional<SizeAndColorValues> AskSizeAndColor(QWidget* parent, SizeAndColorUse use,
                                                     const SizeAndColorValues& preset) override;
   Color SizeAndColorSwatch() const override { return swatch_; }
+  std::optional<SongSettingsValues> AskSongSettings(QWidget* parent,
+                                                    const SongSettingsValues& preset) override;
 
  private:
   // The colour dialog opens where it was left when it is not preset.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -54,6 +56,12 @@ struct SizeAndColorValues {
 // The answers to "save the changes first?".
 enum class SaveChoice { Save, Discard, Cancel };
 
+// The song's settings the song dialog asks for.
+struct SongSettingsValues {
+  std::int64_t offsetMs = 0;  // where frame 0 starts in the song
+  int volumePercent = 100;
+};
+
 // Every modal question the main window asks goes through here, so that tests can answer
 // with a script instead of a dialog that blocks.
 class Questions {
@@ -79,6 +87,9 @@ class Questions {
                                                             const SizeAndColorValues& preset) = 0;
   // The swatch colour the dialog holds now (white until a use changes it).
   virtual Color SizeAndColorSwatch() const = 0;
+  // The song's offset and volume; nullopt when cancelled.
+  virtual std::optional<SongSettingsValues> AskSongSettings(QWidget* parent,
+                                                            const SongSettingsValues& preset) = 0;
 };
 
 }  // namespace pirukado

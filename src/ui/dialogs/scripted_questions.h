@@ -17,6 +17,8 @@ class ScriptedQuestions : public Questions {
   std::deque<std::optional<SaveFileAnswer>> saveFiles;
   std::deque<std::optional<QString>> openFiles;
   std::deque<std::optional<SizeAndColorValues>> sizeAndColorAnswers;
+  std::deque<std::optional<SongSettingsValues>> songSettingsAnswers;
+  std::vector<SongSettingsValues> songSettingsPresets;
   Color swatch = kWhite;
 
   QStringList messages;  // ShowMessage texts
@@ -77,6 +79,11 @@ class ScriptedQuestions : public Questions {
     return answer;
   }
   Color SizeAndColorSwatch() const override { return swatch; }
+  std::optional<SongSettingsValues> AskSongSettings(QWidget*,
+                                                    const SongSettingsValues& preset) override {
+    songSettingsPresets.push_back(preset);
+    return Pop(songSettingsAnswers);
+  }
 
  private:
   template <typename T>

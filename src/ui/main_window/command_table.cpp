@@ -20,12 +20,29 @@ std::vector<MainWindow::Command> MainWindow::CommandTable() {
       {.id = "file", .menu = kMenuBar, .menuText = QT_TR_NOOP("ファイル(&F)"), .opensMenu = true},
       {.id = "edit", .menu = kMenuBar, .menuText = QT_TR_NOOP("編集(&E)"), .opensMenu = true},
       {.id = "view", .menu = kMenuBar, .menuText = QT_TR_NOOP("表示(&V)"), .opensMenu = true},
+      {.id = "song", .menu = kMenuBar, .menuText = QT_TR_NOOP("曲(&U)"), .opensMenu = true},
       // The tools follow in this menu, one item for each tool button (BuildMenus).
       {.id = "tool", .menu = kMenuBar, .menuText = QT_TR_NOOP("ツール(&T)"), .opensMenu = true},
       {.id = "options",
        .menu = kMenuBar,
        .menuText = QT_TR_NOOP("オプション(&O)"),
        .opensMenu = true},
+
+      // Song: the items that need a song follow the document (ConnectSongCommands).
+      {.id = "openSong",
+       .menu = "song",
+       .menuText = QT_TR_NOOP("曲を開く(&O)..."),
+       .run = &MainWindow::OpenSong},
+      {.id = "songSettings",
+       .menu = "song",
+       .menuText = QT_TR_NOOP("曲の開始位置と音量(&S)..."),
+       .run = &MainWindow::SetSongOffsetAndVolume,
+       .enabled = [](const MainWindow& w) { return w.doc_.song.Present(); }},
+      {.id = "removeSong",
+       .menu = "song",
+       .menuText = QT_TR_NOOP("曲を外す(&R)"),
+       .run = &MainWindow::RemoveSongFromScore,
+       .enabled = [](const MainWindow& w) { return w.doc_.song.Present(); }},
 
       // File.
       {.id = "newBackground",

@@ -17,9 +17,9 @@ namespace pirukado {
 
 namespace {
 
-// A score file holds the score, the waits and the picture's size; changes to the mask or
-// the pen picture are never saved, so they leave nothing unsaved.
-constexpr unsigned kSavedParts = kScorePart | kWaitsPart | kBackgroundPart;
+// A score file holds the score, the waits, the pictures and the song: a change to any of
+// them is unsaved until the next save.
+constexpr unsigned kSavedParts = kAllParts;
 
 // The keys of undo and redo reach the window's items even from a number box, where the
 // box would otherwise take them back only inside its own text: a value typed there is a

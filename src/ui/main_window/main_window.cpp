@@ -33,6 +33,7 @@ MainWindow::MainWindow(Questions& questions, QWidget* parent)
   caption_ = windowTitle();
   setAcceptDrops(true);
 
+  ConnectSongCommands();
   ConnectScoreAdjustCommands();
   ConnectViewCommands();
   ConnectOptionCommands();

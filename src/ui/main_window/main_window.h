@@ -108,6 +108,10 @@ class MainWindow : public QMainWindow {
   // Score files (score_file_commands.cpp).
   void LoadScore();
   void SaveScore();
+  // The song (song_commands.cpp).
+  void OpenSong();
+  void RemoveSongFromScore();
+  void SetSongOffsetAndVolume();
   // Cutting, pasting and reshaping recorded cells (score_edit_commands.cpp).
   void CopyScore();
   void PasteScore();
@@ -263,6 +267,7 @@ class MainWindow : public QMainWindow {
 
   // Each command file connects its own controls' other signals.
   QPushButton* BuildCommandButton(const char* id);
+  void ConnectSongCommands();
   void ConnectScoreAdjustCommands();
   void ConnectViewCommands();
   void ConnectOptionCommands();
@@ -397,6 +402,8 @@ class MainWindow : public QMainWindow {
   QHash<QString, QAction*> actions_;
   QHash<QString, QPushButton*> buttons_;
   QHash<QString, QMenu*> menus_;
+  // The folder the song's open dialog shows first.
+  QString songOpenDirectory_;
   // Tool menu: one item for each tool button, its data the tool code.
   QActionGroup* toolActions_ = nullptr;
   Language interfaceLanguage_ = Language::Japanese;

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPushButton>
+#include <algorithm>
 #include <exception>
 
 #include "core/io/score_file.h"
@@ -17,6 +18,13 @@ namespace {
 
 std::vector<FileType> ScoreFileTypes() {
   return {{MainWindow::tr("ピルカドスコア"), QStringLiteral("*.pkd")}};
+}
+
+// Saving offers a second type: the plain score alone, as older versions write and read it,
+// without the pictures and the song.
+std::vector<FileType> ScoreSaveTypes() {
+  return {{MainWindow::tr("ピルカドスコア"), QStringLiteral("*.pkd")},
+          {MainWindow::tr("ピルカドスコア（スコアのみ・旧版用）"), QStringLiteral("*.pkd")}};
 }
 
 const QString kScoreSuffix = QStringLiteral("pkd");
@@ -37,7 +45,7 @@ void MainWindow::SaveScore() {
 
 bool MainWindow::SaveScoreToChosenFile() {
   SaveFileRequest request;
-  request.types = ScoreFileTypes();
+  request.types = ScoreSaveTypes();
   request.defaultSuffix = kScoreSuffix;
   request.directory = FolderOf(scoreSaveDialog_);
   request.fileName = scoreSaveDialog_.fileName;
@@ -46,9 +54,18 @@ bool MainWindow::SaveScoreToChosenFile() {
     return false;
   }
   Remember(scoreSaveDialog_, answer->path);
-  SaveScoreFile(FileSystemName(answer->path), doc_);
+  const bool plain = answer->typeIndex == 1;
+  SaveScoreFile(FileSystemName(answer->path), doc_,
+                plain ? ScoreSaveContent::PlainScore : ScoreSaveContent::Everything);
   scoreFile_ = QFileInfo(answer->path).absoluteFilePath();
-  history_.MarkSaved();
+  // A plain score leaves the pictures and the song unsaved, unless there is nothing of them
+  // to lose.
+  const bool allSaved = !plain || (!doc_.song.Present() && !doc_.mask && !doc_.penPicture &&
+                                   std::ranges::all_of(doc_.background.Pixels(),
+                                                       [](Color c) { return c == kWhite; }));
+  if (allSaved) {
+    history_.MarkSaved();
+  }
   recentScores_.Add(scoreFile_);
   ShowRecentFiles();
   ShowHistoryState();
@@ -100,9 +117,10 @@ void MainWindow::LoadScore() {
 // document as loaded is then the saved one.
 void MainWindow::LoadScoreFromFile(const QString& path) {
   bool loaded = false;
+  ScoreFileNote note;
   Change(CommandStepName("loadScore"), [&] {
     try {
-      LoadScoreFile(FileSystemName(path), doc_);
+      note = LoadScoreFile(FileSystemName(path), doc_);
     } catch (const BadScoreFile&) {
       // Not a score file: refused with the program's fixed message, and everything stays as
       // it was.
@@ -123,6 +141,10 @@ void MainWindow::LoadScoreFromFile(const QString& path) {
   recentScores_.Add(scoreFile_);
   ShowRecentFiles();
   ShowHistoryState();
+  // The score is in; what of the stored pictures and song could not be read is said once.
+  if (note.Any()) {
+    questions_.ShowError(this, ScoreFileNoteText(note), FailureWeight::Refused);
+  }
 }
 
 }  // namespace pirukado

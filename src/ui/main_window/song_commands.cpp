@@ -1,0 +1,72 @@
+// The song the score is timed to: opening one, removing it, and its offset and volume, each
+// one undoable step. The song's bytes are read once and shared by the document and its
+// steps.
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "core/score/song_edit.h"
+#include "ui/dialogs/questions.h"
+#include "ui/main_window/main_window.h"
+
+namespace pirukado {
+
+void MainWindow::ConnectSongCommands() {
+  // The items that need a song follow the document, undo and redo included.
+  connect(Menu("song"), &QMenu::aboutToShow, this, &MainWindow::RefreshCommandStates);
+}
+
+void MainWindow::OpenSong() {
+  Run([&] {
+    FocusGrid();
+    OpenFileRequest request;
+    request.types = {
+        {tr("曲"), QStringLiteral("*.wav;*.flac;*.ogg;*.oga;*.opus;*.mp3;*.m4a;*.aac")},
+        {tr("すべてのファイル"), QStringLiteral("*")}};
+    request.directory = songOpenDirectory_;
+    const std::optional<QString> path = questions_.AskOpenFile(this, request);
+    if (!path) {
+      return;
+    }
+    songOpenDirectory_ = QFileInfo(*path).absolutePath();
+    // Read before the step begins: a file that cannot be read changes nothing.
+    Song song = ReadSongFile(QFile::encodeName(*path).toStdString());
+    song.name = QFileInfo(*path).fileName().toStdString();
+    Change(CommandStepName("openSong"), [&] { SetSong(doc_.song, std::move(song)); });
+  });
+}
+
+void MainWindow::RemoveSongFromScore() {
+  Run([&] {
+    FocusGrid();
+    if (!doc_.song.Present()) {
+      return;
+    }
+    Change(CommandStepName("removeSong"), [&] { RemoveSong(doc_.song); });
+  });
+}
+
+void MainWindow::SetSongOffsetAndVolume() {
+  Run([&] {
+    FocusGrid();
+    if (!doc_.song.Present()) {
+      return;
+    }
+    const std::optional<SongSettingsValues> values = questions_.AskSongSettings(
+        this, SongSettingsValues{doc_.song.offsetMs, doc_.song.volumePercent});
+    if (!values) {
+      return;
+    }
+    // Each setting is its own step, so that undo takes back one at a time.
+    if (values->offsetMs != doc_.song.offsetMs) {
+      Change(tr("曲の開始位置"), [&] { SetSongOffset(doc_.song, values->offsetMs); });
+    }
+    if (values->volumePercent != doc_.song.volumePercent) {
+      Change(tr("曲の音量"), [&] { SetSongVolume(doc_.song, values->volumePercent); });
+    }
+  });
+}
+
+}  // namespace pirukado
