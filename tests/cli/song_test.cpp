@@ -7,6 +7,7 @@
 
 #include "core/io/score_file.h"
 #include "support/cli_run.h"
+#include "support/test_songs.h"
 
 namespace pirukado {
 namespace {
@@ -27,12 +28,10 @@ Image Stripes(int width, int height) {
   return picture;
 }
 
-std::string WriteSongFile(const TempDir& dir, std::size_t size) {
-  std::mt19937 rng(5);
-  std::vector<std::uint8_t> bytes(size);
-  for (auto& b : bytes) b = std::uint8_t(rng());
+// A 4-second mono WAV with one click: 44 bytes of header and 64,000 of samples.
+std::string WriteSongFile(const TempDir& dir) {
   const std::string path = dir.File("clicks.wav");
-  WriteFileAtomically(path, bytes);
+  WriteFileAtomically(path, ClickWav(8000, 1, 4.0, {0.5}));
   return path;
 }
 
@@ -52,13 +51,13 @@ bool Contains(const std::string& text, const std::string& part) {
 TEST(CliSong, SetStoresTheSongByteForByteAfterTheUnchangedScoreAndRemoveGivesThePlainScore) {
   TempDir dir;
   const std::string plain = WritePlainScore(dir);
-  const std::string song = WriteSongFile(dir, 70'001);
+  const std::string song = WriteSongFile(dir);
   CliResult r = RunCli(dir, {"song", plain, "--set", song, "--offset", "-1.25", "--volume", "80",
                              "-o", dir.File("song.pkd")});
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string withSong = FileText(dir.File("song.pkd"));
   const std::string plainBytes = FileText(plain);
-  ASSERT_GT(withSong.size(), kScoreFileSize + 70'001);
+  ASSERT_GT(withSong.size(), kScoreFileSize + 64'044);
   EXPECT_EQ(withSong.substr(0, kScoreFileSize), plainBytes);
   EXPECT_TRUE(Contains(withSong.substr(kScoreFileSize), FileText(song)));
 
@@ -66,7 +65,7 @@ TEST(CliSong, SetStoresTheSongByteForByteAfterTheUnchangedScoreAndRemoveGivesThe
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(Contains(r.out,
                        "song: clicks.wav\n"
-                       "song bytes: 70001\n"
+                       "song bytes: 64044\n"
                        "song offset: -1.250 s\n"
                        "song volume: 80%\n"
                        "song beat: none\n"))

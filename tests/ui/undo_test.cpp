@@ -24,6 +24,7 @@
 #include "core/io/bmp.h"
 #include "core/io/score_file.h"
 #include "qt/picture_io.h"
+#include "support/test_songs.h"
 #include "support/ui_test_support.h"
 #include "ui/widgets/color_shape.h"
 #include "ui/widgets/picture_view_widget.h"
@@ -620,17 +621,17 @@ TEST_F(HistoryTest, FilesFromTheCommandLineAndDropsOpenAsTheirMenuCommands) {
 // The song commands are steps like any other; the score file keeps the song byte for byte,
 // a damaged song is named when the rest loads, and the plain save writes today's score.
 TEST_F(HistoryTest, SongStepsAreUndoneOneByOneAndTheFileKeepsTheSong) {
-  QByteArray songBytes;
-  for (int i = 0; i < 50000; ++i) songBytes.append(char(i * 7 + i / 13));
+  const std::vector<std::uint8_t> wav = ClickWav(8000, 1, 3.0, {0.5, 1.5});
+  const QByteArray songBytes(reinterpret_cast<const char*>(wav.data()), qsizetype(wav.size()));
   {
-    QFile song(Path("song.ogg"));
+    QFile song(Path("song.wav"));
     ASSERT_TRUE(song.open(QIODevice::WriteOnly));
     song.write(songBytes);
   }
-  questions.openFiles = {Path("song.ogg")};
+  questions.openFiles = {Path("song.wav")};
   Item("openSongAction")->trigger();
   ASSERT_TRUE(doc().song.Present());
-  EXPECT_EQ(doc().song.name, "song.ogg");
+  EXPECT_EQ(doc().song.name, "song.wav");
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8("無題*") + kCaption);
 
   questions.songSettingsAnswers = {SongSettingsValues{-1500, 60}};

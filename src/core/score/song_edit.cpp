@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "core/audio/song_decoder.h"
 #include "core/common/error.h"
 #include "core/io/atomic_file.h"
 
@@ -32,6 +33,8 @@ Song ReadSongFile(const std::string& path) {
         ::stat(path.c_str(), &st) == 0 ? std::int64_t(st.st_size) : std::int64_t(bytes.size());
     throw SongFileError(ErrorKind::SongTooLarge, path, size);
   }
+  // A file that does not play is refused here, before it can become part of the score.
+  { const SongDecoder probe(bytes.data(), bytes.size(), path); }
   Song song;
   const std::size_t slash = path.find_last_of('/');
   song.name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -12,7 +12,8 @@ namespace pirukado {
 constexpr std::uint64_t kMaxSongFileBytes = std::uint64_t(2) << 30;
 
 // Reads a song file whole, named by its file name without the folder. Throws Error
-// (CannotOpen, CannotRead, IsFolder, NotRegularFile, EmptySong, SongTooLarge).
+// (CannotOpen, CannotRead, IsFolder, NotRegularFile, EmptySong, SongTooLarge), and refuses a
+// file that does not play (NotAudio, SongCutShort, SongWithoutSamples).
 Song ReadSongFile(const std::string& path);
 
 // The song commands. Each changes only the song (the document's, in the window, where the
