@@ -433,6 +433,70 @@
         <source>「%1」は音の入っていない音声ファイルです。</source>
         <translation>&quot;%1&quot; is a sound file without any sound in it.</translation>
     </message>
+    <message>
+        <source>曲の開始位置（ミリ秒）</source>
+        <translation>The song&apos;s offset in milliseconds</translation>
+    </message>
+    <message>
+        <source>曲の音量（%）</source>
+        <translation>The song&apos;s volume in percent</translation>
+    </message>
+    <message>
+        <source>スコアの後に保存された画像と曲</source>
+        <translation>the pictures and song stored after the score</translation>
+    </message>
+    <message>
+        <source>背景画像</source>
+        <translation>the background picture</translation>
+    </message>
+    <message>
+        <source>ペン画像</source>
+        <translation>the pen picture</translation>
+    </message>
+    <message>
+        <source>マスク</source>
+        <translation>the mask</translation>
+    </message>
+    <message>
+        <source>曲</source>
+        <translation>the song</translation>
+    </message>
+    <message>
+        <source>その部分が壊れています</source>
+        <translation>that part is damaged</translation>
+    </message>
+    <message>
+        <source>それを収めたブロックが壊れています</source>
+        <translation>the block that holds it is damaged</translation>
+    </message>
+    <message>
+        <source>新しい版のピルカドで保存されています</source>
+        <translation>it was saved by a newer version of pirukado</translation>
+    </message>
+    <message>
+        <source>保存された画像が読めません</source>
+        <translation>the stored picture cannot be read</translation>
+    </message>
+    <message>
+        <source>読めません</source>
+        <translation>it cannot be read</translation>
+    </message>
+    <message>
+        <source>スコアは読み込みましたが、%1は読み込めませんでした（%2）。</source>
+        <translation>The score was loaded, but %1 could not be (%2).</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>「%1」は空です。曲のファイルには音が入っていなければなりません。</source>
+        <translation>&quot;%1&quot; is empty: a song file must hold a sound.</translation>
+    </message>
+    <message>
+        <source>「%1」は %2 バイトあります。曲のファイルは %3 バイトまでです。</source>
+        <translation>&quot;%1&quot; holds %2 bytes; a song file may hold at most %3 bytes.</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>

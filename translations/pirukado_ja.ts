@@ -433,6 +433,70 @@
         <source>「%1」は音の入っていない音声ファイルです。</source>
         <translation>「%1」は音の入っていない音声ファイルです。</translation>
     </message>
+    <message>
+        <source>曲の開始位置（ミリ秒）</source>
+        <translation>曲の開始位置（ミリ秒）</translation>
+    </message>
+    <message>
+        <source>曲の音量（%）</source>
+        <translation>曲の音量（%）</translation>
+    </message>
+    <message>
+        <source>スコアの後に保存された画像と曲</source>
+        <translation>スコアの後に保存された画像と曲</translation>
+    </message>
+    <message>
+        <source>背景画像</source>
+        <translation>背景画像</translation>
+    </message>
+    <message>
+        <source>ペン画像</source>
+        <translation>ペン画像</translation>
+    </message>
+    <message>
+        <source>マスク</source>
+        <translation>マスク</translation>
+    </message>
+    <message>
+        <source>曲</source>
+        <translation>曲</translation>
+    </message>
+    <message>
+        <source>その部分が壊れています</source>
+        <translation>その部分が壊れています</translation>
+    </message>
+    <message>
+        <source>それを収めたブロックが壊れています</source>
+        <translation>それを収めたブロックが壊れています</translation>
+    </message>
+    <message>
+        <source>新しい版のピルカドで保存されています</source>
+        <translation>新しい版のピルカドで保存されています</translation>
+    </message>
+    <message>
+        <source>保存された画像が読めません</source>
+        <translation>保存された画像が読めません</translation>
+    </message>
+    <message>
+        <source>読めません</source>
+        <translation>読めません</translation>
+    </message>
+    <message>
+        <source>スコアは読み込みましたが、%1は読み込めませんでした（%2）。</source>
+        <translation>スコアは読み込みましたが、%1は読み込めませんでした（%2）。</translation>
+    </message>
+    <message>
+        <source>、</source>
+        <translation>、</translation>
+    </message>
+    <message>
+        <source>「%1」は空です。曲のファイルには音が入っていなければなりません。</source>
+        <translation>「%1」は空です。曲のファイルには音が入っていなければなりません。</translation>
+    </message>
+    <message>
+        <source>「%1」は %2 バイトあります。曲のファイルは %3 バイトまでです。</source>
+        <translation>「%1」は %2 バイトあります。曲のファイルは %3 バイトまでです。</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>

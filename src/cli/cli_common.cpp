@@ -138,8 +138,10 @@ bool ShowsProgress(bool quiet) {
 }
 
 const char* const kPictureOptionsHelp =
-    "  --background PICTURE    draw over this BMP/JPEG picture instead of white\n"
-    "  --pen-image PICTURE     pen picture (its pixel (0, 0) colour is transparent)\n"
+    "  --background PICTURE    draw over this BMP/JPEG picture instead of the one the score\n"
+    "                          file stores (white for a plain score)\n"
+    "  --pen-image PICTURE     pen picture instead of the stored one (its pixel (0, 0)\n"
+    "                          colour is transparent)\n"
     "  --pen-view              draw the pen picture at the pen position\n"
     "  --laser                 draw the laser line to the pen position\n"
     "  --laser-color '#RRGGBB' laser colour (default #000000)\n"
@@ -163,15 +165,26 @@ void CheckOutputIsNoInput(const std::string& output, const std::string& input,
   if (options.penImage) CheckNotSameFile(output, *options.penImage);
 }
 
+void PrintScoreFileNote(const ScoreFileNote& note) {
+  if (note.Any()) std::fprintf(stderr, "pirukado-cli: %s\n", EnglishText(note).c_str());
+}
+
+LoadedScoreFile ReadScoreFileAndSayWhatWasLeftOut(const std::string& scorePath) {
+  LoadedScoreFile loaded = ReadScoreFileWithExtras(scorePath);
+  PrintScoreFileNote(loaded.note);
+  return loaded;
+}
+
 Document LoadDocument(const std::string& scorePath, const PictureOptions& options) {
   Document doc;
-  ScoreFileContent content = ReadScoreFile(scorePath);
-  doc.score = content.score;
-  doc.frameWaits = content.frameWaits;
-  // A given background takes the place of the white picture, which is then never made.
-  doc.background = options.background ? ReadPictureFile(*options.background)
-                                      : Image(content.width, content.height, kWhite);
-  if (options.penImage) doc.penPicture = ReadPictureFile(*options.penImage);
+  LoadedScoreFile loaded = ReadScoreFileAndSayWhatWasLeftOut(scorePath);
+  // A picture given on the command line takes the place of the stored one; the white
+  // picture of a plain score is made only when there is neither.
+  if (options.background) {
+    loaded.extras.background = ReadPictureFile(*options.background);
+  }
+  if (options.penImage) loaded.extras.penPicture = ReadPictureFile(*options.penImage);
+  PutLoadedScore(std::move(loaded), doc);
   doc.view.penView = options.penView;
   doc.view.laserView = options.laser;
   doc.view.laserColor = options.laserColor;

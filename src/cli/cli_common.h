@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/io/score_file.h"
 #include "core/render/renderer.h"
 #include "core/score/document.h"
 
@@ -60,9 +61,14 @@ extern const char* const kPictureOptionsHelp;
 void CheckOutputIsNoInput(const std::string& output, const std::string& input,
                           const PictureOptions& options = {});
 
-// Loads the score file into a fresh document, then applies the picture options: the
-// background replaces the white picture of the score's size, the pen picture and the
-// view switches are set as given.
+// Prints the note on what a score file's block left out, if anything, to stderr.
+void PrintScoreFileNote(const ScoreFileNote& note);
+// Reads a score file with its block and prints what was left out of it.
+LoadedScoreFile ReadScoreFileAndSayWhatWasLeftOut(const std::string& scorePath);
+
+// Loads the score file into a fresh document with the pictures and the song it stores,
+// then applies the picture options: a background or pen picture given replaces the stored
+// one (or the white picture of a plain score), and the view switches are set as given.
 Document LoadDocument(const std::string& scorePath, const PictureOptions& options);
 
 // A one-line bar redrawn in place on the terminal (stderr), ended with a newline.
@@ -91,5 +97,6 @@ int RunSvg(std::vector<std::string> args);
 int RunEdit(std::vector<std::string> args);
 int RunMeta(std::vector<std::string> args);
 int RunContour(std::vector<std::string> args);
+int RunSong(std::vector<std::string> args);
 
 }  // namespace pirukado::cli

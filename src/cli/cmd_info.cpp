@@ -1,7 +1,9 @@
+#include <cinttypes>
 #include <cstdio>
 
 #include "cli/cli_common.h"
 #include "core/io/score_file.h"
+#include "core/playback/step_times.h"
 
 namespace pirukado::cli {
 
@@ -10,7 +12,28 @@ namespace {
 const char* const kInfoHelp =
     "Usage: pirukado-cli info SCORE.pkd\n"
     "Prints the picture size stored in the score file, the used cells of each track, the\n"
-    "last used frame and the last used track (0 for an empty score).\n";
+    "last used frame and the last used track (0 for an empty score), and the animation's\n"
+    "length up to the last used frame. Then what the file stores after the score: the\n"
+    "background picture, the pen picture and the mask with their sizes, and the song with\n"
+    "its file name, its size in bytes, its offset (where frame 0 starts in the song), its\n"
+    "volume and its beat; \"none\" for a part it does not store. A part the file stores but\n"
+    "that cannot be read is named in a last line, \"left out: ...\".\n";
+
+void PrintPicture(const char* name, const std::optional<Image>& picture) {
+  if (picture) {
+    std::printf("%s: %d x %d\n", name, picture->Width(), picture->Height());
+  } else {
+    std::printf("%s: none\n", name);
+  }
+}
+
+std::string Seconds(std::int64_t milliseconds) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%s%" PRId64 ".%03d s", milliseconds < 0 ? "-" : "",
+                (milliseconds < 0 ? -milliseconds : milliseconds) / 1000,
+                int((milliseconds < 0 ? -milliseconds : milliseconds) % 1000));
+  return text;
+}
 
 }  // namespace
 
@@ -20,16 +43,39 @@ int RunInfo(std::vector<std::string> argv) {
   const std::string scorePath = args.Positionals(1)[0];
   args.Finish();
 
-  // The stored size is all that is asked for: no picture is made.
-  const ScoreFileContent content = ReadScoreFile(scorePath);
+  const LoadedScoreFile loaded = ReadScoreFileWithExtras(scorePath);
+  const ScoreFileContent& content = loaded.plain;
   std::printf("picture: %d x %d\n", content.width, content.height);
   for (int t = 0; t < kTrackCount; ++t) {
     int used = 0;
     for (int f = 0; f < kFrameCount; ++f) used += IsUsed(content.score, t, f) ? 1 : 0;
     std::printf("track %d: %d used cells\n", t, used);
   }
-  std::printf("last used frame: %d\n", LastUsedFrame(content.score));
+  const int lastFrame = LastUsedFrame(content.score);
+  std::printf("last used frame: %d\n", lastFrame);
   std::printf("last used track: %d\n", LastUsedTrack(content.score));
+  const std::vector<std::int64_t> starts = StepStartTimes(content.frameWaits, lastFrame);
+  std::printf("animation length: %s\n", Seconds(starts.back() * 10).c_str());
+
+  PrintPicture("background picture", loaded.extras.background);
+  PrintPicture("pen picture", loaded.extras.penPicture);
+  PrintPicture("mask", loaded.extras.mask);
+  const Song& song = loaded.extras.song;
+  if (song.Present()) {
+    std::printf("song: %s\n", song.name.c_str());
+    std::printf("song bytes: %zu\n", song.bytes.size());
+    std::printf("song offset: %s\n", Seconds(song.offsetMs).c_str());
+    std::printf("song volume: %d%%\n", song.volumePercent);
+    if (song.beatsPerMinute > 0) {
+      std::printf("song beat: %.3f bpm from %s\n", song.beatsPerMinute,
+                  Seconds(song.beatOffsetMs).c_str());
+    } else {
+      std::printf("song beat: none\n");
+    }
+  } else {
+    std::printf("song: none\n");
+  }
+  if (loaded.note.Any()) std::printf("left out: %s\n", EnglishText(loaded.note).c_str());
   return 0;
 }
 

@@ -12,8 +12,9 @@ namespace {
 
 const char* const kRenderHelp =
     "Usage: pirukado-cli render SCORE.pkd -o OUT.bmp [options]\n"
-    "Draws tracks 0..T, frames 0..F of the score over a white picture of the score's size\n"
-    "(or over --background) and writes it as a 24-bit BMP.\n\n"
+    "Draws tracks 0..T, frames 0..F of the score over the background picture the score file\n"
+    "stores (a white picture of the score's size for a plain score, or --background) and\n"
+    "writes it as a 24-bit BMP.\n\n"
     "Options:\n"
     "  -o OUT.bmp              the BMP file to write (required)\n"
     "  --track T               last track drawn, 0..4 (default 4)\n"

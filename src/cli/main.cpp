@@ -17,7 +17,8 @@ struct Command {
 };
 
 const Command kCommands[] = {
-    {"info", pirukado::cli::RunInfo, "print the picture size and what the score holds"},
+    {"info", pirukado::cli::RunInfo,
+     "print the picture size, what the score holds and the pictures and song it stores"},
     {"render", pirukado::cli::RunRender, "draw the score up to a cell into a 24-bit BMP"},
     {"gif", pirukado::cli::RunGif, "build the animated GIF of the whole score"},
     {"frames", pirukado::cli::RunFrames, "write every step of the animation as PNG files"},
@@ -27,6 +28,7 @@ const Command kCommands[] = {
     {"edit", pirukado::cli::RunEdit, "flip, rotate, scale or re-time a score file"},
     {"meta", pirukado::cli::RunMeta, "export the score as an EMF or WMF metafile"},
     {"contour", pirukado::cli::RunContour, "apply the mask contour filter to a picture"},
+    {"song", pirukado::cli::RunSong, "set, change or remove the song a score file stores"},
 };
 
 // Qt's own warnings (a plug-in's complaint, a palette index out of range) are noise to a

@@ -1,6 +1,7 @@
 #include "ui/error_text.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <cerrno>
 #include <limits>
 #include <new>
@@ -79,6 +80,10 @@ QString QuantityName(Quantity q) {
       return Words::tr("座標");
     case Quantity::WebpQuality:
       return Words::tr("WebP の画質");
+    case Quantity::SongOffset:
+      return Words::tr("曲の開始位置（ミリ秒）");
+    case Quantity::SongVolume:
+      return Words::tr("曲の音量（%）");
     case Quantity::None:
       break;
   }
@@ -163,6 +168,42 @@ QString SystemReasonText(int errnum) {
       break;
   }
   return Words::tr("システムエラー %1").arg(errnum);
+}
+
+QString ScoreFileNoteText(const ScoreFileNote& note) {
+  if (!note.Any()) return {};
+  QStringList names;
+  if (note.unknownParts) {
+    names << Words::tr("スコアの後に保存された画像と曲");
+  } else {
+    if (note.leftOut & kStoredBackground) names << Words::tr("背景画像");
+    if (note.leftOut & kStoredPenPicture) names << Words::tr("ペン画像");
+    if (note.leftOut & kStoredMask) names << Words::tr("マスク");
+    if (note.leftOut & kStoredSong) names << Words::tr("曲");
+  }
+  QString reason;
+  switch (note.reason) {
+    case LeftOutReason::CutShort:
+      reason = Words::tr("ファイルが途中で切れています");
+      break;
+    case LeftOutReason::Damaged:
+      reason = Words::tr("その部分が壊れています");
+      break;
+    case LeftOutReason::BadHeader:
+      reason = Words::tr("それを収めたブロックが壊れています");
+      break;
+    case LeftOutReason::NewerVersion:
+      reason = Words::tr("新しい版のピルカドで保存されています");
+      break;
+    case LeftOutReason::PictureFailed:
+      reason = Words::tr("保存された画像が読めません");
+      break;
+    case LeftOutReason::None:
+      reason = Words::tr("読めません");
+      break;
+  }
+  return Words::tr("スコアは読み込みましたが、%1は読み込めませんでした（%2）。")
+      .arg(names.join(Words::tr("、")), reason);
 }
 
 QString BadScoreFileText() {
@@ -250,6 +291,14 @@ QString ErrorText(const Error& error) {
              Limits();
     case ErrorKind::MetafileValueOutOfRange:
       return MetafileText(i);
+    case ErrorKind::EmptySong:
+      return Words::tr("「%1」は空です。曲のファイルには音が入っていなければなりません。")
+          .arg(Path(i));
+    case ErrorKind::SongTooLarge:
+      return Words::tr("「%1」は %2 バイトあります。曲のファイルは %3 バイトまでです。")
+          .arg(Path(i))
+          .arg(qint64(i.value))
+          .arg(qint64(i.high));
     case ErrorKind::NotAudio:
       return Words::tr("「%1」は再生できる音声ファイルではありません。").arg(Path(i));
     case ErrorKind::SongCutShort:
@@ -296,6 +345,8 @@ FailureWeight WeightOf(const std::exception& failure) {
     case ErrorKind::ValueOutOfRange:
     case ErrorKind::ScaledPictureTooLarge:
     case ErrorKind::MetafileValueOutOfRange:
+    case ErrorKind::EmptySong:
+    case ErrorKind::SongTooLarge:
     case ErrorKind::NotAudio:
     case ErrorKind::SongCutShort:
     case ErrorKind::SongWithoutSamples:

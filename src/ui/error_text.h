@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "core/common/error.h"
+#include "core/io/score_extension.h"
 
 namespace pirukado {
 
@@ -15,6 +16,8 @@ QString ErrorText(const Error& error);
 QString ErrorText(const std::exception& failure);
 // The system's reason for an errno value, in the interface's language.
 QString SystemReasonText(int errnum);
+// The one sentence that says which stored parts of a score file were left out.
+QString ScoreFileNoteText(const ScoreFileNote& note);
 // The program's fixed message for a file that is not a score file.
 QString BadScoreFileText();
 

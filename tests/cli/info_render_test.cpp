@@ -67,7 +67,12 @@ TEST(CliInfo, PrintsSizeCellsAndLastUsedFrameAndTrack) {
             "track 3: 1 used cells\n"
             "track 4: 0 used cells\n"
             "last used frame: 41\n"
-            "last used track: 3\n");
+            "last used track: 3\n"
+            "animation length: 4.200 s\n"
+            "background picture: none\n"
+            "pen picture: none\n"
+            "mask: none\n"
+            "song: none\n");
 }
 
 TEST(CliInfo, EmptyScore) {

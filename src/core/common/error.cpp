@@ -112,6 +112,10 @@ const char* QuantityName(Quantity q) {
       return "A coordinate";
     case Quantity::WebpQuality:
       return "The WebP quality";
+    case Quantity::SongOffset:
+      return "The song's offset in milliseconds";
+    case Quantity::SongVolume:
+      return "The song's volume in percent";
     case Quantity::None:
       break;
   }
@@ -227,6 +231,11 @@ std::string EnglishText(const ErrorInfo& i) {
              Limits() + ".";
     case ErrorKind::MetafileValueOutOfRange:
       return MetafileText(i);
+    case ErrorKind::EmptySong:
+      return file + " is empty: a song file must hold a sound.";
+    case ErrorKind::SongTooLarge:
+      return file + " holds " + Num(i.value) + " bytes; a song file may hold at most " +
+             Num(i.high) + " bytes.";
     case ErrorKind::NotAudio:
       return file + " is not a sound file this program can play.";
     case ErrorKind::SongCutShort:

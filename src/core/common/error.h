@@ -34,6 +34,8 @@ enum class ErrorKind {
   MetafileValueOutOfRange,  // format, value, low, high: a coordinate or count the format cannot
                             // hold
   Internal,                 // detail: a broken promise inside the program, never a user's doing
+  EmptySong,                // path: a song file without a byte
+  SongTooLarge,             // path, value (its size), high (the most a song may have)
   NotAudio,                 // path: no sound this program can decode
   SongCutShort,             // path, value: milliseconds that play, high: milliseconds declared
   SongWithoutSamples,       // path: a sound file that holds no samples
@@ -73,6 +75,8 @@ enum class Quantity {
   PointCount,     // points in one metafile line
   Coordinate,     // one coordinate of a metafile
   WebpQuality,    // the quality of a lossy WebP
+  SongOffset,     // where frame 0 starts in the song, in milliseconds
+  SongVolume,     // the song's volume in percent
 };
 
 struct ErrorInfo {

@@ -139,18 +139,72 @@ ScoreFileContent ReadScoreFile(const std::string& path) {
   return DecodeScoreFile(ReadFileStart(path, kScoreFileSize), path);
 }
 
-void SaveScoreFile(const std::string& path, const Document& doc) {
-  auto bytes =
-      EncodeScoreFile(doc.score, doc.frameWaits, doc.background.Width(), doc.background.Height());
-  WriteFileAtomically(path, bytes);
+LoadedScoreFile ReadScoreFileWithExtras(const std::string& path) {
+  InputFile file(path);
+  std::vector<std::uint8_t> plain;
+  file.ReadUpTo(plain, kScoreFileSize);
+  LoadedScoreFile loaded;
+  loaded.plain = DecodeScoreFile(plain, path);
+  auto read = [&](std::vector<std::uint8_t>& into, std::size_t n) {
+    file.ReadUpTo(into, into.size() + n);
+  };
+  loaded.extras =
+      ReadScoreExtension(read, loaded.plain.width, loaded.plain.height, loaded.note, path);
+  return loaded;
 }
 
-void LoadScoreFile(const std::string& path, Document& doc) {
-  ScoreFileContent c = ReadScoreFile(path);
-  Image picture(c.width, c.height, kWhite);
-  doc.score = c.score;
-  doc.frameWaits = c.frameWaits;
-  doc.background = std::move(picture);
+LoadedScoreFile DecodeScoreFileWithExtras(const std::vector<std::uint8_t>& bytes,
+                                          const std::string& path) {
+  LoadedScoreFile loaded;
+  loaded.plain = DecodeScoreFile(bytes, path);
+  loaded.extras = DecodeScoreExtension(std::span(bytes).subspan(kScoreFileSize), loaded.plain.width,
+                                       loaded.plain.height, loaded.note);
+  return loaded;
+}
+
+void SaveScoreFile(const std::string& path, const Document& doc, ScoreSaveContent content) {
+  AtomicFileWriter out(path);
+  out.Write(
+      EncodeScoreFile(doc.score, doc.frameWaits, doc.background.Width(), doc.background.Height()));
+  if (content == ScoreSaveContent::Everything) {
+    auto at = [](const std::optional<Image>& image) { return image ? &*image : nullptr; };
+    WriteScoreExtension(&doc.background, at(doc.penPicture), at(doc.mask), doc.song,
+                        [&](std::span<const std::uint8_t> bytes) { out.Write(bytes); });
+  }
+  out.Commit();
+}
+
+void SaveScoreFile(const std::string& path, const ScoreFileContent& plain,
+                   const ScoreExtras& extras) {
+  AtomicFileWriter out(path);
+  out.Write(EncodeScoreFile(plain.score, plain.frameWaits, plain.width, plain.height));
+  auto at = [](const std::optional<Image>& image) { return image ? &*image : nullptr; };
+  WriteScoreExtension(at(extras.background), at(extras.penPicture), at(extras.mask), extras.song,
+                      [&](std::span<const std::uint8_t> bytes) { out.Write(bytes); });
+  out.Commit();
+}
+
+void PutLoadedScore(LoadedScoreFile loaded, Document& doc) {
+  // The one picture that may not fit is made before anything of the document changes.
+  Image background = loaded.extras.background ? std::move(*loaded.extras.background)
+                                              : Image(loaded.plain.width, loaded.plain.height);
+  doc.score = loaded.plain.score;
+  doc.frameWaits = loaded.plain.frameWaits;
+  doc.background = std::move(background);
+  if (loaded.extras.penPicture) doc.penPicture = std::move(loaded.extras.penPicture);
+  if (loaded.extras.mask) {
+    doc.mask = std::move(loaded.extras.mask);
+    doc.maskUndo.reset();
+  }
+  // A song belongs to the score it was timed to; another score's song never stays.
+  doc.song = std::move(loaded.extras.song);
+}
+
+ScoreFileNote LoadScoreFile(const std::string& path, Document& doc) {
+  LoadedScoreFile loaded = ReadScoreFileWithExtras(path);
+  ScoreFileNote note = loaded.note;
+  PutLoadedScore(std::move(loaded), doc);
+  return note;
 }
 
 }  // namespace pirukado

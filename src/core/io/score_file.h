@@ -8,6 +8,7 @@
 
 #include "core/common/error.h"
 #include "core/common/picture_limits.h"
+#include "core/io/score_extension.h"
 #include "core/score/document.h"
 
 namespace pirukado {
@@ -47,10 +48,38 @@ ScoreFileContent DecodeScoreFile(const std::vector<std::uint8_t>& bytes,
 // Reads the fixed length of a score file (never more) and decodes it. No pixel is made.
 ScoreFileContent ReadScoreFile(const std::string& path);
 
-// Writes the document's score, waits and picture size, whole or not at all.
-void SaveScoreFile(const std::string& path, const Document& doc);
-// Replaces the score, the waits and the background (white, of the stored size). On any
-// failure the document is unchanged.
-void LoadScoreFile(const std::string& path, Document& doc);
+// A score file with what its block holds, and what had to be left out of it.
+struct LoadedScoreFile {
+  ScoreFileContent plain;
+  ScoreExtras extras;
+  ScoreFileNote note;
+};
+
+// Reads the whole score file: the plain score (throwing as ReadScoreFile does) and then its
+// block, which never throws for damage but names what it left out. A song is read once,
+// straight into the bytes the document will hold.
+LoadedScoreFile ReadScoreFileWithExtras(const std::string& path);
+LoadedScoreFile DecodeScoreFileWithExtras(const std::vector<std::uint8_t>& bytes,
+                                          const std::string& path = {});
+
+// What a save writes: everything the document holds, or the plain score alone, byte for
+// byte as older versions write it and read it.
+enum class ScoreSaveContent { Everything, PlainScore };
+
+// Writes the document's score, waits and picture size, then (with Everything) the block of
+// its background, pen picture, mask and song; whole or not at all.
+void SaveScoreFile(const std::string& path, const Document& doc,
+                   ScoreSaveContent content = ScoreSaveContent::Everything);
+// Writes a score read from a file back with its block, as the batch tool's edits do: the
+// block holds the extras given (none: a plain score).
+void SaveScoreFile(const std::string& path, const ScoreFileContent& plain,
+                   const ScoreExtras& extras);
+// Puts a read file into the document: the score, the waits, the stored background (or a
+// white one of the stored size) and the song (or none). A stored pen picture or mask
+// replaces the document's; without one the document's stays, as with a plain score.
+void PutLoadedScore(LoadedScoreFile loaded, Document& doc);
+// Reads and puts the file. On any failure the document is unchanged; parts of the block
+// that could not be read are returned as a note while the rest loads.
+ScoreFileNote LoadScoreFile(const std::string& path, Document& doc);
 
 }  // namespace pirukado

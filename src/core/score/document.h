@@ -5,6 +5,7 @@
 
 #include "core/picture/image.h"
 #include "core/score/score.h"
+#include "core/score/song.h"
 
 namespace pirukado {
 
@@ -35,6 +36,8 @@ struct Document {
   // The picture to trace over, and its one-level undo copy.
   std::optional<Image> mask;
   std::optional<Image> maskUndo;
+  // The song the drawing is timed to; none when its bytes are empty.
+  Song song;
   ViewState view;
   ScoreClipboard clipboard;
 };

@@ -72,6 +72,7 @@ DocumentHistory::State DocumentHistory::Capture(const Document& doc, const State
     s.mask = previous->mask;
     s.maskUndo = previous->maskUndo;
   }
+  s.song = look(kSongPart) ? Keep(doc.song, previous ? previous->song : nullptr) : previous->song;
   return s;
 }
 
@@ -83,6 +84,9 @@ std::size_t DocumentHistory::OwnBytes(const State& s, const State* previous) {
   if (!previous || s.penPicture != previous->penPicture) bytes += PictureBytes(s.penPicture);
   if (!previous || s.mask != previous->mask) bytes += PictureBytes(s.mask);
   if (!previous || s.maskUndo != previous->maskUndo) bytes += PictureBytes(s.maskUndo);
+  // The bytes of a song are counted where they first appear; a new offset or volume
+  // shares them.
+  if (!previous || !s.song->bytes.SharesWith(previous->song->bytes)) bytes += s.song->bytes.size();
   return bytes;
 }
 
@@ -90,7 +94,8 @@ namespace {
 
 bool SameParts(const auto& a, const auto& b) {
   return a.score == b.score && a.waits == b.waits && a.background == b.background &&
-         a.penPicture == b.penPicture && a.mask == b.mask && a.maskUndo == b.maskUndo;
+         a.penPicture == b.penPicture && a.mask == b.mask && a.maskUndo == b.maskUndo &&
+         a.song == b.song;
 }
 
 }  // namespace
@@ -144,6 +149,7 @@ void DocumentHistory::Apply(const State& from, const State& to, Document& doc) {
   if (from.penPicture != to.penPicture) PutPicture(to.penPicture, doc.penPicture);
   if (from.mask != to.mask) PutPicture(to.mask, doc.mask);
   if (from.maskUndo != to.maskUndo) PutPicture(to.maskUndo, doc.maskUndo);
+  if (from.song != to.song) doc.song = *to.song;
 }
 
 std::optional<StepPlace> DocumentHistory::Undo(Document& doc) {
@@ -189,7 +195,8 @@ bool DocumentHistory::IsModified(unsigned parts) const {
          ((parts & kBackgroundPart) && Differs(saved.background, now.background)) ||
          ((parts & kPenPicturePart) && Differs(saved.penPicture, now.penPicture)) ||
          ((parts & kMaskPart) &&
-          (Differs(saved.mask, now.mask) || Differs(saved.maskUndo, now.maskUndo)));
+          (Differs(saved.mask, now.mask) || Differs(saved.maskUndo, now.maskUndo))) ||
+         ((parts & kSongPart) && Differs(saved.song, now.song));
 }
 
 void DocumentHistory::DropOldest() {

@@ -20,7 +20,8 @@ enum DocumentPart : unsigned {
   kBackgroundPart = 1u << 2,
   kPenPicturePart = 1u << 3,
   kMaskPart = 1u << 4,  // the mask picture and its one-level undo copy
-  kAllParts = (1u << 5) - 1,
+  kSongPart = 1u << 5,  // the song, its offset, volume and beat
+  kAllParts = (1u << 6) - 1,
 };
 
 // Where the user was working when a step was taken: the grid's cursor and selection, and
@@ -40,8 +41,10 @@ struct StepPlaces {
 // The undo history of a document: a list of its states, each named after the command that
 // made it, with a current position. A state keeps only what its step changed: the parts
 // it shares with the state before it are shared, not copied, so a stroke costs about one
-// score (90 KB) and never a picture. The history is bounded by a number of steps and by
-// the memory its states hold; past either bound the oldest steps are forgotten.
+// score (90 KB) and never a picture. A song's bytes are shared with the document itself,
+// so setting its offset or volume costs nothing of the song file. The history is bounded by a
+// number of steps and by the memory its states hold; past either bound the oldest steps are
+// forgotten.
 class DocumentHistory {
  public:
   struct Limits {
@@ -88,7 +91,8 @@ class DocumentHistory {
 
   std::size_t StepCount() const { return states_.size() - 1; }
   std::size_t Position() const { return position_; }
-  // Bytes of score, waits and pictures the states hold, each shared part counted once.
+  // Bytes of score, waits, pictures and songs the states hold, each shared part counted
+  // once.
   std::size_t Bytes() const { return bytes_; }
 
  private:
@@ -101,6 +105,7 @@ class DocumentHistory {
     std::shared_ptr<const Image> penPicture;  // null: none
     std::shared_ptr<const Image> mask;
     std::shared_ptr<const Image> maskUndo;
+    std::shared_ptr<const Song> song;
     std::size_t ownBytes = 0;  // bytes of the parts not shared with the state before
   };
 

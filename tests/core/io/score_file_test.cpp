@@ -170,7 +170,7 @@ TEST_F(ScoreFileOnDisk, SaveThenLoadGivesScoreWaitsAndWhitePicture) {
   a.frameWaits[5] = 25;
   a.background = Image(64, 48, 0x123456);
   auto path = (dir_ / "x.pkd").string();
-  SaveScoreFile(path, a);
+  SaveScoreFile(path, a, ScoreSaveContent::PlainScore);
   EXPECT_EQ(fs::file_size(path), kScoreFileSize);
 
   Document b;

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "core/common/error.h"
+#include "core/score/song_edit.h"
+
 namespace pirukado {
 namespace {
 
@@ -254,6 +257,44 @@ TEST(DocumentHistory, ModifiedLooksOnlyAtTheNamedPartsAndAtTheirContent) {
   doc.background.SetPixel(0, 0, 0);
   history.Record("picture", doc);
   EXPECT_TRUE(history.IsModified(saved));
+}
+
+// Each song command is one step; the song file's bytes are held once however many steps
+// share them, and undo gives back the very bytes.
+TEST(DocumentHistory, SongStepsShareTheSongBytesAndUndoEachInTurn) {
+  Document doc;
+  DocumentHistory history(doc);
+  const std::size_t base = history.Bytes();
+  Song song;
+  song.name = "song.mp3";
+  song.bytes = std::vector<std::uint8_t>(1 << 20, 7);
+  SetSong(doc.song, song);
+  ASSERT_TRUE(history.Record("set song", doc, kSongPart));
+  EXPECT_TRUE(doc.song.bytes.SharesWith(song.bytes));
+  SetSongOffset(doc.song, -500);
+  ASSERT_TRUE(history.Record("offset", doc, kSongPart));
+  SetSongVolume(doc.song, 150);
+  ASSERT_TRUE(history.Record("volume", doc, kSongPart));
+  EXPECT_EQ(history.Bytes() - base, std::size_t(1) << 20);
+  EXPECT_TRUE(history.IsModified(kSongPart));
+  RemoveSong(doc.song);
+  ASSERT_TRUE(history.Record("remove song", doc, kSongPart));
+  // Without its song the document is as it was saved.
+  EXPECT_FALSE(history.IsModified());
+
+  ASSERT_TRUE(history.Undo(doc));
+  EXPECT_EQ(doc.song.volumePercent, 150);
+  EXPECT_TRUE(doc.song.bytes.SharesWith(song.bytes));
+  ASSERT_TRUE(history.Undo(doc));
+  EXPECT_EQ(doc.song.volumePercent, 100);
+  EXPECT_EQ(doc.song.offsetMs, -500);
+  ASSERT_TRUE(history.Undo(doc));
+  EXPECT_EQ(doc.song.offsetMs, 0);
+  ASSERT_TRUE(history.Undo(doc));
+  EXPECT_FALSE(doc.song.Present());
+  EXPECT_FALSE(history.IsModified());
+  EXPECT_THROW(SetSongVolume(doc.song, 201), Error);
+  EXPECT_THROW(SetSongOffset(doc.song, kMaxSongOffsetMs + 1), Error);
 }
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "core/score/song_edit.h"
+
+#include <sys/stat.h>
+
+#include "core/common/error.h"
+#include "core/io/atomic_file.h"
+
+namespace pirukado {
+
+namespace {
+
+Error SongFileError(ErrorKind kind, const std::string& path, std::int64_t size = 0) {
+  ErrorInfo info;
+  info.kind = kind;
+  info.path = path;
+  info.value = size;
+  info.high = std::int64_t(kMaxSongFileBytes);
+  return Error(std::move(info));
+}
+
+}  // namespace
+
+Song ReadSongFile(const std::string& path) {
+  InputFile file(path);
+  std::vector<std::uint8_t> bytes;
+  // One byte more than allowed tells a file that is too large without reading all of it.
+  file.ReadUpTo(bytes, std::size_t(kMaxSongFileBytes) + 1);
+  if (bytes.empty()) throw SongFileError(ErrorKind::EmptySong, path);
+  if (bytes.size() > kMaxSongFileBytes) {
+    struct stat st {};
+    const std::int64_t size =
+        ::stat(path.c_str(), &st) == 0 ? std::int64_t(st.st_size) : std::int64_t(bytes.size());
+    throw SongFileError(ErrorKind::SongTooLarge, path, size);
+  }
+  Song song;
+  const std::size_t slash = path.find_last_of('/');
+  song.name = slash == std::string::npos ? path : path.substr(slash + 1);
+  song.bytes = SharedBytes(std::move(bytes));
+  return song;
+}
+
+void SetSong(Song& song, Song newSong) {
+  newSong.offsetMs = 0;
+  newSong.volumePercent = 100;
+  newSong.beatsPerMinute = 0;
+  newSong.beatOffsetMs = 0;
+  song = std::move(newSong);
+}
+
+void RemoveSong(Song& song) {
+  song = Song{};
+}
+
+void SetSongOffset(Song& song, std::int64_t offsetMs) {
+  if (offsetMs < -kMaxSongOffsetMs || offsetMs > kMaxSongOffsetMs) {
+    throw Error::OutOfRange(Quantity::SongOffset, offsetMs, -kMaxSongOffsetMs, kMaxSongOffsetMs);
+  }
+  song.offsetMs = offsetMs;
+}
+
+void SetSongVolume(Song& song, int volumePercent) {
+  if (volumePercent < 0 || volumePercent > kMaxSongVolumePercent) {
+    throw Error::OutOfRange(Quantity::SongVolume, volumePercent, 0, kMaxSongVolumePercent);
+  }
+  song.volumePercent = volumePercent;
+}
+
+}  // namespace pirukado

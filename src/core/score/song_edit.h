@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/score/song.h"
+
+namespace pirukado {
+
+// The largest song file a score takes: a song is held whole, once, and stored in the score
+// file as it is. Ten hours of MP3 at 320 kbit/s fit.
+constexpr std::uint64_t kMaxSongFileBytes = std::uint64_t(2) << 30;
+
+// Reads a song file whole, named by its file name without the folder. Throws Error
+// (CannotOpen, CannotRead, IsFolder, NotRegularFile, EmptySong, SongTooLarge).
+Song ReadSongFile(const std::string& path);
+
+// The song commands. Each changes only the song (the document's, in the window, where the
+// caller records the step). A new song starts at frame 0 at its own loudness, with no beat.
+void SetSong(Song& song, Song newSong);
+void RemoveSong(Song& song);
+// Throws Error (ValueOutOfRange) outside +-kMaxSongOffsetMs and 0..kMaxSongVolumePercent,
+// changing nothing.
+void SetSongOffset(Song& song, std::int64_t offsetMs);
+void SetSongVolume(Song& song, int volumePercent);
+
+}  // namespace pirukado
