@@ -66,6 +66,7 @@ TEST(CliSongTiming, BeatPutsEveryFrameOnTheBeat) {
   }
   const CliResult info = RunCli(dir, {"info", dir.File("beat.pkd")});
   EXPECT_NE(info.out.find("song beat: 100"), std::string::npos) << info.out;
+  EXPECT_NE(info.out.find("song length: 3.200 s\n"), std::string::npos) << info.out;
 }
 
 TEST(CliSongTiming, RefusesWhatCannotBeTimed) {
