@@ -1,15 +1,19 @@
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/cli_common.h"
+#include "core/audio/song_decoder.h"
 #include "core/common/error.h"
 #include "core/edit/grid_range.h"
 #include "core/edit/score_adjust.h"
 #include "core/edit/score_transform.h"
 #include "core/io/atomic_file.h"
 #include "core/io/score_file.h"
+#include "core/playback/song_timing.h"
 
 namespace pirukado::cli {
 
@@ -32,6 +36,12 @@ const char* const kHelp =
     "  --resample N --track T --frames A-B\n"
     "                        re-time frames A..B of track T into N cells (1..499) starting\n"
     "                        at frame A; cells that would land past frame 499 are dropped\n"
+    "  --fit-to-song         scale every wait of frames 0 to the last used one so that the\n"
+    "                        animation ends when the stored song does\n"
+    "  --beat BPM[,OFFSET]   set the waits of --frames A-B (default 0 to the last used\n"
+    "                        frame) so that each following frame starts on a beat of BPM\n"
+    "                        beats a minute (10..600), the first beat OFFSET milliseconds\n"
+    "                        into the song (default: the song's stored beat, else 0)\n"
     "  --plain               write the plain score alone (89,518 bytes, as older versions\n"
     "                        write it), without the stored pictures and song\n"
     "\n"
@@ -64,6 +74,63 @@ Range ParseRange(const std::string& text, int lo, int hi, const std::string& wha
   return r;
 }
 
+struct Beat {
+  double beatsPerMinute = 0;
+  std::optional<double> firstBeatMs;
+};
+
+// "BPM" or "BPM,OFFSET": beats a minute from 10 to 600, and where the first falls in the
+// song in milliseconds.
+Beat ParseBeat(const std::string& text) {
+  auto number = [&](const std::string& part, double lo, double hi, const char* what) {
+    char* end = nullptr;
+    const double value = std::strtod(part.c_str(), &end);
+    if (part.empty() || end != part.c_str() + part.size() || !std::isfinite(value) || value < lo ||
+        value > hi) {
+      throw UsageError(std::string("--beat ") + what + " '" + part + "' must be a number from " +
+                       std::to_string(int(lo)) + " to " + std::to_string(int(hi)));
+    }
+    return value;
+  };
+  const auto comma = text.find(',');
+  Beat beat;
+  beat.beatsPerMinute = number(text.substr(0, comma), 10, 600, "tempo");
+  if (comma != std::string::npos) {
+    beat.firstBeatMs = number(text.substr(comma + 1), -3600000, 3600000, "offset");
+  }
+  return beat;
+}
+
+// Sets the waits from the song: fitted to its length, or on its beat.
+void TimeToSong(ScoreFileContent& doc, Song& song, bool fit, const Beat& beat,
+                const std::optional<Range>& frames) {
+  const int last = LastUsedFrame(doc.score);
+  if (fit) {
+    if (!song.Present()) {
+      throw UsageError("the score file holds no song to fit to; set one with 'pirukado-cli song'");
+    }
+    const SongDecoder decoder(song.bytes.data(), song.bytes.size(), song.name);
+    const std::int64_t plays = decoder.Format().durationMs - song.offsetMs;
+    if (!FitWaitsToSong(doc.frameWaits, last, plays)) {
+      throw UsageError("the song plays " + std::to_string(std::max<std::int64_t>(plays, 0)) +
+                       " ms after frame 0 starts, too short for " + std::to_string(last + 1) +
+                       " frames of at least 10 ms");
+    }
+    return;
+  }
+  Tempo tempo;
+  tempo.beatsPerMinute = beat.beatsPerMinute;
+  tempo.firstBeatMs =
+      beat.firstBeatMs.value_or(song.beatsPerMinute > 0 ? double(song.beatOffsetMs) : 0.0);
+  const Range range = frames.value_or(Range{0, last});
+  SetWaitsOnBeat(doc.frameWaits, range.first, range.last, tempo, 1.0, song.offsetMs);
+  if (song.Present()) {
+    // The song keeps the beat it was timed to.
+    song.beatsPerMinute = tempo.beatsPerMinute;
+    song.beatOffsetMs = std::llround(tempo.firstBeatMs);
+  }
+}
+
 }  // namespace
 
 int RunEdit(std::vector<std::string> rawArgs) {
@@ -80,14 +147,18 @@ int RunEdit(std::vector<std::string> rawArgs) {
   const std::optional<std::string> framesText = args.Value("--frames");
   const std::optional<std::string> tracksText = args.Value("--tracks");
   const bool plain = args.Flag("--plain");
+  const bool fitToSong = args.Flag("--fit-to-song");
+  const std::optional<std::string> beatText = args.Value("--beat");
   const std::string input = args.Positionals(1)[0];
   args.Finish();
 
   const int operations = int(flipLr) + int(flipUd) + int(rotateLeft) + int(rotateRight) +
-                         int(scale.has_value()) + int(resample.has_value());
+                         int(scale.has_value()) + int(resample.has_value()) + int(fitToSong) +
+                         int(beatText.has_value());
   if (operations != 1 && !(plain && operations == 0)) {
     throw UsageError(operations == 0 ? "give one operation (--flip-lr, --flip-ud, --rotate-left, "
-                                       "--rotate-right, --scale or --resample)"
+                                       "--rotate-right, --scale, --resample, --fit-to-song or "
+                                       "--beat)"
                                      : "give only one operation at a time");
   }
   if (trackText && !resample) throw UsageError("--track goes with --resample only");
@@ -95,6 +166,12 @@ int RunEdit(std::vector<std::string> rawArgs) {
     throw UsageError("--scale works on the whole score; --frames and --tracks do not apply");
   }
   if (resample && tracksText) throw UsageError("--resample takes --track T, not --tracks");
+  if ((fitToSong || beatText) && tracksText) {
+    throw UsageError("waits belong to frames; --tracks does not apply");
+  }
+  if (fitToSong && framesText) throw UsageError("--fit-to-song times every frame; drop --frames");
+  Beat beat;  // 0 beats a minute: none asked for
+  if (beatText) beat = ParseBeat(*beatText);
 
   // Every argument is checked before the score file is read.
   const Range frames =
@@ -139,6 +216,9 @@ int RunEdit(std::vector<std::string> rawArgs) {
     doc.height = size.height;
   } else if (resample) {
     AdjustInterval(doc.score, pos, count);
+  } else if (fitToSong || beatText) {
+    TimeToSong(doc, loaded.extras.song, fitToSong, beat,
+               framesText ? std::optional(frames) : std::nullopt);
   } else {
     const GeometricTransform transform = flipLr       ? GeometricTransform::FlipLeftRight
                                          : flipUd     ? GeometricTransform::FlipUpDown

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/cli_common.h"
+#include "core/audio/song_decoder.h"
 #include "core/io/score_file.h"
 #include "core/playback/step_times.h"
 
@@ -16,8 +17,9 @@ const char* const kInfoHelp =
     "length up to the last used frame. Then what the file stores after the score: the\n"
     "background picture, the pen picture and the mask with their sizes, and the song with\n"
     "its file name, its size in bytes, its offset (where frame 0 starts in the song), its\n"
-    "volume and its beat; \"none\" for a part it does not store. A part the file stores but\n"
-    "that cannot be read is named in a last line, \"left out: ...\".\n";
+    "volume, its beat and its length (or why it cannot be played); \"none\" for a part it\n"
+    "does not store. A part the file stores but that cannot be read is named in a last\n"
+    "line, \"left out: ...\".\n";
 
 void PrintPicture(const char* name, const std::optional<Image>& picture) {
   if (picture) {
@@ -71,6 +73,12 @@ int RunInfo(std::vector<std::string> argv) {
                   Seconds(song.beatOffsetMs).c_str());
     } else {
       std::printf("song beat: none\n");
+    }
+    try {
+      const SongDecoder decoder(song.bytes.data(), song.bytes.size(), song.name);
+      std::printf("song length: %s\n", Seconds(decoder.Format().durationMs).c_str());
+    } catch (const Error& e) {
+      std::printf("song length: unknown: %s\n", e.what());
     }
   } else {
     std::printf("song: none\n");

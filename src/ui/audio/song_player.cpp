@@ -39,13 +39,12 @@ constexpr std::size_t kChunkFrames = 1024;
 // end, so the output (and with it the clock) keeps running.
 class SongStream : public QIODevice {
  public:
-  SongStream(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::string name,
-             std::int64_t startMs, int volumePercent)
+  SongStream(SharedBytes bytes, std::string name, std::int64_t startMs, int volumePercent)
       : bytes_(std::move(bytes)), volume_(float(std::clamp(volumePercent, 0, 200)) / 100.0f) {
     if (startMs < 0) leadingSilence_ = std::int64_t(-startMs) * kRate / 1000;
-    if (bytes_ && !bytes_->empty()) {
+    if (!bytes_.empty()) {
       try {
-        decoder_ = std::make_unique<SongDecoder>(bytes_->data(), bytes_->size(), std::move(name));
+        decoder_ = std::make_unique<SongDecoder>(bytes_.data(), bytes_.size(), std::move(name));
         decoder_->SetOutput(kRate, kChannels);
         decoder_->SeekMilliseconds(std::max<std::int64_t>(startMs, 0));
       } catch (const std::exception&) {
@@ -144,7 +143,7 @@ class SongStream : public QIODevice {
     }
   }
 
-  std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
+  SharedBytes bytes_;  // held while the decoder reads them
   std::unique_ptr<SongDecoder> decoder_;
   float volume_ = 1.0f;
   std::int64_t leadingSilence_ = 0;  // only the worker touches it after the start
@@ -165,11 +164,7 @@ SongPlayer::~SongPlayer() {
 
 void SongPlayer::SetSong(const Song& song) {
   Stop();
-  if (song.Present()) {
-    bytes_ = std::make_shared<const std::vector<std::uint8_t>>(song.bytes);
-  } else {
-    bytes_.reset();
-  }
+  bytes_ = song.bytes;
   name_ = song.name;
   volumePercent_ = song.volumePercent;
 }
@@ -189,7 +184,7 @@ void SongPlayer::Play(std::int64_t songMs) {
   lastPositionUs_ = 0;
   playing_ = true;
   wallClock_.start();
-  if (!bytes_ || silent_) return;
+  if (bytes_.empty() || silent_) return;
   const QAudioDevice device = QMediaDevices::defaultAudioOutput();
   if (device.isNull()) {
     GoSilent(tr("音を出す装置がないため、音なしで再生します。"));

@@ -12,9 +12,10 @@
 
 class QAudioSink;
 
+#include "core/score/song.h"
+
 namespace pirukado {
 
-struct Song;
 class SongStream;
 
 // Plays a score's song through Qt Multimedia and is the clock that playback follows: the
@@ -27,10 +28,10 @@ class SongPlayer : public QObject {
   explicit SongPlayer(QObject* parent = nullptr);
   ~SongPlayer() override;
 
-  // The song to play (its bytes are copied); a song without bytes plays silence, timed by
-  // the wall clock. Stops any playing.
+  // The song to play (sharing its bytes, which never change); a song without bytes plays
+  // silence, timed by the wall clock. Stops any playing.
   void SetSong(const Song& song);
-  bool HasSong() const { return bytes_ != nullptr; }
+  bool HasSong() const { return !bytes_.empty(); }
 
   // Starts at the given song time in milliseconds; before 0 the song's start is waited for
   // in silence.
@@ -52,7 +53,7 @@ class SongPlayer : public QObject {
  private:
   void GoSilent(const QString& reason);
 
-  std::shared_ptr<const std::vector<std::uint8_t>> bytes_;
+  SharedBytes bytes_;
   std::string name_;
   int volumePercent_ = 100;
   QAudioSink* sink_ = nullptr;

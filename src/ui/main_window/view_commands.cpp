@@ -68,6 +68,8 @@ void MainWindow::OpenTestPlayback() {
     if (!playback) {
       playback = new PlaybackWindow(doc_, this);
     }
+    // The song as it is now; with one, playback follows its clock.
+    playback->SetSong(doc_.song);
     playback->exec();
   });
   FocusGrid();
