@@ -31,7 +31,7 @@ Image Stripes(int width, int height) {
 // A 4-second mono WAV with one click: 44 bytes of header and 64,000 of samples.
 std::string WriteSongFile(const TempDir& dir) {
   const std::string path = dir.File("clicks.wav");
-  WriteFileAtomically(path, ClickWav(8000, 1, 4.0, {0.5}));
+  WriteFileAtomically(path, test::ClickWav(8000, 1, 4.0, {0.5}));
   return path;
 }
 

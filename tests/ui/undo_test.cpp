@@ -621,7 +621,7 @@ TEST_F(HistoryTest, FilesFromTheCommandLineAndDropsOpenAsTheirMenuCommands) {
 // The song commands are steps like any other; the score file keeps the song byte for byte,
 // a damaged song is named when the rest loads, and the plain save writes today's score.
 TEST_F(HistoryTest, SongStepsAreUndoneOneByOneAndTheFileKeepsTheSong) {
-  const std::vector<std::uint8_t> wav = ClickWav(8000, 1, 3.0, {0.5, 1.5});
+  const std::vector<std::uint8_t> wav = test::ClickWav(8000, 1, 3.0, {0.5, 1.5});
   const QByteArray songBytes(reinterpret_cast<const char*>(wav.data()), qsizetype(wav.size()));
   {
     QFile song(Path("song.wav"));
