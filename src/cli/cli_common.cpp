@@ -156,13 +156,6 @@ PictureOptions ReadPictureOptions(Args& args) {
   return o;
 }
 
-void CheckOutputIsNoInput(const std::string& output, const std::string& input,
-                          const PictureOptions& options) {
-  CheckNotSameFile(output, input);
-  if (options.background) CheckNotSameFile(output, *options.background);
-  if (options.penImage) CheckNotSameFile(output, *options.penImage);
-}
-
 Document LoadDocument(const std::string& scorePath, const PictureOptions& options) {
   Document doc;
   ScoreFileContent content = ReadScoreFile(scorePath);

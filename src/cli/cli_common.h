@@ -56,10 +56,6 @@ struct PictureOptions {
 PictureOptions ReadPictureOptions(Args& args);
 extern const char* const kPictureOptionsHelp;
 
-// Refuses (Error SameFileAsInput) an output that is the score or a picture read.
-void CheckOutputIsNoInput(const std::string& output, const std::string& input,
-                          const PictureOptions& options = {});
-
 // Loads the score file into a fresh document, then applies the picture options: the
 // background replaces the white picture of the score's size, the pen picture and the
 // view switches are set as given.

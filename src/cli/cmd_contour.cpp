@@ -28,7 +28,6 @@ int RunContour(std::vector<std::string> argv) {
   const std::string input = args.Positionals(1)[0];
   args.Finish();
 
-  CheckNotSameFile(output, input);
   const Image picture = ReadPictureFile(input);
   WriteBmpFile(output, ExtractMaskContours(picture, !white));
   return 0;

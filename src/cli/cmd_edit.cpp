@@ -105,7 +105,6 @@ int RunEdit(std::vector<std::string> rawArgs) {
     track = ParseInt(*trackText, 0, kTrackCount - 1, "--track");
   }
 
-  CheckNotSameFile(output, input);
   ScoreFileContent doc = ReadScoreFile(input);
 
   // The grid position a user would have made: the selection over the frames and tracks,

@@ -69,7 +69,7 @@ int RunFrames(std::vector<std::string> rawArgs) {
   const Document doc = LoadDocument(input, picture);
   // The frames go into a folder beside the output that takes its name only when every
   // frame is written: a failure or an interrupt leaves no half set behind.
-  TemporaryFolder folder(output);
+  TemporaryFolder folder(output, &IsFrameFileName);
   StepVisitor visitor;
   visitor.picture = [&](int step, const Image& shown) {
     char name[32];
@@ -77,7 +77,7 @@ int RunFrames(std::vector<std::string> rawArgs) {
     WriteFileAtomically((std::filesystem::path(folder.Path()) / name).string(), EncodePng(shown));
   };
   ForEachStep(doc, reverse, visitor);
-  folder.Commit(&IsFrameFileName);
+  folder.Commit();
   return 0;
 }
 

@@ -82,7 +82,6 @@ int RunGif(std::vector<std::string> rawArgs) {
   const std::string input = args.Positionals(1)[0];
   args.Finish();
 
-  CheckOutputIsNoInput(output, input, picture);
   Document doc = LoadDocument(input, picture);
   doc.view.reversePlay = reverse;
   GifReport report;

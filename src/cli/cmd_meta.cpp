@@ -34,7 +34,6 @@ int RunMeta(std::vector<std::string> argv) {
   args.Finish();
   if (output->empty()) throw UsageError("the output file name is empty");
 
-  CheckOutputIsNoInput(*output, scorePath);
   // Only the size of the picture is needed: none is made.
   const ScoreFileContent content = ReadScoreFile(scorePath);
   ExportMetafile(content.score, content.width, content.height, *output, options);

@@ -35,7 +35,6 @@ int RunRender(std::vector<std::string> argv) {
   const std::string scorePath = args.Positionals(1)[0];
   args.Finish();
 
-  CheckOutputIsNoInput(output, scorePath, options);
   Document doc = LoadDocument(scorePath, options);
   // The background is drawn on in place: no second picture of its size.
   Image picture = std::move(doc.background);

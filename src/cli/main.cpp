@@ -52,6 +52,9 @@ void PrintUsage(std::FILE* out) {
 int main(int argc, char** argv) {
   qInstallMessageHandler(&QuietQtMessages);
   pirukado::RemoveTemporariesOnInterrupt("pirukado-cli");
+  // No command replaces a file it read (the score, a background, a pen picture), however
+  // the output is named or linked: the file layer refuses the write itself.
+  pirukado::RefuseWritingOverInputs();
   QCoreApplication app(argc, argv);  // picture plug-ins (JPEG) load through it
   if (argc < 2) {
     PrintUsage(stderr);

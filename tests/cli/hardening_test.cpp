@@ -77,31 +77,79 @@ TEST(CliHardening, RepeatedOrConflictingOptionsAreRefused) {
   EXPECT_EQ(Entries(dir), std::vector<std::string>{"score.pkd"});
 }
 
-// An output that is an input, by its own name, through a link or as a picture option, is
-// refused and the input keeps every byte.
+// Every command that writes, with its output named as each of its inputs: by the input's
+// own name, through a symbolic link and through a hard link. Each is refused and every
+// input keeps every byte.
 TEST(CliHardening, OutputThatIsAnInputIsRefused) {
   TempDir dir;
   const std::string score = WriteScore(dir, 40, 30);
   const std::string picture = dir.File("picture.bmp");
   WriteBmpFile(picture, Image(40, 30, kWhite));
-  fs::create_symlink(score, dir.File("link.pkd"));
   const auto scoreBytes = ReadWholeFile(score);
   const auto pictureBytes = ReadWholeFile(picture);
-  const std::vector<std::vector<std::string>> cases = {
-      {"render", score, "-o", score},
-      {"render", score, "-o", picture, "--background", picture},
-      {"gif", score, "-o", dir.File("link.pkd")},
-      {"gif", score, "-o", picture, "--pen-image", picture},
-      {"meta", score, "-o", score},
-      {"contour", picture, "-o", picture},
-      {"edit", score, "-o", score, "--flip-lr"},
+  struct Command {
+    std::vector<std::string> args;  // the command and its own options
+    bool takesPictures;             // --background and --pen-image
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(args[0] + " -o " + args[3]);
-    ExpectOneLineRefusal(RunCli(dir, args), "Will not write \"" + args[3] + "\"");
+  const std::vector<Command> commands = {
+      {{"render"}, true},
+      {{"gif"}, true},
+      {{"frames"}, true},
+      {{"webp"}, true},
+      {{"apng"}, true},
+      {{"svg"}, true},
+      {{"edit", "--flip-lr"}, false},
+      {{"meta"}, false},
+  };
+  fs::create_symlink(score, dir.File("score-link"));
+  fs::create_symlink(picture, dir.File("picture-link"));
+  fs::create_hard_link(score, dir.File("score-hard"));
+  fs::create_hard_link(picture, dir.File("picture-hard"));
+  const std::vector<std::string> spellings = {"", "-link", "-hard"};
+  auto expectRefused = [&](std::vector<std::string> args, const std::string& output) {
+    SCOPED_TRACE(args[0] + " -o " + output);
+    args.push_back("-o");
+    args.push_back(output);
+    ExpectOneLineRefusal(RunCli(dir, args), "Will not write \"" + output + "\"");
+  };
+  for (const Command& c : commands) {
+    for (const std::string& spelling : spellings) {
+      const std::string scoreName = spelling.empty() ? score : dir.File("score" + spelling);
+      const std::string pictureName = spelling.empty() ? picture : dir.File("picture" + spelling);
+      std::vector<std::string> args = c.args;
+      args.push_back(score);
+      expectRefused(args, scoreName);
+      if (!c.takesPictures) continue;
+      for (const char* option : {"--background", "--pen-image"}) {
+        std::vector<std::string> withPicture = args;
+        withPicture.push_back(option);
+        withPicture.push_back(picture);
+        expectRefused(withPicture, pictureName);
+      }
+    }
+  }
+  for (const std::string& spelling : spellings) {
+    expectRefused({"contour", picture},
+                  spelling.empty() ? picture : dir.File("picture" + spelling));
   }
   EXPECT_EQ(ReadWholeFile(score), scoreBytes);
   EXPECT_EQ(ReadWholeFile(picture), pictureBytes);
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"picture-hard", "picture-link", "picture.bmp",
+                                                    "score-hard", "score-link", "score.pkd"}));
+}
+
+// A loop of symbolic links is refused as GNU tools refuse it, not replaced by a file.
+TEST(CliHardening, SymlinkLoopIsRefused) {
+  TempDir dir;
+  const std::string score = WriteScore(dir, 40, 30);
+  fs::create_symlink("loop2", dir.File("loop1"));
+  fs::create_symlink("loop1", dir.File("loop2"));
+  for (const char* command : {"gif", "render", "frames"}) {
+    SCOPED_TRACE(command);
+    ExpectOneLineRefusal(RunCli(dir, {command, score, "-o", dir.File("loop1")}),
+                         "too many levels of symbolic links");
+    EXPECT_TRUE(fs::is_symlink(dir.File("loop1")));
+  }
 }
 
 TEST(CliHardening, PipesAndDevicesAreRefusedAtOnce) {
