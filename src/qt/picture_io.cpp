@@ -14,19 +14,13 @@
 #include "core/common/error.h"
 #include "core/common/picture_limits.h"
 #include "core/io/atomic_file.h"
+#include "core/io/picture_check.h"
 
 namespace pirukado {
 
 namespace {
 
 enum class PictureKind { Bmp, Jpeg };
-
-struct Header {
-  int width = 0;
-  int height = 0;
-  // BMP pixels packed into 16 or 32 bits: the red, green and blue masks; all 0 otherwise.
-  std::array<std::uint32_t, 3> masks{};
-};
 
 [[noreturn]] void Damaged(const std::string& name, FileFormat format, PictureDamage damage,
                           std::int64_t value = 0, const std::string& detail = {}) {
@@ -35,149 +29,6 @@ struct Header {
 
 void CheckSide(const std::string& name, long long width, long long height) {
   CheckPictureSize(PictureSource::File, name, width, height);
-}
-
-std::uint32_t U16LE(std::span<const std::uint8_t> b, std::size_t at) {
-  return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8);
-}
-std::uint32_t U32LE(std::span<const std::uint8_t> b, std::size_t at) {
-  return U16LE(b, at) | (U16LE(b, at + 2) << 16);
-}
-std::uint32_t U16BE(std::span<const std::uint8_t> b, std::size_t at) {
-  return (std::uint32_t(b[at]) << 8) | std::uint32_t(b[at + 1]);
-}
-
-// The fields of the BMP headers (Windows BMP documentation: a 14-byte file header, then a
-// 12-byte OS/2 core header or a 16..124-byte info header).
-struct BmpFields {
-  std::uint32_t offBits = 0;
-  long long width = 0;
-  long long height = 0;  // made positive; a negative height marks rows stored top-down
-  std::uint32_t bits = 0;
-  std::uint32_t compression = 0;
-};
-
-BmpFields ReadBmpFields(std::span<const std::uint8_t> b, const std::string& name) {
-  constexpr FileFormat kKind = FileFormat::Bmp;
-  if (b.size() < 18) Damaged(name, kKind, PictureDamage::CutShort);
-  BmpFields f;
-  f.offBits = U32LE(b, 10);
-  const std::uint32_t infoSize = U32LE(b, 14);
-  if (infoSize == 12) {
-    if (b.size() < 14 + 12) Damaged(name, kKind, PictureDamage::CutShort);
-    f.width = U16LE(b, 18);
-    f.height = U16LE(b, 20);
-    f.bits = U16LE(b, 24);
-  } else if (infoSize >= 16 && infoSize <= 124) {
-    if (b.size() < 14 + std::size_t(infoSize)) Damaged(name, kKind, PictureDamage::CutShort);
-    f.width = std::int32_t(U32LE(b, 18));
-    f.height = std::int32_t(U32LE(b, 22));
-    f.bits = U16LE(b, 28);
-    if (infoSize >= 20) f.compression = U32LE(b, 30);
-  } else {
-    Damaged(name, kKind, PictureDamage::UnknownHeader);
-  }
-  if (f.height < 0) f.height = -f.height;
-  return f;
-}
-
-bool IsUncompressed(std::uint32_t compression) {
-  // BI_RGB, BI_BITFIELDS, BI_ALPHABITFIELDS
-  return compression == 0 || compression == 3 || compression == 6;
-}
-bool IsRunLength(const BmpFields& f) {
-  return (f.compression == 1 && f.bits == 8) || (f.compression == 2 && f.bits == 4);
-}
-
-// How many bytes of the file a reader of this BMP can use: the headers and every pixel
-// row, or for run-length data the most that runs of one pixel each, with every row ended,
-// can take. More of a file is never read.
-std::uint64_t BmpBytesNeeded(const BmpFields& f) {
-  const std::uint64_t w = std::uint64_t(std::max(f.width, 1LL));
-  const std::uint64_t h = std::uint64_t(std::max(f.height, 1LL));
-  const std::uint64_t masks = 54 + 16;
-  if (IsUncompressed(f.compression)) {
-    const std::uint64_t stride = (w * f.bits + 31) / 32 * 4;
-    return std::max<std::uint64_t>(masks, std::uint64_t(f.offBits) + stride * h);
-  }
-  if (IsRunLength(f)) return std::uint64_t(f.offBits) + 2 * w * h + 2 * h + 2;
-  return std::uint64_t(f.offBits) + 1;
-}
-
-// Walks RLE8 or RLE4 runs (Windows BMP documentation: pairs of count and value; a count of
-// 0 escapes to end of line, end of picture, a move, or a run of literal pixels padded to a
-// 16-bit boundary) and refuses data that ends before the picture is full or its end is
-// marked. The decoder would otherwise leave the rest blank and call it a picture.
-void CheckRunsFillPicture(std::span<const std::uint8_t> runs, const BmpFields& f,
-                          const std::string& name) {
-  const bool four = f.bits == 4;
-  long long x = 0;
-  long long y = 0;
-  std::size_t pos = 0;
-  auto full = [&] { return y >= f.height || (y == f.height - 1 && x >= f.width); };
-  while (!full()) {
-    if (pos + 2 > runs.size()) Damaged(name, FileFormat::Bmp, PictureDamage::RunsEndEarly);
-    const std::uint8_t count = runs[pos];
-    const std::uint8_t value = runs[pos + 1];
-    pos += 2;
-    if (count > 0) {
-      x += count;
-      continue;
-    }
-    if (value == 0) {  // end of line
-      x = 0;
-      ++y;
-    } else if (value == 1) {  // end of picture: the rest is left blank on purpose
-      return;
-    } else if (value == 2) {  // move right and down
-      if (pos + 2 > runs.size()) Damaged(name, FileFormat::Bmp, PictureDamage::RunsEndEarly);
-      x += runs[pos];
-      y += runs[pos + 1];
-      pos += 2;
-    } else {  // literal pixels
-      std::size_t bytes = four ? (std::size_t(value) + 1) / 2 : std::size_t(value);
-      bytes = (bytes + 1) & ~std::size_t(1);
-      if (pos + bytes > runs.size()) Damaged(name, FileFormat::Bmp, PictureDamage::RunsEndEarly);
-      pos += bytes;
-      x += value;
-    }
-  }
-}
-
-// Reads the size from the BMP headers and checks that the file holds every pixel row it
-// promises, so that nothing is decoded from a cut or huge file.
-Header CheckBmp(std::span<const std::uint8_t> b, const std::string& name) {
-  constexpr FileFormat kKind = FileFormat::Bmp;
-  const BmpFields f = ReadBmpFields(b, name);
-  const std::uint32_t offBits = f.offBits;
-  const long long width = f.width;
-  const long long height = f.height;
-  const std::uint32_t bits = f.bits;
-  const std::uint32_t compression = f.compression;
-  if (width <= 0 || height <= 0) Damaged(name, kKind, PictureDamage::NoPixels);
-  CheckSide(name, width, height);
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-    Damaged(name, kKind, PictureDamage::BadBitsPerPixel, bits);
-  }
-  // Uncompressed rows are padded to 4 bytes.
-  if (IsUncompressed(compression)) {
-    const unsigned long long stride = ((unsigned long long)width * bits + 31) / 32 * 4;
-    if ((unsigned long long)offBits + stride * (unsigned long long)height > b.size()) {
-      Damaged(name, kKind, PictureDamage::CutShort);
-    }
-  } else if (offBits >= b.size()) {
-    Damaged(name, kKind, PictureDamage::CutShort);
-  } else if (IsRunLength(f)) {
-    CheckRunsFillPicture(b.subspan(offBits), f, name);
-  }
-  Header header{int(width), int(height), {}};
-  if (bits == 16 && compression == 0) header.masks = {0x7C00, 0x03E0, 0x001F};
-  if ((bits == 16 || bits == 32) && (compression == 3 || compression == 6)) {
-    // The masks follow a 40-byte header and sit at the same place inside longer ones.
-    if (b.size() < 54 + 12) Damaged(name, kKind, PictureDamage::CutShort);
-    header.masks = {U32LE(b, 54), U32LE(b, 58), U32LE(b, 62)};
-  }
-  return header;
 }
 
 int CountBits(std::uint32_t mask) {
@@ -217,74 +68,6 @@ void WidenPackedChannels(QImage& image, const std::array<std::uint32_t, 3>& mask
                     table[2][std::size_t(qBlue(p))]);
     }
   }
-}
-
-bool IsStartOfFrame(std::uint8_t marker) {
-  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-}
-
-// Walks the JPEG markers (ITU-T T.81, annex B) from SOI to EOI: takes the size from the
-// start-of-frame segment and refuses a file that ends before its EOI marker, which the
-// decoder would otherwise pad silently with grey. Bytes still being read (complete false)
-// that end early ask for more instead.
-struct JpegWalk {
-  bool needMore = false;  // the bytes end before EOI and more of the file may follow
-  Header header;
-  std::size_t end = 0;  // just past EOI
-};
-
-JpegWalk WalkJpeg(std::span<const std::uint8_t> b, const std::string& name, bool complete) {
-  constexpr FileFormat kKind = FileFormat::Jpeg;
-  const std::size_t n = b.size();
-  std::size_t pos = 2;
-  std::optional<Header> size;
-  auto cut = [&] {
-    if (complete) Damaged(name, kKind, PictureDamage::CutShort);
-    return JpegWalk{true, {}, 0};
-  };
-  while (true) {
-    // Stray bytes before a marker are skipped, as the decoder does.
-    while (pos < n && b[pos] != 0xFF) ++pos;
-    while (pos < n && b[pos] == 0xFF) ++pos;  // fill bytes
-    if (pos >= n) return cut();
-    const std::uint8_t marker = b[pos++];
-    if (marker == 0xD9) break;                                           // EOI
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
-    if (pos + 2 > n) return cut();
-    const std::size_t length = U16BE(b, pos);
-    if (length < 2) Damaged(name, kKind, PictureDamage::BadSegmentLength);
-    if (pos + length > n) return cut();
-    if (IsStartOfFrame(marker)) {
-      if (length < 8) Damaged(name, kKind, PictureDamage::BadSegmentLength);
-      const int height = int(U16BE(b, pos + 3));
-      const int width = int(U16BE(b, pos + 5));
-      if (width == 0 || height == 0) Damaged(name, kKind, PictureDamage::NoPixels);
-      CheckSide(name, width, height);
-      size = Header{width, height};
-    }
-    pos += length;
-    if (marker == 0xDA) {
-      if (!size) Damaged(name, kKind, PictureDamage::NoFrameHeader);
-      // Entropy-coded data: a 0xFF byte in it is followed by 0x00 (a stuffed byte) or a
-      // restart marker; anything else is the next marker.
-      while (true) {
-        if (pos + 1 >= n) return cut();
-        if (b[pos] == 0xFF) {
-          const std::uint8_t next = b[pos + 1];
-          if (next != 0x00 && next != 0xFF && !(next >= 0xD0 && next <= 0xD7)) break;
-          if (next == 0xFF) {
-            ++pos;
-            continue;
-          }
-          pos += 2;
-          continue;
-        }
-        ++pos;
-      }
-    }
-  }
-  if (!size) Damaged(name, kKind, PictureDamage::NoFrameHeader);
-  return JpegWalk{false, *size, pos};
 }
 
 // Qt's picture plug-ins and QImage report complaints through its message log, which would
@@ -339,7 +122,7 @@ thread_local DecoderMessages* DecoderMessages::current_ = nullptr;
 std::atomic<QtMessageHandler> DecoderMessages::forward_{nullptr};
 
 Image Decode(std::span<const std::uint8_t> bytes, const std::string& name, PictureKind kind,
-             Header header) {
+             PictureHeader header) {
   const FileFormat fileFormat = kind == PictureKind::Bmp ? FileFormat::Bmp : FileFormat::Jpeg;
   const char* format = kind == PictureKind::Bmp ? "bmp" : "jpeg";
   if (!QImageReader::supportedImageFormats().contains(format)) {
@@ -435,9 +218,14 @@ Image ReadPictureFile(const std::string& path) {
     if (fields.width > 0 && fields.height > 0) CheckSide(path, fields.width, fields.height);
     file.ReadUpTo(bytes, std::size_t(BmpBytesNeeded(fields)));
   } else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
-    // Read on until the end marker; the size check in the walk stops a huge picture early.
-    while (WalkJpeg(bytes, path, false).needMore) {
-      if (!file.ReadMore(bytes, std::max<std::size_t>(bytes.size(), 1 << 20))) break;
+    // Read on until the end marker, never past what a picture of the frame header's size
+    // can need: the walk refuses a longer file (and a huge size or too many scans) early.
+    for (JpegWalk walk = WalkJpeg(bytes, path, false); walk.needMore;
+         walk = WalkJpeg(bytes, path, false)) {
+      const std::uint64_t room = JpegBytesAllowed(walk) + 1 - bytes.size();
+      const std::size_t step =
+          std::size_t(std::min<std::uint64_t>(room, std::max<std::size_t>(bytes.size(), 1 << 20)));
+      if (!file.ReadMore(bytes, step)) break;
     }
   }
   return DecodePicture(bytes, path);

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "core/common/error.h"
+#include "core/common/picture_limits.h"
 #include "core/io/atomic_file.h"
 #include "core/io/bmp.h"
 #include "support/gif_decode_util.h"
@@ -424,6 +425,53 @@ Image NoisePicture(int width, int height) {
   return picture;
 }
 
+Bytes ProgressiveJpeg(const Image& picture) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setProgressiveScanWrite(true);
+  EXPECT_TRUE(writer.write(ToQImage(picture)));
+  return Bytes(data.begin(), data.end());
+}
+
+// Where each scan's SOS marker is.
+std::vector<std::size_t> ScanStarts(const Bytes& jpeg) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 2; i + 1 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) starts.push_back(i);
+  }
+  return starts;
+}
+
+// A progressive JPEG cut after its first scan, with the end marker added: the decoder
+// would give a blurred picture.
+Bytes CutAfterFirstScan(const Bytes& jpeg) {
+  const auto starts = ScanStarts(jpeg);
+  EXPECT_GE(starts.size(), 2u);
+  Bytes out(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(starts.at(1)));
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
+}
+
+// The last scan given again and again, past the limit of scans.
+Bytes WithManyScans(const Bytes& jpeg) {
+  const std::size_t last = ScanStarts(jpeg).back();
+  const Bytes scan(jpeg.begin() + std::ptrdiff_t(last), jpeg.end() - 2);
+  Bytes out(jpeg.begin(), jpeg.end() - 2);
+  for (int i = 0; i < kMaxJpegScans; ++i) out.insert(out.end(), scan.begin(), scan.end());
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
+}
+
+// 17 MiB of zero scan data before the end marker of a tiny picture.
+Bytes WithEndlessScanData(const Bytes& jpeg) {
+  Bytes out(jpeg.begin(), jpeg.end() - 2);
+  out.resize(out.size() + (std::size_t(17) << 20), 0);
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
+}
+
 TEST(ReadPictureFile, RefusesEachKindOfBadFileWithItsOwnMessage) {
   const Bytes bmp = EncodeBmp24(Image(40, 30, RGB(10, 20, 30)));
   const Bytes jpeg = EncodeJpeg(PictureFromRows({"RGBWKYCM", "KYCMRGBW"}));
@@ -444,6 +492,18 @@ TEST(ReadPictureFile, RefusesEachKindOfBadFileWithItsOwnMessage) {
   const Bytes rle8 = MakeRunLengthBmp(4, 3, 8, {4, 1, 0, 0, 4, 2, 0, 0, 2, 3});
   const Bytes rle4 = MakeRunLengthBmp(4, 3, 4, {4, 0x12, 0, 0, 0, 4, 0x34, 0x56, 0, 0, 2, 0x77});
   const Bytes rle8Literal = MakeRunLengthBmp(8, 1, 8, {0, 8, 1, 2, 3});  // 8 promised, 3 given
+  const Bytes rle8PastRow = MakeRunLengthBmp(4, 2, 8, {6, 1, 0, 0, 4, 1, 0, 1});
+  const Bytes rle8LiteralPastRow = MakeRunLengthBmp(4, 1, 8, {0, 6, 1, 1, 1, 1, 1, 1, 0, 1});
+  const Bytes rle4PastRow = MakeRunLengthBmp(4, 1, 4, {5, 0x11, 0, 1});
+  const Bytes rle8PastPalette = MakeRunLengthBmp(4, 2, 8, {4, 20, 0, 0, 4, 1, 0, 1});
+  const Bytes eightBit = MakeBmp(ColourPicture(), {"8", 8}, kPalette8);
+  Bytes offsetInPalette = eightBit;
+  Set32(offsetInPalette, 10, 54);
+  Bytes offsetInHeader = eightBit;
+  Set32(offsetInHeader, 10, 20);
+  Bytes pastPalette = eightBit;
+  pastPalette[14 + 40 + 8 * 4] = 8;  // the first pixel names entry 8 of a palette of 8
+  const Bytes progressive = ProgressiveJpeg(NoisePicture(32, 32));
 
   const std::vector<BadFile> cases = {
       {"text file", text, "is neither a BMP nor a JPEG picture", ErrorKind::NotAPicture},
@@ -466,6 +526,31 @@ TEST(ReadPictureFile, RefusesEachKindOfBadFileWithItsOwnMessage) {
        ErrorKind::DamagedPicture, PictureDamage::RunsEndEarly},
       {"RLE8 BMP cut inside literal pixels", rle8Literal, "compressed pixel runs end before",
        ErrorKind::DamagedPicture, PictureDamage::RunsEndEarly},
+      {"RLE8 BMP with a run past its row", rle8PastRow, "a run of pixels goes past the end",
+       ErrorKind::DamagedPicture, PictureDamage::RunPastRow},
+      {"RLE8 BMP with literal pixels past its row", rle8LiteralPastRow, "past the end of its row",
+       ErrorKind::DamagedPicture, PictureDamage::RunPastRow},
+      {"RLE4 BMP with a run past its row", rle4PastRow, "past the end of its row",
+       ErrorKind::DamagedPicture, PictureDamage::RunPastRow},
+      {"RLE8 BMP with an index past its palette", rle8PastPalette,
+       "a pixel uses colour 20, past the end of its palette", ErrorKind::DamagedPicture,
+       PictureDamage::IndexPastPalette},
+      {"8-bit BMP with an index past its palette", pastPalette,
+       "a pixel uses colour 8, past the end of its palette", ErrorKind::DamagedPicture,
+       PictureDamage::IndexPastPalette},
+      {"BMP whose pixel data starts inside its palette", offsetInPalette,
+       "its pixel data is said to start inside its headers or palette", ErrorKind::DamagedPicture,
+       PictureDamage::BadDataOffset},
+      {"BMP whose pixel data starts inside its header", offsetInHeader,
+       "inside its headers or palette", ErrorKind::DamagedPicture, PictureDamage::BadDataOffset},
+      {"progressive JPEG cut after its first scan", CutAfterFirstScan(progressive),
+       "its scans end before the whole picture is coded", ErrorKind::DamagedPicture,
+       PictureDamage::ScansIncomplete},
+      {"JPEG of more than 100 scans", WithManyScans(progressive), "it has more than 100 scans",
+       ErrorKind::DamagedPicture, PictureDamage::TooManyScans},
+      {"JPEG with 17 MiB of scan data for 16 x 16 pixels", WithEndlessScanData(jpeg),
+       "it holds far more data than a picture of its size needs", ErrorKind::DamagedPicture,
+       PictureDamage::TooMuchData},
       {"JPEG cut in its image data", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 2 / 3),
        "is a damaged JPEG picture: the file is cut short", ErrorKind::DamagedPicture,
        PictureDamage::CutShort},

@@ -55,6 +55,18 @@ std::string DamageText(const ErrorInfo& i) {
       return "its pixels do not match its header";
     case PictureDamage::DecoderFailed:
       return i.detail.empty() ? std::string("the decoder refused it") : i.detail;
+    case PictureDamage::TooManyScans:
+      return "it has more than " + Num(kMaxJpegScans) + " scans";
+    case PictureDamage::TooMuchData:
+      return "it holds far more data than a picture of its size needs";
+    case PictureDamage::ScansIncomplete:
+      return "its scans end before the whole picture is coded";
+    case PictureDamage::BadDataOffset:
+      return "its pixel data is said to start inside its headers or palette";
+    case PictureDamage::RunPastRow:
+      return "a run of pixels goes past the end of its row";
+    case PictureDamage::IndexPastPalette:
+      return "a pixel uses colour " + Num(i.value) + ", past the end of its palette";
     case PictureDamage::None:
       break;
   }

@@ -52,6 +52,12 @@ enum class PictureDamage {
   NoFrameHeader,     // a JPEG without a frame header, or scan data before it
   SizeMismatch,      // the decoded pixels do not match the header
   DecoderFailed,     // detail: the decoder's own complaint
+  TooManyScans,      // value: the scans counted when the JPEG was refused
+  TooMuchData,       // the file holds far more data than a picture of its size needs
+  ScansIncomplete,   // the JPEG's scans end before every part of the picture is coded
+  BadDataOffset,     // value: a BMP pixel-data offset inside its headers or palette
+  RunPastRow,        // a BMP run or move goes past the end of its row or the picture
+  IndexPastPalette,  // value: a BMP pixel's palette index past the palette's end
 };
 
 // Where a picture came from.
