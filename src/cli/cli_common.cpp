@@ -2,11 +2,16 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "core/common/error.h"
+#include "core/export/png_encoder.h"
 #include "core/io/atomic_file.h"
+#include "core/io/bmp.h"
 #include "core/io/score_file.h"
 #include "qt/picture_io.h"
 
@@ -138,12 +143,18 @@ bool ShowsProgress(bool quiet) {
 }
 
 const char* const kPictureOptionsHelp =
-    "  --background PICTURE    draw over this BMP/JPEG picture instead of white\n"
-    "  --pen-image PICTURE     pen picture (its pixel (0, 0) colour is transparent)\n"
+    "  --background PICTURE    draw over this picture instead of white: BMP, JPEG, PNG,\n"
+    "                          GIF, WebP, TIFF or any format Qt reads, by its content\n"
+    "  --pen-image PICTURE     pen picture, any such format (its pixel (0, 0) colour is\n"
+    "                          transparent)\n"
     "  --pen-view              draw the pen picture at the pen position\n"
     "  --laser                 draw the laser line to the pen position\n"
     "  --laser-color '#RRGGBB' laser colour (default #000000)\n"
     "  --laser-origin X,Y      where the laser line starts (default 1,1)\n";
+
+const char* const kStillFormatsHelp =
+    "The output's name chooses its format: .png a PNG, .jpg or .jpeg a JPEG of quality 90,\n"
+    "anything else a 24-bit BMP.\n";
 
 PictureOptions ReadPictureOptions(Args& args) {
   PictureOptions o;
@@ -156,15 +167,37 @@ PictureOptions ReadPictureOptions(Args& args) {
   return o;
 }
 
+bool HasExtension(const std::string& path, const char* extension) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  const std::size_t n = std::strlen(extension);
+  if (name.size() <= n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != extension[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void WritePictureByName(const std::string& path, const Image& picture) {
+  if (HasExtension(path, ".png")) {
+    WriteFileAtomically(path, EncodePng(picture));
+  } else if (HasExtension(path, ".jpg") || HasExtension(path, ".jpeg")) {
+    WriteJpegFile(path, picture, kStillJpegQuality);
+  } else {
+    WriteBmpFile(path, picture);
+  }
+}
+
 Document LoadDocument(const std::string& scorePath, const PictureOptions& options) {
   Document doc;
   ScoreFileContent content = ReadScoreFile(scorePath);
   doc.score = content.score;
   doc.frameWaits = content.frameWaits;
   // A given background takes the place of the white picture, which is then never made.
-  doc.background = options.background ? ReadPictureFile(*options.background)
+  doc.background = options.background ? ReadAnyPictureFile(*options.background)
                                       : Image(content.width, content.height, kWhite);
-  if (options.penImage) doc.penPicture = ReadPictureFile(*options.penImage);
+  if (options.penImage) doc.penPicture = ReadAnyPictureFile(*options.penImage);
   doc.view.penView = options.penView;
   doc.view.laserView = options.laser;
   doc.view.laserColor = options.laserColor;

@@ -56,6 +56,12 @@ struct PictureOptions {
 PictureOptions ReadPictureOptions(Args& args);
 extern const char* const kPictureOptionsHelp;
 
+// Writes a still picture in the format its name asks for: ".png" a PNG, ".jpg" or ".jpeg" a
+// baseline JPEG of quality kStillJpegQuality, anything else a 24-bit BMP (any case).
+constexpr int kStillJpegQuality = 90;
+void WritePictureByName(const std::string& path, const Image& picture);
+extern const char* const kStillFormatsHelp;
+
 // Loads the score file into a fresh document, then applies the picture options: the
 // background replaces the white picture of the score's size, the pen picture and the
 // view switches are set as given.

@@ -1,7 +1,6 @@
 #include <cstdio>
 
 #include "cli/cli_common.h"
-#include "core/io/bmp.h"
 #include "core/render/canvas.h"
 #include "core/render/renderer.h"
 #include "core/render/still.h"
@@ -11,11 +10,11 @@ namespace pirukado::cli {
 namespace {
 
 const char* const kRenderHelp =
-    "Usage: pirukado-cli render SCORE.pkd -o OUT.bmp [options]\n"
+    "Usage: pirukado-cli render SCORE.pkd -o OUT.bmp|OUT.png|OUT.jpg [options]\n"
     "Draws tracks 0..T, frames 0..F of the score over a white picture of the score's size\n"
-    "(or over --background) and writes it as a 24-bit BMP.\n\n"
+    "(or over --background) and writes it as a picture, whole or not at all.\n\n"
     "Options:\n"
-    "  -o OUT.bmp              the BMP file to write (required)\n"
+    "  -o OUT                  the picture to write (required)\n"
     "  --track T               last track drawn, 0..4 (default 4)\n"
     "  --frame F               last frame drawn, 0..499 (default 499)\n"
     "  --outline               leave fills out, draw outlines only\n";
@@ -24,7 +23,9 @@ const char* const kRenderHelp =
 
 int RunRender(std::vector<std::string> argv) {
   Args args(std::move(argv));
-  if (args.PrintHelpIfAsked({kRenderHelp, kPictureOptionsHelp})) return 0;
+  if (args.PrintHelpIfAsked({kRenderHelp, kPictureOptionsHelp, "\n", kStillFormatsHelp})) {
+    return 0;
+  }
   const std::string output = args.Required("-o");
   int lastTrack = kTrackCount - 1;
   int lastFrame = kLastFrame;
@@ -40,7 +41,7 @@ int RunRender(std::vector<std::string> argv) {
   Image picture = std::move(doc.background);
   Canvas canvas(picture);
   DrawScore(doc.score, lastTrack, lastFrame, canvas, outline, OverlaysOf(doc));
-  WriteBmpFile(output, picture);
+  WritePictureByName(output, picture);
   return 0;
 }
 

@@ -18,7 +18,7 @@ struct Command {
 
 const Command kCommands[] = {
     {"info", pirukado::cli::RunInfo, "print the picture size and what the score holds"},
-    {"render", pirukado::cli::RunRender, "draw the score up to a cell into a 24-bit BMP"},
+    {"render", pirukado::cli::RunRender, "draw the score up to a cell into a BMP, PNG or JPEG"},
     {"gif", pirukado::cli::RunGif, "build the animated GIF of the whole score"},
     {"frames", pirukado::cli::RunFrames, "write every step of the animation as PNG files"},
     {"webp", pirukado::cli::RunWebp, "build the animated WebP of the whole score"},

@@ -1,14 +1,24 @@
 #include "qt/picture_io.h"
 
+#include <unistd.h>
 #include <QBuffer>
 #include <QByteArray>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 
 #include "core/common/error.h"
@@ -21,6 +31,17 @@ namespace pirukado {
 namespace {
 
 enum class PictureKind { Bmp, Jpeg };
+
+// What a decoder may allocate at most: a picture of the limits at 8 bytes a pixel.
+constexpr int kDecoderAllocationLimitMb = int(kMaxPicturePixels * 8 / (1024 * 1024));
+
+FileFormat FormatOfReader(const QByteArray& name) {
+  return name == "png"                     ? FileFormat::Png
+         : name == "gif"                   ? FileFormat::Gif
+         : name == "webp"                  ? FileFormat::Webp
+         : name == "tiff" || name == "tif" ? FileFormat::Tiff
+                                           : FileFormat::None;
+}
 
 [[noreturn]] void Damaged(const std::string& name, FileFormat format, PictureDamage damage,
                           std::int64_t value = 0, const std::string& detail = {}) {
@@ -70,10 +91,73 @@ void WidenPackedChannels(QImage& image, const std::array<std::uint32_t, 3>& mask
   }
 }
 
+// The libraries under Qt's plug-ins print some complaints to stderr themselves (libpng's
+// errors, libtiff's warnings). While any picture is decoded, stderr goes into a file in
+// memory; when the last decode ends it is restored, and what was written is handed to the
+// decode that ended, as Qt's messages are.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (depth_++ > 0) return;
+    std::fflush(stderr);
+    capture_ = ::memfd_create("pirukado-decoder-messages", MFD_CLOEXEC);
+    saved_ = capture_ >= 0 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+    if (saved_ < 0 || ::dup2(capture_, STDERR_FILENO) < 0) {
+      if (capture_ >= 0) ::close(capture_);
+      if (saved_ >= 0) ::close(saved_);
+      capture_ = saved_ = -1;
+    }
+  }
+  ~StderrCapture() { Finish(); }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  // Ends this capture; the lines written to stderr, when it was the last one open.
+  std::vector<std::string> Finish() {
+    if (finished_) return {};
+    finished_ = true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (--depth_ > 0 || capture_ < 0) return {};
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    std::string text;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+      const ssize_t n = ::pread(capture_, buffer, sizeof buffer, at);
+      if (n <= 0 || text.size() > (1 << 16)) break;
+      text.append(buffer, std::size_t(n));
+      at += n;
+    }
+    ::close(capture_);
+    capture_ = saved_ = -1;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      if (end > start) lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return lines;
+  }
+
+ private:
+  static std::mutex mutex_;
+  static int depth_;
+  static int capture_;
+  static int saved_;
+  bool finished_ = false;
+};
+std::mutex StderrCapture::mutex_;
+int StderrCapture::depth_ = 0;
+int StderrCapture::capture_ = -1;
+int StderrCapture::saved_ = -1;
+
 // Qt's picture plug-ins and QImage report complaints through its message log, which would
 // print them to the terminal. While a picture is decoded on this thread they are kept here
-// instead: the last explains a failed read, and some mean the picture is damaged although
-// the decoder returned one.
+// instead, with what the libraries print to stderr: the last explains a failed read, and
+// some mean the picture is damaged although the decoder returned one.
 class DecoderMessages {
  public:
   DecoderMessages() : previous_(qInstallMessageHandler(&Handle)) {
@@ -85,10 +169,63 @@ class DecoderMessages {
     current_ = outer_;
     qInstallMessageHandler(previous_);
   }
+
+  // Ends the capture of stderr and adds what the libraries wrote there. Called once the
+  // decoder is done, before the messages are read.
+  void Collect() {
+    for (std::string& line : stderr_.Finish()) messages_.push_back(std::move(line));
+  }
   DecoderMessages(const DecoderMessages&) = delete;
   DecoderMessages& operator=(const DecoderMessages&) = delete;
 
   std::string Last() const { return messages_.empty() ? std::string() : messages_.back(); }
+
+  // Qt refused to allocate the picture: its size is over the allocation limit.
+  bool HitAllocationLimit() const {
+    for (const std::string& m : messages_) {
+      if (m.find("allocation limit") != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  // The first complaint that means the data is damaged, as one sentence without the
+  // library's prefix; empty when there is none. Notes about unknown tags or colour
+  // profiles are not damage.
+  std::string Damage() const {
+    static const char* const kDamage[] = {
+        "libpng error: ",
+        "CRC error",
+        "Corrupt",
+        "Premature end",
+        "truncated",
+        "Truncated",
+        "TIFFReadDirectory: ",
+        "TIFFFillStrip",
+        "TIFFFillTile",
+        "ReadStrip",
+        "ReadTile",
+        "Read error",
+        "Not enough data",
+        "Unexpected end",
+        "Decoding failed",
+        "invalid",
+    };
+    for (const std::string& m : messages_) {
+      if (m.find("allocation limit") != std::string::npos) continue;
+      if (m.find("Unknown field") != std::string::npos) continue;
+      if (m.find("iCCP") != std::string::npos || m.find("sRGB") != std::string::npos) continue;
+      for (const char* mark : kDamage) {
+        if (m.find(mark) == std::string::npos) continue;
+        std::string text = m;
+        for (const char* prefix : {"libpng error: ", "libpng warning: "}) {
+          if (text.starts_with(prefix)) text.erase(0, std::strlen(prefix));
+        }
+        while (!text.empty() && (text.back() == '\n' || text.back() == '.')) text.pop_back();
+        return text;
+      }
+    }
+    return {};
+  }
 
   // libjpeg's warnings when the entropy-coded data ends before every block is decoded; the
   // decoder then fills the rest with grey (JWRN_HIT_MARKER, JWRN_JPEG_EOF).
@@ -117,6 +254,7 @@ class DecoderMessages {
   QtMessageHandler previous_;
   DecoderMessages* outer_ = nullptr;
   std::vector<std::string> messages_;
+  StderrCapture stderr_;
 };
 thread_local DecoderMessages* DecoderMessages::current_ = nullptr;
 std::atomic<QtMessageHandler> DecoderMessages::forward_{nullptr};
@@ -144,7 +282,9 @@ Image Decode(std::span<const std::uint8_t> bytes, const std::string& name, Pictu
   reader.setAllocationLimit(0);
   QImage image;
   DecoderMessages messages;
-  if (!reader.read(&image)) {
+  const bool read = reader.read(&image);
+  messages.Collect();
+  if (!read) {
     Damaged(name, fileFormat, PictureDamage::DecoderFailed, 0,
             messages.Last().empty() ? reader.errorString().toStdString() : messages.Last());
   }
@@ -232,35 +372,85 @@ Image ReadPictureFile(const std::string& path) {
 }
 
 Image ReadAnyPictureFile(const std::string& path) {
-  {
-    InputFile file(path);
-    std::vector<std::uint8_t> start;
-    file.ReadUpTo(start, 3);
-    const bool bmp = start.size() >= 2 && start[0] == 'B' && start[1] == 'M';
-    const bool jpeg = start.size() >= 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
-    if (bmp || jpeg) return ReadPictureFile(path);
+  // Opened once, here: a folder, a pipe or a device is refused before Qt sees it, and the
+  // batch tool remembers the file as an input it must not write over.
+  InputFile input(path);
+  std::vector<std::uint8_t> start;
+  input.ReadUpTo(start, 64);
+  const bool bmp = start.size() >= 2 && start[0] == 'B' && start[1] == 'M';
+  const bool jpeg = start.size() >= 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
+  if (bmp || jpeg) return ReadPictureFile(path);
+  // The canvas the decoder will allocate, checked before Qt reads more than the header:
+  // a GIF's screen may be far larger than the image Qt's size() reports.
+  if (const auto declared = DeclaredCanvasSize(start)) {
+    if (declared->width <= 0 || declared->height <= 0) {
+      Damaged(path, declared->format, PictureDamage::NoPixels);
+    }
+    CheckSide(path, declared->width, declared->height);
   }
-  QImageReader reader(QString::fromStdString(path));
-  reader.setDecideFormatFromContent(true);
+  if (::lseek(input.Descriptor(), 0, SEEK_SET) != 0) {
+    throw Error::File(ErrorKind::CannotRead, path, errno);
+  }
+  QFile file;
+  if (!file.open(input.Descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+    throw Error::File(ErrorKind::CannotRead, path);
+  }
+  // Every complaint of Qt and the libraries under it, from the first look at the file.
+  DecoderMessages messages;
+  QImageReader reader(&file);
   reader.setAutoTransform(true);
+  // No decoder allocates more than a picture of the limits in the widest pixel format
+  // (16 bits a channel), whatever its header said.
+  reader.setAllocationLimit(kDecoderAllocationLimitMb);
   if (!reader.canRead()) throw Error::File(ErrorKind::UnknownPicture, path);
+  const FileFormat format = FormatOfReader(reader.format());
   const QSize size = reader.size();
   if (size.isValid()) CheckSide(path, size.width(), size.height());
-  // Our own limit is checked above; Qt's smaller default would refuse large photos.
-  reader.setAllocationLimit(0);
   QImage image;
-  DecoderMessages messages;
-  if (!reader.read(&image) || image.isNull()) {
-    const QByteArray name = reader.format();
-    const FileFormat format = name == "png"    ? FileFormat::Png
-                              : name == "gif"  ? FileFormat::Gif
-                              : name == "webp" ? FileFormat::Webp
-                                               : FileFormat::None;
+  const bool read = reader.read(&image);
+  messages.Collect();
+  if (!read || image.isNull()) {
+    if (messages.HitAllocationLimit() && size.isValid()) {
+      throw Error::TooLarge(PictureSource::File, path, size.width(), size.height());
+    }
+    if (messages.HitAllocationLimit()) {
+      throw Error::TooLarge(PictureSource::File, path, kMaxPictureSide + 1LL,
+                            kMaxPictureSide + 1LL);
+    }
     Damaged(path, format, PictureDamage::DecoderFailed, 0,
-            messages.Last().empty() ? reader.errorString().toStdString() : messages.Last());
+            messages.Damage().empty() ? reader.errorString().toStdString() : messages.Damage());
   }
   CheckSide(path, image.width(), image.height());
+  // A decoder that gave a picture but said its data was damaged (a bad checksum, data
+  // ending early) gave a wrong one.
+  if (!messages.Damage().empty()) {
+    Damaged(path, format, PictureDamage::DecoderFailed, 0, messages.Damage());
+  }
   return ImageFromQImage(image);
+}
+
+namespace {
+
+QtMessageHandler gBeforeQuiet = nullptr;
+
+void DropPictureNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  const bool pictureNote = (context.category != nullptr &&
+                            std::string_view(context.category).starts_with("qt.gui.imageio")) ||
+                           text.startsWith(QLatin1String("libpng")) ||
+                           text.startsWith(QLatin1String("TIFF"));
+  if (pictureNote && type != QtFatalMsg) return;
+  if (gBeforeQuiet != nullptr) {
+    gBeforeQuiet(type, context, text);
+  } else {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  }
+}
+
+}  // namespace
+
+void QuietPictureMessages() {
+  QtMessageHandler before = qInstallMessageHandler(&DropPictureNotes);
+  if (before != &DropPictureNotes) gBeforeQuiet = before;
 }
 
 QStringList AnyPicturePatterns() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <csignal>
@@ -256,6 +257,49 @@ TEST(CliHardening, InterruptedGifLeavesNothingBehind) {
         << testing::SlurpText(err);
     fs::remove(err);
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"score.pkd"});
+  }
+}
+
+}  // namespace
+}  // namespace pirukado
+
+namespace pirukado {
+namespace {
+
+// Every picture option and the contour input take the formats Qt reads; render and contour
+// write the format the output's name asks for.
+TEST(CliPictures, TakesEveryFormatAndWritesStillsByName) {
+  TempDir dir;
+  const std::string score = WriteScore(dir, 40, 30);
+  QImage source(40, 30, QImage::Format_RGB32);
+  source.fill(qRgb(200, 120, 40));
+  for (const char* format : {"png", "tiff", "webp"}) {
+    SCOPED_TRACE(format);
+    // Named wrongly on purpose: the content decides.
+    const std::string picture = dir.File(std::string("picture-") + format + ".bmp");
+    QImageWriter writer(QString::fromStdString(picture), format);
+    writer.setQuality(100);
+    ASSERT_TRUE(writer.write(source)) << writer.errorString().toStdString();
+    for (const auto& [name, written] : std::vector<std::pair<std::string, const char*>>{
+             {"out.png", "png"}, {"out.JPG", "jpeg"}, {"out.jpeg", "jpeg"}, {"out.bmp", "bmp"}}) {
+      SCOPED_TRACE(name);
+      const std::string out = dir.File(name);
+      const CliResult render = RunCli(
+          dir, {"render", score, "-o", out, "--background", picture, "--pen-image", picture});
+      ASSERT_EQ(render.status, 0) << render.err;
+      EXPECT_EQ(render.err, "");
+      const Image rendered = testing::ReadWithQt(out, written);
+      EXPECT_EQ(rendered.Width(), 40);
+      EXPECT_EQ(rendered.Height(), 30);
+      // Far from the line, the background shows.
+      EXPECT_NEAR(int(RedOf(rendered.Pixel(39, 0))), 200, 4);
+      const CliResult contour = RunCli(dir, {"contour", picture, "-o", out});
+      ASSERT_EQ(contour.status, 0) << contour.err;
+      EXPECT_EQ(testing::ReadWithQt(out, written).Width(), 40);
+      fs::remove(out);
+    }
+    ExpectOneLineRefusal(RunCli(dir, {"gif", score, "--background", picture, "-o", picture}),
+                         "Will not write");
   }
 }
 

@@ -1,7 +1,9 @@
 #include "qt/picture_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QBuffer>
@@ -311,6 +313,142 @@ TEST(ReadAnyPictureFile, ReadsEveryFormatQtKnowsAndRefusesTheRest) {
   }
   EXPECT_TRUE(AnyPicturePatterns().contains("*.jpeg"));
   EXPECT_TRUE(AnyPicturePatterns().contains("*.png"));
+}
+
+Image NoisePicture(int width, int height);
+
+Bytes QtEncoded(const Image& picture, const char* format) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  writer.setQuality(100);
+  EXPECT_TRUE(writer.write(ToQImage(picture))) << writer.errorString().toStdString();
+  return Bytes(data.begin(), data.end());
+}
+
+// A GIF of a 1 x 1 image on a logical screen of width x height.
+Bytes GifOnScreen(int width, int height) {
+  Bytes b = {'G', 'I', 'F', '8', '9', 'a'};
+  Put16(b, std::uint32_t(width));
+  Put16(b, std::uint32_t(height));
+  b.insert(b.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});  // a global table of 2 colours
+  b.insert(b.end(), {',', 0, 0, 0, 0, 1, 0, 1, 0, 0});      // the image: 1 x 1 at 0, 0
+  b.insert(b.end(), {2, 2, 0x44, 0x01, 0, ';'});            // LZW data, end
+  return b;
+}
+
+// A WebP whose VP8X canvas is width x height, holding a small lossless image.
+Bytes WebpOnCanvas(int width, int height) {
+  const Bytes lossless = QtEncoded(Image(2, 2, kWhite), "webp");
+  Bytes b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X'};
+  Put32(b, 10);
+  Put32(b, 0);
+  for (int v : {width - 1, height - 1}) {
+    b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16)});
+  }
+  b.insert(b.end(), lossless.begin() + 12, lossless.end());
+  Set32(b, 4, std::uint32_t(b.size() - 8));
+  return b;
+}
+
+// A PNG with one bit of its pixel data flipped: its checksum no longer matches.
+Bytes PngWithBadChecksum() {
+  Bytes png = QtEncoded(NoisePicture(16, 16), "png");
+  for (std::size_t i = 8; i + 8 < png.size(); ++i) {
+    if (png[i] == 'I' && png[i + 1] == 'D' && png[i + 2] == 'A' && png[i + 3] == 'T') {
+      png[i + 10] ^= 0x10;
+      return png;
+    }
+  }
+  ADD_FAILURE() << "no IDAT chunk";
+  return png;
+}
+
+// A 1 x 1 grey TIFF with a tag no reader knows, which libtiff warns about.
+Bytes TiffWithUnknownTag() {
+  Bytes b = {'I', 'I', 42, 0};
+  Put32(b, 8);
+  const std::vector<std::pair<std::uint16_t, std::uint32_t>> tags = {
+      {256, 1}, {257, 1}, {258, 8}, {259, 1}, {262, 1},
+      {273, 0}, {277, 1}, {278, 1}, {279, 1}, {65000, 5}};
+  Put16(b, std::uint32_t(tags.size()));
+  const std::uint32_t data = 8 + 2 + 12 * std::uint32_t(tags.size()) + 4;
+  for (const auto& [tag, value] : tags) {
+    Put16(b, tag);
+    Put16(b, tag == 273 ? 4 : 3);  // LONG for the strip offset, SHORT otherwise
+    Put32(b, 1);
+    Put32(b, tag == 273 ? data : value);
+  }
+  Put32(b, 0);
+  b.push_back(0x80);
+  return b;
+}
+
+// What the code writes to stderr while it runs.
+template <class Run>
+std::string StderrOf(Run run) {
+  std::fflush(stderr);
+  char name[] = "/tmp/pirukado_stderr_XXXXXX";
+  const int file = ::mkstemp(name);
+  const std::string path = name;
+  const int saved = ::dup(2);
+  ::dup2(file, 2);
+  ::close(file);
+  run();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  const Bytes bytes = ReadWholeFile(path);
+  ::unlink(path.c_str());
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Over-limit canvases are called too large before the decoder allocates them, damage is
+// named in one sentence, and nothing the decoders say reaches the terminal.
+TEST(ReadAnyPictureFile, RefusesQuietlyAndNamesTheFault) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    ErrorKind kind;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"GIF of a 1 x 1 image on a 16000 x 16000 screen", GifOnScreen(16000, 16000),
+       ErrorKind::PictureTooLarge, "is 16000 x 16000 pixels"},
+      {"WebP on a 12000 x 12000 canvas", WebpOnCanvas(12000, 12000), ErrorKind::PictureTooLarge,
+       "is 12000 x 12000 pixels"},
+      {"WebP on a 16384 x 16384 canvas", WebpOnCanvas(16384, 16384), ErrorKind::PictureTooLarge,
+       "is 16384 x 16384 pixels"},
+      {"PNG with a bad checksum", PngWithBadChecksum(), ErrorKind::DamagedPicture,
+       "is a damaged PNG picture: IDAT: "},
+  };
+  TempDir dir;
+  const std::string path = dir.File("picture");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(path, c.bytes);
+    const std::string err = StderrOf([&] {
+      try {
+        ReadAnyPictureFile(path);
+        ADD_FAILURE() << "read without error";
+      } catch (const Error& e) {
+        EXPECT_EQ(e.Kind(), c.kind) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
+      }
+    });
+    EXPECT_EQ(err, "");
+  }
+  // A tag libtiff does not know is no damage: the picture is read, and quietly.
+  WriteBytes(path, TiffWithUnknownTag());
+  const std::string err = StderrOf([&] { EXPECT_EQ(ReadAnyPictureFile(path).Width(), 1); });
+  EXPECT_EQ(err, "");
+  // The same small pictures on a screen or canvas of their own size are read.
+  WriteBytes(path, GifOnScreen(1, 1));
+  EXPECT_EQ(ReadAnyPictureFile(path).Width(), 1);
+  WriteBytes(path, WebpOnCanvas(2, 2));
+  EXPECT_EQ(ReadAnyPictureFile(path).Width(), 2);
 }
 
 TEST(ReadPictureFile, ReadsProgressiveJpegAndIgnoresBytesAfterItsEnd) {

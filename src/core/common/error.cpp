@@ -156,6 +156,8 @@ const char* FormatName(FileFormat format) {
       return "WebP";
     case FileFormat::Svg:
       return "SVG";
+    case FileFormat::Tiff:
+      return "TIFF";
     case FileFormat::None:
       break;
   }

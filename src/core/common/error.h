@@ -37,7 +37,7 @@ enum class ErrorKind {
 };
 
 // File formats named by errors.
-enum class FileFormat { None, Bmp, Jpeg, Png, Gif, Emf, Wmf, Webp, Svg };
+enum class FileFormat { None, Bmp, Jpeg, Png, Gif, Emf, Wmf, Webp, Svg, Tiff };
 
 // Why a picture file is damaged.
 enum class PictureDamage {

@@ -60,6 +60,8 @@ class InputFile {
   bool ReadMore(std::vector<std::uint8_t>& data, std::size_t n);
   // Reads on until data holds `size` bytes or the file ends.
   void ReadUpTo(std::vector<std::uint8_t>& data, std::size_t size);
+  // The open file, for a reader that takes the file from here; it stays this object's.
+  int Descriptor() const { return fd_; }
 
  private:
   std::string path_;

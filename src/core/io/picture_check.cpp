@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/common/error.h"
@@ -340,6 +341,42 @@ JpegWalk WalkJpeg(std::span<const std::uint8_t> b, const std::string& name, bool
   }
   walk.end = pos;
   return walk;
+}
+
+std::optional<DeclaredSize> DeclaredCanvasSize(std::span<const std::uint8_t> b) {
+  auto starts = [&](std::string_view magic, std::size_t at = 0) {
+    return b.size() >= at + magic.size() &&
+           std::equal(magic.begin(), magic.end(), b.begin() + std::ptrdiff_t(at),
+                      [](char m, std::uint8_t c) { return std::uint8_t(m) == c; });
+  };
+  auto u32be = [&](std::size_t at) { return std::uint32_t(U16BE(b, at) << 16 | U16BE(b, at + 2)); };
+  auto u24le = [&](std::size_t at) {
+    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16;
+  };
+  // PNG: the signature, then IHDR with the width and height (PNG specification, 11.2.2).
+  if (starts("\x89PNG\r\n\x1a\n") && starts("IHDR", 12) && b.size() >= 24) {
+    return DeclaredSize{FileFormat::Png, u32be(16), u32be(20)};
+  }
+  // GIF: the logical screen descriptor follows the 6-byte signature.
+  if ((starts("GIF87a") || starts("GIF89a")) && b.size() >= 10) {
+    return DeclaredSize{FileFormat::Gif, U16LE(b, 6), U16LE(b, 8)};
+  }
+  // WebP (RFC 9649): a RIFF container whose first chunk is VP8X (the canvas), VP8L
+  // (lossless) or "VP8 " (lossy).
+  if (starts("RIFF") && starts("WEBP", 8)) {
+    if (starts("VP8X", 12) && b.size() >= 30) {
+      return DeclaredSize{FileFormat::Webp, u24le(24) + 1LL, u24le(27) + 1LL};
+    }
+    if (starts("VP8L", 12) && b.size() >= 25 && b[20] == 0x2F) {
+      const std::uint32_t bits = std::uint32_t(b[21]) | std::uint32_t(b[22]) << 8 |
+                                 std::uint32_t(b[23]) << 16 | std::uint32_t(b[24]) << 24;
+      return DeclaredSize{FileFormat::Webp, (bits & 0x3FFF) + 1LL, ((bits >> 14) & 0x3FFF) + 1LL};
+    }
+    if (starts("VP8 ", 12) && b.size() >= 30 && b[23] == 0x9D && b[24] == 0x01 && b[25] == 0x2A) {
+      return DeclaredSize{FileFormat::Webp, U16LE(b, 26) & 0x3FFF, U16LE(b, 28) & 0x3FFF};
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace pirukado

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "core/common/error.h"
 #include "core/common/picture_limits.h"
 
 namespace pirukado {
@@ -66,5 +68,16 @@ JpegWalk WalkJpeg(std::span<const std::uint8_t> bytes, const std::string& name, 
 // thumbnails) and scan data of a few bytes a sample, far beyond what any encoder writes.
 // A file still longer is refused (TooMuchData) before more of it is read.
 std::uint64_t JpegBytesAllowed(const JpegWalk& walk);
+
+// The size of the whole canvas a picture file declares in its first bytes, where the
+// format has one that a decoder allocates before anything else: a PNG's header, a GIF's
+// logical screen (not its first image, which may be far smaller), a WebP's canvas. Nothing
+// for other formats or bytes too short to tell.
+struct DeclaredSize {
+  FileFormat format = FileFormat::None;
+  long long width = 0;
+  long long height = 0;
+};
+std::optional<DeclaredSize> DeclaredCanvasSize(std::span<const std::uint8_t> start);
 
 }  // namespace pirukado
