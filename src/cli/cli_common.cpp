@@ -17,6 +17,13 @@
 
 namespace pirukado::cli {
 
+std::string Shown(const std::string& text) {
+  std::string shown = QuotedName(text);
+  shown.front() = '\'';
+  shown.back() = '\'';
+  return shown;
+}
+
 Args::Args(std::vector<std::string> args) : args_(std::move(args)), taken_(args_.size(), false) {}
 
 bool Args::Flag(const std::string& name) {
@@ -88,18 +95,18 @@ bool Args::PrintHelpIfAsked(std::initializer_list<const char*> texts) const {
 
 void Args::Finish() {
   for (std::size_t i = 0; i < args_.size(); ++i) {
-    if (!taken_[i]) throw UsageError("unknown argument '" + args_[i] + "'");
+    if (!taken_[i]) throw UsageError("unknown argument " + Shown(args_[i]));
   }
 }
 
 Color ParseColor(const std::string& text) {
   if (text.size() != 7 || text[0] != '#') {
-    throw UsageError("colour '" + text + "' is not of the form #RRGGBB");
+    throw UsageError("colour " + Shown(text) + " is not of the form #RRGGBB");
   }
   unsigned value = 0;
   auto [end, ec] = std::from_chars(text.data() + 1, text.data() + 7, value, 16);
   if (ec != std::errc() || end != text.data() + 7) {
-    throw UsageError("colour '" + text + "' is not of the form #RRGGBB");
+    throw UsageError("colour " + Shown(text) + " is not of the form #RRGGBB");
   }
   return RGB(std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value));
 }
@@ -109,14 +116,15 @@ int ParseInt(const std::string& text, int lo, int hi, const std::string& what) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi) {
     throw UsageError(what + " must be a whole number from " + std::to_string(lo) + " to " +
-                     std::to_string(hi) + ", not '" + text + "'");
+                     std::to_string(hi) + ", not " + Shown(text));
   }
   return value;
 }
 
 Point ParsePoint(const std::string& text) {
   auto comma = text.find(',');
-  if (comma == std::string::npos) throw UsageError("point '" + text + "' is not of the form X,Y");
+  if (comma == std::string::npos)
+    throw UsageError("point " + Shown(text) + " is not of the form X,Y");
   constexpr int kMax = 2147483647;
   return Point{ParseInt(text.substr(0, comma), -kMax, kMax, "X"),
                ParseInt(text.substr(comma + 1), -kMax, kMax, "Y")};

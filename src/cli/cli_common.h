@@ -40,6 +40,10 @@ class Args {
   std::vector<bool> taken_;
 };
 
+// A word the user gave, as messages show it: in single quotes, with unprintable bytes
+// escaped so that the message stays one line.
+std::string Shown(const std::string& text);
+
 Color ParseColor(const std::string& text);  // "#RRGGBB"
 Point ParsePoint(const std::string& text);  // "X,Y"
 int ParseInt(const std::string& text, int lo, int hi, const std::string& what);

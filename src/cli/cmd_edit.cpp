@@ -49,12 +49,12 @@ struct Range {
 Range ParseRange(const std::string& text, int lo, int hi, const std::string& what) {
   const auto dash = text.find('-', 1);
   if (dash == std::string::npos) {
-    throw UsageError(what + " '" + text + "' is not of the form A-B");
+    throw UsageError(what + " " + Shown(text) + " is not of the form A-B");
   }
   Range r{ParseInt(text.substr(0, dash), lo, hi, what + " start"),
           ParseInt(text.substr(dash + 1), lo, hi, what + " end")};
   if (r.first > r.last) {
-    throw UsageError(what + " '" + text + "' ends before it starts");
+    throw UsageError(what + " " + Shown(text) + " ends before it starts");
   }
   return r;
 }

@@ -51,7 +51,7 @@ ColorReduction ColorReductionOf(const std::string& text) {
   for (const auto& [word, colors] : kWords) {
     if (text == word) return colors;
   }
-  throw UsageError("--colors must be dither, 256, 128, 64, 32, 16, 8 or exact, not '" + text + "'");
+  throw UsageError("--colors must be dither, 256, 128, 64, 32, 16, 8 or exact, not " + Shown(text));
 }
 
 }  // namespace

@@ -78,6 +78,7 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
-  std::fprintf(stderr, "pirukado-cli: unknown command '%s' (try --help)\n", name.c_str());
+  std::fprintf(stderr, "pirukado-cli: unknown command %s (try --help)\n",
+               pirukado::cli::Shown(name).c_str());
   return 2;
 }

@@ -305,3 +305,33 @@ TEST(CliPictures, TakesEveryFormatAndWritesStillsByName) {
 
 }  // namespace
 }  // namespace pirukado
+
+namespace pirukado {
+namespace {
+
+// A name holding a newline, a tab, a quote or bytes that are not UTF-8 is shown escaped:
+// every error stays one line, and UTF-8 names stay readable.
+TEST(CliHardening, NamesInMessagesAreEscaped) {
+  TempDir dir;
+  const std::string score = WriteScore(dir, 40, 30);
+  std::string newline = "\"";
+  newline += dir.File("a\\nb.bmp");
+  newline += "\"";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a\nb.bmp", newline},
+      {"tab\there\".bmp", "tab\\there\\\".bmp\""},
+      {"byte\xFF\x01.bmp", "byte\\xFF\\x01.bmp\""},
+      {"\xE7\xB5\xB5.bmp", "\xE7\xB5\xB5.bmp\""},  // a Japanese character stays as it is
+  };
+  for (const auto& [name, shown] : cases) {
+    SCOPED_TRACE(shown);
+    ExpectOneLineRefusal(
+        RunCli(dir, {"render", score, "-o", dir.File("out.bmp"), "--background", dir.File(name)}),
+        shown);
+  }
+  ExpectOneLineRefusal(RunCli(dir, {"render", score, "-o", dir.File("o.bmp"), "--x\ny"}),
+                       "unknown argument '--x\\ny'");
+}
+
+}  // namespace
+}  // namespace pirukado

@@ -120,6 +120,11 @@ class Error : public std::runtime_error {
   ErrorInfo info_;
 };
 
+// A file name as messages show it: in double quotes, with control bytes, bytes that are
+// not UTF-8 text, quotes and backslashes escaped (\n, \t, \xFF, \", \\), so that any name
+// sits on one line and can be read back exactly.
+std::string QuotedName(const std::string& name);
+
 // The whole English sentence for the error, as what() gives it.
 std::string EnglishText(const ErrorInfo& info);
 // The system's English reason for an errno value, lower-cased to sit inside a sentence.

@@ -47,7 +47,8 @@ int Register(const std::string& temporary, const std::string& target, bool folde
     TemporarySlot& slot = gSlots[i];
     int expected = 0;
     if (!slot.state.compare_exchange_strong(expected, 1)) continue;
-    if (!Copy(slot.temporary, temporary) || !Copy(slot.target, target)) {
+    // The name as messages show it, made here: the handler may not allocate.
+    if (!Copy(slot.temporary, temporary) || !Copy(slot.target, QuotedName(target))) {
       slot.state.store(0);
       return -1;
     }
@@ -109,9 +110,9 @@ extern "C" void OnInterrupt(int signal) {
     }
     if (gProgramName != nullptr) {
       Say(gProgramName);
-      Say(": interrupted; \"");
+      Say(": interrupted; ");
       Say(slot.target);
-      Say("\" was not written.\n");
+      Say(" was not written.\n");
     }
     named = true;
   }
