@@ -87,7 +87,7 @@ bool Args::HelpRequested() const {
   return false;
 }
 
-bool Args::PrintHelpIfAsked(std::initializer_list<const char*> texts) const {
+bool Args::PrintHelpIfAsked(const std::vector<const char*>& texts) const {
   if (!HelpRequested()) return false;
   for (const char* text : texts) std::fputs(text, stdout);
   return true;

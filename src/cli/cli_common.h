@@ -32,7 +32,7 @@ class Args {
   std::vector<std::string> Positionals(std::size_t count);
   bool HelpRequested() const;
   // Prints the texts to stdout and returns true when --help or -h was given.
-  bool PrintHelpIfAsked(std::initializer_list<const char*> texts) const;
+  bool PrintHelpIfAsked(const std::vector<const char*>& texts) const;
   void Finish();
 
  private:
@@ -86,16 +86,24 @@ class ProgressBar {
 // terminal.
 bool ShowsProgress(bool quiet);
 
-// Subcommands: each takes the arguments after its name and returns the exit status.
-int RunInfo(std::vector<std::string> args);
-int RunRender(std::vector<std::string> args);
-int RunGif(std::vector<std::string> args);
-int RunFrames(std::vector<std::string> args);
-int RunWebp(std::vector<std::string> args);
-int RunApng(std::vector<std::string> args);
-int RunSvg(std::vector<std::string> args);
-int RunEdit(std::vector<std::string> args);
-int RunMeta(std::vector<std::string> args);
-int RunContour(std::vector<std::string> args);
+// A batch command: its name and summary for the command list, the texts --help prints,
+// and its body. main takes the arguments after the name and answers --help for every
+// command alike; the body reads its own options and returns the exit status.
+struct Command {
+  const char* name;
+  const char* summary;
+  std::vector<const char*> help;
+  int (*run)(Args& args);
+};
+extern const Command kInfoCommand;
+extern const Command kRenderCommand;
+extern const Command kGifCommand;
+extern const Command kFramesCommand;
+extern const Command kWebpCommand;
+extern const Command kApngCommand;
+extern const Command kSvgCommand;
+extern const Command kEditCommand;
+extern const Command kMetaCommand;
+extern const Command kContourCommand;
 
 }  // namespace pirukado::cli

@@ -19,9 +19,7 @@ const char* const kContourHelp =
 
 }  // namespace
 
-int RunContour(std::vector<std::string> argv) {
-  Args args(std::move(argv));
-  if (args.PrintHelpIfAsked({kContourHelp, kStillFormatsHelp})) return 0;
+int RunContour(Args& args) {
   const std::string output = args.Required("-o");
   const bool white = args.Flag("--white");
   const std::string input = args.Positionals(1)[0];
@@ -31,5 +29,10 @@ int RunContour(std::vector<std::string> argv) {
   WritePictureByName(output, ExtractMaskContours(picture, !white));
   return 0;
 }
+
+const Command kContourCommand{"contour",
+                              "apply the mask contour filter to a picture",
+                              {kContourHelp, kStillFormatsHelp},
+                              &RunContour};
 
 }  // namespace pirukado::cli

@@ -61,9 +61,7 @@ Range ParseRange(const std::string& text, int lo, int hi, const std::string& wha
 
 }  // namespace
 
-int RunEdit(std::vector<std::string> rawArgs) {
-  Args args(std::move(rawArgs));
-  if (args.PrintHelpIfAsked({kHelp})) return 0;
+int RunEdit(Args& args) {
   const std::string output = args.Required("-o");
   const bool flipLr = args.Flag("--flip-lr");
   const bool flipUd = args.Flag("--flip-ud");
@@ -134,5 +132,8 @@ int RunEdit(std::vector<std::string> rawArgs) {
   WriteFileAtomically(output, EncodeScoreFile(doc.score, doc.frameWaits, doc.width, doc.height));
   return 0;
 }
+
+const Command kEditCommand{
+    "edit", "flip, rotate, scale or re-time a score file", {kHelp}, &RunEdit};
 
 }  // namespace pirukado::cli

@@ -57,9 +57,7 @@ bool IsFrameFileName(const std::string& name) {
 
 }  // namespace
 
-int RunFrames(std::vector<std::string> rawArgs) {
-  Args args(std::move(rawArgs));
-  if (args.PrintHelpIfAsked({kHelp, kPictureOptionsHelp})) return 0;
+int RunFrames(Args& args) {
   const std::string output = args.Required("-o");
   const bool reverse = args.Flag("--reverse");
   const PictureOptions picture = ReadPictureOptions(args);
@@ -80,5 +78,10 @@ int RunFrames(std::vector<std::string> rawArgs) {
   folder.Commit();
   return 0;
 }
+
+const Command kFramesCommand{"frames",
+                             "write every step of the animation as PNG files",
+                             {kHelp, kPictureOptionsHelp},
+                             &RunFrames};
 
 }  // namespace pirukado::cli

@@ -56,9 +56,7 @@ ColorReduction ColorReductionOf(const std::string& text) {
 
 }  // namespace
 
-int RunGif(std::vector<std::string> rawArgs) {
-  Args args(std::move(rawArgs));
-  if (args.PrintHelpIfAsked({kHelp, kPictureOptionsHelp})) return 0;
+int RunGif(Args& args) {
   const std::string output = args.Required("-o");
   GifOptions options;
   if (auto colors = args.Value("--colors")) options.colors = ColorReductionOf(*colors);
@@ -118,5 +116,8 @@ int RunGif(std::vector<std::string> rawArgs) {
   }
   return 0;
 }
+
+const Command kGifCommand{
+    "gif", "build the animated GIF of the whole score", {kHelp, kPictureOptionsHelp}, &RunGif};
 
 }  // namespace pirukado::cli

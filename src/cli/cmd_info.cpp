@@ -14,9 +14,7 @@ const char* const kInfoHelp =
 
 }  // namespace
 
-int RunInfo(std::vector<std::string> argv) {
-  Args args(std::move(argv));
-  if (args.PrintHelpIfAsked({kInfoHelp})) return 0;
+int RunInfo(Args& args) {
   const std::string scorePath = args.Positionals(1)[0];
   args.Finish();
 
@@ -32,5 +30,8 @@ int RunInfo(std::vector<std::string> argv) {
   std::printf("last used track: %d\n", LastUsedTrack(content.score));
   return 0;
 }
+
+const Command kInfoCommand{
+    "info", "print the picture size and what the score holds", {kInfoHelp}, &RunInfo};
 
 }  // namespace pirukado::cli

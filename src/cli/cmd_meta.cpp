@@ -22,9 +22,7 @@ const char* const kMetaHelp =
 
 }  // namespace
 
-int RunMeta(std::vector<std::string> argv) {
-  Args args(std::move(argv));
-  if (args.PrintHelpIfAsked({kMetaHelp})) return 0;
+int RunMeta(Args& args) {
   const std::optional<std::string> output = args.Value("-o", "--output");
   if (!output) throw UsageError("-o OUT.emf|OUT.wmf is required");
   MetafileOptions options;
@@ -39,5 +37,8 @@ int RunMeta(std::vector<std::string> argv) {
   ExportMetafile(content.score, content.width, content.height, *output, options);
   return 0;
 }
+
+const Command kMetaCommand{
+    "meta", "export the score as an EMF or WMF metafile", {kMetaHelp}, &RunMeta};
 
 }  // namespace pirukado::cli

@@ -21,11 +21,7 @@ const char* const kRenderHelp =
 
 }  // namespace
 
-int RunRender(std::vector<std::string> argv) {
-  Args args(std::move(argv));
-  if (args.PrintHelpIfAsked({kRenderHelp, kPictureOptionsHelp, "\n", kStillFormatsHelp})) {
-    return 0;
-  }
+int RunRender(Args& args) {
   const std::string output = args.Required("-o");
   int lastTrack = kTrackCount - 1;
   int lastFrame = kLastFrame;
@@ -44,5 +40,10 @@ int RunRender(std::vector<std::string> argv) {
   WritePictureByName(output, picture);
   return 0;
 }
+
+const Command kRenderCommand{"render",
+                             "draw the score up to a cell into a BMP, PNG or JPEG",
+                             {kRenderHelp, kPictureOptionsHelp, "\n", kStillFormatsHelp},
+                             &RunRender};
 
 }  // namespace pirukado::cli
