@@ -602,7 +602,8 @@ Bytes WithManyScans(const Bytes& jpeg) {
   return out;
 }
 
-// 17 MiB of zero scan data before the end marker of a tiny picture.
+// 17 MiB of zero scan data before the end marker of a tiny picture: more than both the
+// scan data and the whole file may hold.
 Bytes WithEndlessScanData(const Bytes& jpeg) {
   Bytes out(jpeg.begin(), jpeg.end() - 2);
   out.resize(out.size() + (std::size_t(17) << 20), 0);

@@ -153,8 +153,10 @@ bool IsProgressive(std::uint8_t marker) {
 // Room for what a JPEG may carry besides its scans: colour profiles, thumbnails, notes.
 constexpr std::uint64_t kJpegMetadataRoom = std::uint64_t(16) << 20;
 // Scan data bytes a sample may take at most: far above the worst an encoder writes (noise
-// at the best quality, byte-stuffed), far below what a file of empty scans can ask for.
+// at the best quality, byte-stuffed), far below what a file of empty scans can ask for;
+// and room for the scans' own overhead in a tiny picture.
 constexpr std::uint64_t kJpegBytesPerSample = 2;
+constexpr std::uint64_t kJpegScanRoom = std::uint64_t(64) << 10;
 
 }  // namespace
 
@@ -232,7 +234,7 @@ PictureHeader CheckBmp(std::span<const std::uint8_t> b, const std::string& name)
 }
 
 std::uint64_t JpegBytesAllowed(const JpegWalk& walk) {
-  return kJpegMetadataRoom + kJpegBytesPerSample * walk.samples;
+  return kJpegMetadataRoom + kJpegScanRoom + kJpegBytesPerSample * walk.samples;
 }
 
 JpegWalk WalkJpeg(std::span<const std::uint8_t> b, const std::string& name, bool complete) {
@@ -243,6 +245,15 @@ JpegWalk WalkJpeg(std::span<const std::uint8_t> b, const std::string& name, bool
   bool sized = false;
   bool progressive = false;
   int scans = 0;
+  // The entropy-coded bytes of every scan so far, held to what the size can need: a file
+  // of endless empty scan data is refused within its first kilobytes of it.
+  std::uint64_t scanBytes = 0;
+  auto countScanBytes = [&](std::size_t from, std::size_t to) {
+    scanBytes += to - from;
+    if (scanBytes > kJpegScanRoom + kJpegBytesPerSample * walk.samples) {
+      Damaged(name, kKind, PictureDamage::TooMuchData);
+    }
+  };
   // What the scans code of each component: a bit per coefficient given at all, and
   // whether the DC coefficient got its last bit.
   struct Component {
@@ -314,8 +325,12 @@ JpegWalk WalkJpeg(std::span<const std::uint8_t> b, const std::string& name, bool
     if (marker == 0xDA) {
       // Entropy-coded data: a 0xFF byte in it is followed by 0x00 (a stuffed byte) or a
       // restart marker; anything else is the next marker.
+      const std::size_t dataStart = pos;
       while (true) {
-        if (pos + 1 >= n) return cut();
+        if (pos + 1 >= n) {
+          countScanBytes(dataStart, pos);
+          return cut();
+        }
         if (b[pos] == 0xFF) {
           const std::uint8_t next = b[pos + 1];
           if (next != 0x00 && next != 0xFF && !(next >= 0xD0 && next <= 0xD7)) break;
@@ -328,6 +343,7 @@ JpegWalk WalkJpeg(std::span<const std::uint8_t> b, const std::string& name, bool
         }
         ++pos;
       }
+      countScanBytes(dataStart, pos);
     }
   }
   if (!sized) Damaged(name, kKind, PictureDamage::NoFrameHeader);
