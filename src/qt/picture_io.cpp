@@ -278,8 +278,8 @@ Image Decode(std::span<const std::uint8_t> bytes, const std::string& name, Pictu
   reader.setDecideFormatFromContent(false);
   reader.setAutoTransform(false);
   // The size was checked against our own limit above; Qt's smaller default would refuse
-  // ordinary large photos.
-  reader.setAllocationLimit(0);
+  // ordinary large photos, and no decoder gets more than a picture of the limits needs.
+  reader.setAllocationLimit(kDecoderAllocationLimitMb);
   QImage image;
   DecoderMessages messages;
   const bool read = reader.read(&image);

@@ -335,3 +335,24 @@ TEST(CliHardening, NamesInMessagesAreEscaped) {
 
 }  // namespace
 }  // namespace pirukado
+
+namespace pirukado {
+namespace {
+
+// A frames run killed outright leaves its hidden folder; the next run for the same output
+// removes it, but not a folder of that name holding anything else.
+TEST(CliHardening, FramesRemovesAKilledRunsFolder) {
+  TempDir dir;
+  const std::string score = WriteScore(dir, 40, 30);
+  fs::create_directory(dir.File(".frames.partial-Ab12Cd"));
+  std::ofstream(dir.File(".frames.partial-Ab12Cd/frame_000.png")) << "x";
+  fs::create_directory(dir.File(".frames.partial-Zz99Yy"));
+  std::ofstream(dir.File(".frames.partial-Zz99Yy/notes.txt")) << "mine";
+  const CliResult r = RunCli(dir, {"frames", score, "-o", dir.File("frames")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Entries(dir),
+            (std::vector<std::string>{".frames.partial-Zz99Yy", "frames", "score.pkd"}));
+}
+
+}  // namespace
+}  // namespace pirukado
