@@ -9,7 +9,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_score_file fuzz_score_block fuzz_picture fuzz_score_edits fuzz_gif_build fuzz_song_decoder)
+[ ${#targets[@]} -eq 0 ] &&
+  targets=(fuzz_score_file fuzz_score_block fuzz_picture fuzz_picture_file fuzz_score_edits
+    fuzz_gif_build fuzz_song_decoder)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPIRUKADO_FUZZ=ON -DPIRUKADO_BUILD_TESTS=OFF -DPIRUKADO_BUILD_BENCH=OFF \
@@ -26,7 +28,11 @@ for t in "${targets[@]}"; do
   mkdir -p "$work" "$findings"
   cp -n fuzz/corpus/"$t"/* "$work"/ 2> /dev/null || true
   echo "== $t: ${seconds}s"
-  if ! build-fuzz/fuzz/"$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=4096 \
+  # The file reader's target holds a picture to its budget: one of the limits' size, its
+  # copy and the decoder's buffers, under the sanitizers.
+  rss=4096
+  [ "$t" = fuzz_picture_file ] && rss=2048
+  if ! build-fuzz/fuzz/"$t" -max_total_time="$seconds" -timeout=20 -rss_limit_mb="$rss" \
       -max_len=200000 -artifact_prefix="$findings"/ -print_final_stats=1 "$work" \
       2> build-fuzz/"$t".log; then
     status=1

@@ -497,6 +497,30 @@
         <source>「%1」は %2 バイトあります。曲のファイルは %3 バイトまでです。</source>
         <translation>&quot;%1&quot; holds %2 bytes; a song file may hold at most %3 bytes.</translation>
     </message>
+    <message>
+        <source>スキャンが %1 個を超えています</source>
+        <translation>it has more than %1 scans</translation>
+    </message>
+    <message>
+        <source>画像の大きさに比べてデータが多すぎます</source>
+        <translation>it holds far more data than a picture of its size needs</translation>
+    </message>
+    <message>
+        <source>スキャンが画像の全体を含まずに終わっています</source>
+        <translation>its scans end before the whole picture is coded</translation>
+    </message>
+    <message>
+        <source>画素データの位置がヘッダーかパレットの中を指しています</source>
+        <translation>its pixel data is said to start inside its headers or palette</translation>
+    </message>
+    <message>
+        <source>画素の並びが行の端を超えています</source>
+        <translation>a run of pixels goes past the end of its row</translation>
+    </message>
+    <message>
+        <source>画素がパレットにない色番号 %1 を使っています</source>
+        <translation>a pixel uses colour %1, past the end of its palette</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>

@@ -497,6 +497,30 @@
         <source>「%1」は %2 バイトあります。曲のファイルは %3 バイトまでです。</source>
         <translation>「%1」は %2 バイトあります。曲のファイルは %3 バイトまでです。</translation>
     </message>
+    <message>
+        <source>スキャンが %1 個を超えています</source>
+        <translation>スキャンが %1 個を超えています</translation>
+    </message>
+    <message>
+        <source>画像の大きさに比べてデータが多すぎます</source>
+        <translation>画像の大きさに比べてデータが多すぎます</translation>
+    </message>
+    <message>
+        <source>スキャンが画像の全体を含まずに終わっています</source>
+        <translation>スキャンが画像の全体を含まずに終わっています</translation>
+    </message>
+    <message>
+        <source>画素データの位置がヘッダーかパレットの中を指しています</source>
+        <translation>画素データの位置がヘッダーかパレットの中を指しています</translation>
+    </message>
+    <message>
+        <source>画素の並びが行の端を超えています</source>
+        <translation>画素の並びが行の端を超えています</translation>
+    </message>
+    <message>
+        <source>画素がパレットにない色番号 %1 を使っています</source>
+        <translation>画素がパレットにない色番号 %1 を使っています</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "qt/picture_io.h"
 #include "ui/dialogs/dialog_questions.h"
 #include "ui/language.h"
 #include "ui/main_window/main_window.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);  // takes Qt's own options out of argv
+  pirukado::QuietPictureMessages();
   const pirukado::CommandLine line = pirukado::ParseCommandLine(ArgumentsAfterName(argc, argv));
   if (line.action == pirukado::CommandLine::Action::Refuse) {
     std::fprintf(stderr, "pirukado: %s (try --help)\n", line.problem.c_str());

@@ -2,15 +2,27 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 
 #include "core/common/error.h"
+#include "core/export/png_encoder.h"
 #include "core/io/atomic_file.h"
+#include "core/io/bmp.h"
 #include "core/io/score_file.h"
 #include "qt/picture_io.h"
 
 namespace pirukado::cli {
+
+std::string Shown(const std::string& text) {
+  std::string shown = QuotedName(text);
+  shown.front() = '\'';
+  shown.back() = '\'';
+  return shown;
+}
 
 Args::Args(std::vector<std::string> args) : args_(std::move(args)), taken_(args_.size(), false) {}
 
@@ -75,7 +87,7 @@ bool Args::HelpRequested() const {
   return false;
 }
 
-bool Args::PrintHelpIfAsked(std::initializer_list<const char*> texts) const {
+bool Args::PrintHelpIfAsked(const std::vector<const char*>& texts) const {
   if (!HelpRequested()) return false;
   for (const char* text : texts) std::fputs(text, stdout);
   return true;
@@ -83,18 +95,18 @@ bool Args::PrintHelpIfAsked(std::initializer_list<const char*> texts) const {
 
 void Args::Finish() {
   for (std::size_t i = 0; i < args_.size(); ++i) {
-    if (!taken_[i]) throw UsageError("unknown argument '" + args_[i] + "'");
+    if (!taken_[i]) throw UsageError("unknown argument " + Shown(args_[i]));
   }
 }
 
 Color ParseColor(const std::string& text) {
   if (text.size() != 7 || text[0] != '#') {
-    throw UsageError("colour '" + text + "' is not of the form #RRGGBB");
+    throw UsageError("colour " + Shown(text) + " is not of the form #RRGGBB");
   }
   unsigned value = 0;
   auto [end, ec] = std::from_chars(text.data() + 1, text.data() + 7, value, 16);
   if (ec != std::errc() || end != text.data() + 7) {
-    throw UsageError("colour '" + text + "' is not of the form #RRGGBB");
+    throw UsageError("colour " + Shown(text) + " is not of the form #RRGGBB");
   }
   return RGB(std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value));
 }
@@ -104,14 +116,15 @@ int ParseInt(const std::string& text, int lo, int hi, const std::string& what) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc() || end != text.data() + text.size() || value < lo || value > hi) {
     throw UsageError(what + " must be a whole number from " + std::to_string(lo) + " to " +
-                     std::to_string(hi) + ", not '" + text + "'");
+                     std::to_string(hi) + ", not " + Shown(text));
   }
   return value;
 }
 
 Point ParsePoint(const std::string& text) {
   auto comma = text.find(',');
-  if (comma == std::string::npos) throw UsageError("point '" + text + "' is not of the form X,Y");
+  if (comma == std::string::npos)
+    throw UsageError("point " + Shown(text) + " is not of the form X,Y");
   constexpr int kMax = 2147483647;
   return Point{ParseInt(text.substr(0, comma), -kMax, kMax, "X"),
                ParseInt(text.substr(comma + 1), -kMax, kMax, "Y")};
@@ -138,14 +151,19 @@ bool ShowsProgress(bool quiet) {
 }
 
 const char* const kPictureOptionsHelp =
-    "  --background PICTURE    draw over this BMP/JPEG picture instead of the one the score\n"
-    "                          file stores (white for a plain score)\n"
-    "  --pen-image PICTURE     pen picture instead of the stored one (its pixel (0, 0)\n"
-    "                          colour is transparent)\n"
+    "  --background PICTURE    draw over this picture instead of the one the score file\n"
+    "                          stores (white for a plain score): BMP, JPEG, PNG, GIF,\n"
+    "                          WebP, TIFF or any format Qt reads, by its content\n"
+    "  --pen-image PICTURE     pen picture instead of the stored one, any such format (its\n"
+    "                          pixel (0, 0) colour is transparent)\n"
     "  --pen-view              draw the pen picture at the pen position\n"
     "  --laser                 draw the laser line to the pen position\n"
     "  --laser-color '#RRGGBB' laser colour (default #000000)\n"
     "  --laser-origin X,Y      where the laser line starts (default 1,1)\n";
+
+const char* const kStillFormatsHelp =
+    "The output's name chooses its format: .png a PNG, .jpg or .jpeg a JPEG of quality 90,\n"
+    "anything else a 24-bit BMP.\n";
 
 PictureOptions ReadPictureOptions(Args& args) {
   PictureOptions o;
@@ -158,11 +176,26 @@ PictureOptions ReadPictureOptions(Args& args) {
   return o;
 }
 
-void CheckOutputIsNoInput(const std::string& output, const std::string& input,
-                          const PictureOptions& options) {
-  CheckNotSameFile(output, input);
-  if (options.background) CheckNotSameFile(output, *options.background);
-  if (options.penImage) CheckNotSameFile(output, *options.penImage);
+bool HasExtension(const std::string& path, const char* extension) {
+  const std::string name = std::filesystem::path(path).filename().string();
+  const std::size_t n = std::strlen(extension);
+  if (name.size() <= n) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != extension[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void WritePictureByName(const std::string& path, const Image& picture) {
+  if (HasExtension(path, ".png")) {
+    WriteFileAtomically(path, EncodePng(picture));
+  } else if (HasExtension(path, ".jpg") || HasExtension(path, ".jpeg")) {
+    WriteJpegFile(path, picture, kStillJpegQuality);
+  } else {
+    WriteBmpFile(path, picture);
+  }
 }
 
 void PrintScoreFileNote(const ScoreFileNote& note) {
@@ -181,9 +214,9 @@ Document LoadDocument(const std::string& scorePath, const PictureOptions& option
   // A picture given on the command line takes the place of the stored one; the white
   // picture of a plain score is made only when there is neither.
   if (options.background) {
-    loaded.extras.background = ReadPictureFile(*options.background);
+    loaded.extras.background = ReadAnyPictureFile(*options.background);
   }
-  if (options.penImage) loaded.extras.penPicture = ReadPictureFile(*options.penImage);
+  if (options.penImage) loaded.extras.penPicture = ReadAnyPictureFile(*options.penImage);
   PutLoadedScore(std::move(loaded), doc);
   doc.view.penView = options.penView;
   doc.view.laserView = options.laser;

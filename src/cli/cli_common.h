@@ -33,13 +33,17 @@ class Args {
   std::vector<std::string> Positionals(std::size_t count);
   bool HelpRequested() const;
   // Prints the texts to stdout and returns true when --help or -h was given.
-  bool PrintHelpIfAsked(std::initializer_list<const char*> texts) const;
+  bool PrintHelpIfAsked(const std::vector<const char*>& texts) const;
   void Finish();
 
  private:
   std::vector<std::string> args_;
   std::vector<bool> taken_;
 };
+
+// A word the user gave, as messages show it: in single quotes, with unprintable bytes
+// escaped so that the message stays one line.
+std::string Shown(const std::string& text);
 
 Color ParseColor(const std::string& text);  // "#RRGGBB"
 Point ParsePoint(const std::string& text);  // "X,Y"
@@ -57,9 +61,11 @@ struct PictureOptions {
 PictureOptions ReadPictureOptions(Args& args);
 extern const char* const kPictureOptionsHelp;
 
-// Refuses (Error SameFileAsInput) an output that is the score or a picture read.
-void CheckOutputIsNoInput(const std::string& output, const std::string& input,
-                          const PictureOptions& options = {});
+// Writes a still picture in the format its name asks for: ".png" a PNG, ".jpg" or ".jpeg" a
+// baseline JPEG of quality kStillJpegQuality, anything else a 24-bit BMP (any case).
+constexpr int kStillJpegQuality = 90;
+void WritePictureByName(const std::string& path, const Image& picture);
+extern const char* const kStillFormatsHelp;
 
 // Prints the note on what a score file's block left out, if anything, to stderr.
 void PrintScoreFileNote(const ScoreFileNote& note);
@@ -86,17 +92,25 @@ class ProgressBar {
 // terminal.
 bool ShowsProgress(bool quiet);
 
-// Subcommands: each takes the arguments after its name and returns the exit status.
-int RunInfo(std::vector<std::string> args);
-int RunRender(std::vector<std::string> args);
-int RunGif(std::vector<std::string> args);
-int RunFrames(std::vector<std::string> args);
-int RunWebp(std::vector<std::string> args);
-int RunApng(std::vector<std::string> args);
-int RunSvg(std::vector<std::string> args);
-int RunEdit(std::vector<std::string> args);
-int RunMeta(std::vector<std::string> args);
-int RunContour(std::vector<std::string> args);
-int RunSong(std::vector<std::string> args);
+// A batch command: its name and summary for the command list, the texts --help prints,
+// and its body. main takes the arguments after the name and answers --help for every
+// command alike; the body reads its own options and returns the exit status.
+struct Command {
+  const char* name;
+  const char* summary;
+  std::vector<const char*> help;
+  int (*run)(Args& args);
+};
+extern const Command kInfoCommand;
+extern const Command kRenderCommand;
+extern const Command kGifCommand;
+extern const Command kFramesCommand;
+extern const Command kWebpCommand;
+extern const Command kApngCommand;
+extern const Command kSvgCommand;
+extern const Command kEditCommand;
+extern const Command kMetaCommand;
+extern const Command kContourCommand;
+extern const Command kSongCommand;
 
 }  // namespace pirukado::cli

@@ -85,9 +85,7 @@ void WithProgress(bool quiet, Build build) {
 
 }  // namespace
 
-int RunWebp(std::vector<std::string> rawArgs) {
-  Args args(std::move(rawArgs));
-  if (args.PrintHelpIfAsked({kWebpHelp, kPlaybackHelp, kPictureOptionsHelp})) return 0;
+int RunWebp(Args& args) {
   WebpOptions options;
   const PlaybackArgs p = ReadPlayback(args, [&] {
     if (auto q = args.Value("--quality")) options.lossyQuality = ParseInt(*q, 0, 100, "--quality");
@@ -99,9 +97,7 @@ int RunWebp(std::vector<std::string> rawArgs) {
   return 0;
 }
 
-int RunApng(std::vector<std::string> rawArgs) {
-  Args args(std::move(rawArgs));
-  if (args.PrintHelpIfAsked({kApngHelp, kPlaybackHelp, kPictureOptionsHelp})) return 0;
+int RunApng(Args& args) {
   ApngOptions options;
   const PlaybackArgs p = ReadPlayback(args, [&] { options.strongDeflate = args.Flag("--strong"); });
   options.zeroWaitPace = p.pace;
@@ -111,14 +107,27 @@ int RunApng(std::vector<std::string> rawArgs) {
   return 0;
 }
 
-int RunSvg(std::vector<std::string> rawArgs) {
-  Args args(std::move(rawArgs));
-  if (args.PrintHelpIfAsked({kSvgHelp, kPlaybackHelp, kPictureOptionsHelp})) return 0;
+int RunSvg(Args& args) {
   const PlaybackArgs p = ReadPlayback(args, [] {});
   WithProgress(p.quiet, [&](const ExportProgress& progress) {
     BuildSvgAnimation(p.output, p.doc, progress, p.pace);
   });
   return 0;
 }
+
+const Command kWebpCommand{"webp",
+                           "build the animated WebP of the whole score",
+                           {kWebpHelp, kPlaybackHelp, kPictureOptionsHelp},
+                           &RunWebp};
+
+const Command kApngCommand{"apng",
+                           "build the animated PNG of the whole score",
+                           {kApngHelp, kPlaybackHelp, kPictureOptionsHelp},
+                           &RunApng};
+
+const Command kSvgCommand{"svg",
+                          "build an SVG of the whole score that draws itself",
+                          {kSvgHelp, kPlaybackHelp, kPictureOptionsHelp},
+                          &RunSvg};
 
 }  // namespace pirukado::cli

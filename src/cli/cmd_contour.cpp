@@ -1,8 +1,6 @@
 #include <cstdio>
 
 #include "cli/cli_common.h"
-#include "core/io/atomic_file.h"
-#include "core/io/bmp.h"
 #include "core/picture/contour.h"
 #include "qt/picture_io.h"
 
@@ -11,27 +9,30 @@ namespace pirukado::cli {
 namespace {
 
 const char* const kContourHelp =
-    "Usage: pirukado-cli contour PICTURE -o OUT.bmp [--white]\n"
-    "Applies the mask contour filter to a BMP or JPEG picture and writes a 24-bit BMP:\n"
-    "edges stand out against a flat mid-grey level; the outermost pixels keep their colours.\n\n"
+    "Usage: pirukado-cli contour PICTURE -o OUT.bmp|OUT.png|OUT.jpg [--white]\n"
+    "Applies the mask contour filter to a picture (BMP, JPEG, PNG, GIF, WebP, TIFF or any\n"
+    "format Qt reads, by its content) and writes the result: edges stand out against a\n"
+    "flat mid-grey level; the outermost pixels keep their colours.\n\n"
     "Options:\n"
-    "  -o OUT.bmp   the BMP file to write (required)\n"
-    "  --white      use white instead of mid-grey as the flat level\n";
+    "  -o OUT       the picture to write (required)\n"
+    "  --white      use white instead of mid-grey as the flat level\n\n";
 
 }  // namespace
 
-int RunContour(std::vector<std::string> argv) {
-  Args args(std::move(argv));
-  if (args.PrintHelpIfAsked({kContourHelp})) return 0;
+int RunContour(Args& args) {
   const std::string output = args.Required("-o");
   const bool white = args.Flag("--white");
   const std::string input = args.Positionals(1)[0];
   args.Finish();
 
-  CheckNotSameFile(output, input);
-  const Image picture = ReadPictureFile(input);
-  WriteBmpFile(output, ExtractMaskContours(picture, !white));
+  const Image picture = ReadAnyPictureFile(input);
+  WritePictureByName(output, ExtractMaskContours(picture, !white));
   return 0;
 }
+
+const Command kContourCommand{"contour",
+                              "apply the mask contour filter to a picture",
+                              {kContourHelp, kStillFormatsHelp},
+                              &RunContour};
 
 }  // namespace pirukado::cli

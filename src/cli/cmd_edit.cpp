@@ -64,12 +64,12 @@ struct Range {
 Range ParseRange(const std::string& text, int lo, int hi, const std::string& what) {
   const auto dash = text.find('-', 1);
   if (dash == std::string::npos) {
-    throw UsageError(what + " '" + text + "' is not of the form A-B");
+    throw UsageError(what + " " + Shown(text) + " is not of the form A-B");
   }
   Range r{ParseInt(text.substr(0, dash), lo, hi, what + " start"),
           ParseInt(text.substr(dash + 1), lo, hi, what + " end")};
   if (r.first > r.last) {
-    throw UsageError(what + " '" + text + "' ends before it starts");
+    throw UsageError(what + " " + Shown(text) + " ends before it starts");
   }
   return r;
 }
@@ -133,9 +133,7 @@ void TimeToSong(ScoreFileContent& doc, Song& song, bool fit, const Beat& beat,
 
 }  // namespace
 
-int RunEdit(std::vector<std::string> rawArgs) {
-  Args args(std::move(rawArgs));
-  if (args.PrintHelpIfAsked({kHelp})) return 0;
+int RunEdit(Args& args) {
   const std::string output = args.Required("-o");
   const bool flipLr = args.Flag("--flip-lr");
   const bool flipUd = args.Flag("--flip-ud");
@@ -188,7 +186,6 @@ int RunEdit(std::vector<std::string> rawArgs) {
     track = ParseInt(*trackText, 0, kTrackCount - 1, "--track");
   }
 
-  CheckNotSameFile(output, input);
   LoadedScoreFile loaded = ReadScoreFileAndSayWhatWasLeftOut(input);
   ScoreFileContent& doc = loaded.plain;
   std::optional<Image>& background = loaded.extras.background;
@@ -230,5 +227,8 @@ int RunEdit(std::vector<std::string> rawArgs) {
   SaveScoreFile(output, doc, loaded.extras);
   return 0;
 }
+
+const Command kEditCommand{
+    "edit", "flip, rotate, scale or re-time a score file", {kHelp}, &RunEdit};
 
 }  // namespace pirukado::cli

@@ -57,9 +57,7 @@ bool IsFrameFileName(const std::string& name) {
 
 }  // namespace
 
-int RunFrames(std::vector<std::string> rawArgs) {
-  Args args(std::move(rawArgs));
-  if (args.PrintHelpIfAsked({kHelp, kPictureOptionsHelp})) return 0;
+int RunFrames(Args& args) {
   const std::string output = args.Required("-o");
   const bool reverse = args.Flag("--reverse");
   const PictureOptions picture = ReadPictureOptions(args);
@@ -69,7 +67,7 @@ int RunFrames(std::vector<std::string> rawArgs) {
   const Document doc = LoadDocument(input, picture);
   // The frames go into a folder beside the output that takes its name only when every
   // frame is written: a failure or an interrupt leaves no half set behind.
-  TemporaryFolder folder(output);
+  TemporaryFolder folder(output, &IsFrameFileName);
   StepVisitor visitor;
   visitor.picture = [&](int step, const Image& shown) {
     char name[32];
@@ -77,8 +75,13 @@ int RunFrames(std::vector<std::string> rawArgs) {
     WriteFileAtomically((std::filesystem::path(folder.Path()) / name).string(), EncodePng(shown));
   };
   ForEachStep(doc, reverse, visitor);
-  folder.Commit(&IsFrameFileName);
+  folder.Commit();
   return 0;
 }
+
+const Command kFramesCommand{"frames",
+                             "write every step of the animation as PNG files",
+                             {kHelp, kPictureOptionsHelp},
+                             &RunFrames};
 
 }  // namespace pirukado::cli

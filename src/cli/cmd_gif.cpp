@@ -51,14 +51,12 @@ ColorReduction ColorReductionOf(const std::string& text) {
   for (const auto& [word, colors] : kWords) {
     if (text == word) return colors;
   }
-  throw UsageError("--colors must be dither, 256, 128, 64, 32, 16, 8 or exact, not '" + text + "'");
+  throw UsageError("--colors must be dither, 256, 128, 64, 32, 16, 8 or exact, not " + Shown(text));
 }
 
 }  // namespace
 
-int RunGif(std::vector<std::string> rawArgs) {
-  Args args(std::move(rawArgs));
-  if (args.PrintHelpIfAsked({kHelp, kPictureOptionsHelp})) return 0;
+int RunGif(Args& args) {
   const std::string output = args.Required("-o");
   GifOptions options;
   if (auto colors = args.Value("--colors")) options.colors = ColorReductionOf(*colors);
@@ -82,7 +80,6 @@ int RunGif(std::vector<std::string> rawArgs) {
   const std::string input = args.Positionals(1)[0];
   args.Finish();
 
-  CheckOutputIsNoInput(output, input, picture);
   Document doc = LoadDocument(input, picture);
   doc.view.reversePlay = reverse;
   GifReport report;
@@ -119,5 +116,8 @@ int RunGif(std::vector<std::string> rawArgs) {
   }
   return 0;
 }
+
+const Command kGifCommand{
+    "gif", "build the animated GIF of the whole score", {kHelp, kPictureOptionsHelp}, &RunGif};
 
 }  // namespace pirukado::cli

@@ -39,9 +39,7 @@ std::string Seconds(std::int64_t milliseconds) {
 
 }  // namespace
 
-int RunInfo(std::vector<std::string> argv) {
-  Args args(std::move(argv));
-  if (args.PrintHelpIfAsked({kInfoHelp})) return 0;
+int RunInfo(Args& args) {
   const std::string scorePath = args.Positionals(1)[0];
   args.Finish();
 
@@ -86,5 +84,11 @@ int RunInfo(std::vector<std::string> argv) {
   if (loaded.note.Any()) std::printf("left out: %s\n", EnglishText(loaded.note).c_str());
   return 0;
 }
+
+const Command kInfoCommand{
+    "info",
+    "print the picture size, what the score holds and the pictures and song it stores",
+    {kInfoHelp},
+    &RunInfo};
 
 }  // namespace pirukado::cli

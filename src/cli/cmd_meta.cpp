@@ -22,9 +22,7 @@ const char* const kMetaHelp =
 
 }  // namespace
 
-int RunMeta(std::vector<std::string> argv) {
-  Args args(std::move(argv));
-  if (args.PrintHelpIfAsked({kMetaHelp})) return 0;
+int RunMeta(Args& args) {
   const std::optional<std::string> output = args.Value("-o", "--output");
   if (!output) throw UsageError("-o OUT.emf|OUT.wmf is required");
   MetafileOptions options;
@@ -34,11 +32,13 @@ int RunMeta(std::vector<std::string> argv) {
   args.Finish();
   if (output->empty()) throw UsageError("the output file name is empty");
 
-  CheckOutputIsNoInput(*output, scorePath);
   // Only the size of the picture is needed: none is made.
   const ScoreFileContent content = ReadScoreFile(scorePath);
   ExportMetafile(content.score, content.width, content.height, *output, options);
   return 0;
 }
+
+const Command kMetaCommand{
+    "meta", "export the score as an EMF or WMF metafile", {kMetaHelp}, &RunMeta};
 
 }  // namespace pirukado::cli

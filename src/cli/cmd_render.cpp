@@ -1,7 +1,6 @@
 #include <cstdio>
 
 #include "cli/cli_common.h"
-#include "core/io/bmp.h"
 #include "core/render/canvas.h"
 #include "core/render/renderer.h"
 #include "core/render/still.h"
@@ -11,21 +10,19 @@ namespace pirukado::cli {
 namespace {
 
 const char* const kRenderHelp =
-    "Usage: pirukado-cli render SCORE.pkd -o OUT.bmp [options]\n"
+    "Usage: pirukado-cli render SCORE.pkd -o OUT.bmp|OUT.png|OUT.jpg [options]\n"
     "Draws tracks 0..T, frames 0..F of the score over the background picture the score file\n"
     "stores (a white picture of the score's size for a plain score, or --background) and\n"
-    "writes it as a 24-bit BMP.\n\n"
+    "writes it as a picture, whole or not at all.\n\n"
     "Options:\n"
-    "  -o OUT.bmp              the BMP file to write (required)\n"
+    "  -o OUT                  the picture to write (required)\n"
     "  --track T               last track drawn, 0..4 (default 4)\n"
     "  --frame F               last frame drawn, 0..499 (default 499)\n"
     "  --outline               leave fills out, draw outlines only\n";
 
 }  // namespace
 
-int RunRender(std::vector<std::string> argv) {
-  Args args(std::move(argv));
-  if (args.PrintHelpIfAsked({kRenderHelp, kPictureOptionsHelp})) return 0;
+int RunRender(Args& args) {
   const std::string output = args.Required("-o");
   int lastTrack = kTrackCount - 1;
   int lastFrame = kLastFrame;
@@ -36,14 +33,18 @@ int RunRender(std::vector<std::string> argv) {
   const std::string scorePath = args.Positionals(1)[0];
   args.Finish();
 
-  CheckOutputIsNoInput(output, scorePath, options);
   Document doc = LoadDocument(scorePath, options);
   // The background is drawn on in place: no second picture of its size.
   Image picture = std::move(doc.background);
   Canvas canvas(picture);
   DrawScore(doc.score, lastTrack, lastFrame, canvas, outline, OverlaysOf(doc));
-  WriteBmpFile(output, picture);
+  WritePictureByName(output, picture);
   return 0;
 }
+
+const Command kRenderCommand{"render",
+                             "draw the score up to a cell into a BMP, PNG or JPEG",
+                             {kRenderHelp, kPictureOptionsHelp, "\n", kStillFormatsHelp},
+                             &RunRender};
 
 }  // namespace pirukado::cli

@@ -47,9 +47,7 @@ std::int64_t ParseSeconds(const std::string& text) {
 
 }  // namespace
 
-int RunSong(std::vector<std::string> argv) {
-  Args args(std::move(argv));
-  if (args.PrintHelpIfAsked({kSongHelp})) return 0;
+int RunSong(Args& args) {
   const std::optional<std::string> output = args.Value("-o", "--output");
   const std::optional<std::string> songPath = args.Value("--set");
   const bool remove = args.Flag("--remove");
@@ -70,8 +68,6 @@ int RunSong(std::vector<std::string> argv) {
   const std::int64_t offsetMs = offsetText ? ParseSeconds(*offsetText) : 0;
   const int volume = volumeText ? ParseInt(*volumeText, 0, kMaxSongVolumePercent, "--volume") : 0;
 
-  CheckNotSameFile(*output, scorePath);
-  if (songPath) CheckNotSameFile(*output, *songPath);
   LoadedScoreFile loaded = ReadScoreFileAndSayWhatWasLeftOut(scorePath);
   Song& song = loaded.extras.song;
   if (songPath) {
@@ -87,5 +83,8 @@ int RunSong(std::vector<std::string> argv) {
   SaveScoreFile(*output, loaded.plain, loaded.extras);
   return 0;
 }
+
+const Command kSongCommand{
+    "song", "set, change or remove the song a score file stores", {kSongHelp}, &RunSong};
 
 }  // namespace pirukado::cli

@@ -10,25 +10,14 @@
 
 namespace {
 
-struct Command {
-  const char* name;
-  int (*run)(std::vector<std::string>);
-  const char* summary;
-};
+using pirukado::cli::Command;
 
-const Command kCommands[] = {
-    {"info", pirukado::cli::RunInfo,
-     "print the picture size, what the score holds and the pictures and song it stores"},
-    {"render", pirukado::cli::RunRender, "draw the score up to a cell into a 24-bit BMP"},
-    {"gif", pirukado::cli::RunGif, "build the animated GIF of the whole score"},
-    {"frames", pirukado::cli::RunFrames, "write every step of the animation as PNG files"},
-    {"webp", pirukado::cli::RunWebp, "build the animated WebP of the whole score"},
-    {"apng", pirukado::cli::RunApng, "build the animated PNG of the whole score"},
-    {"svg", pirukado::cli::RunSvg, "build an SVG of the whole score that draws itself"},
-    {"edit", pirukado::cli::RunEdit, "flip, rotate, scale or re-time a score file"},
-    {"meta", pirukado::cli::RunMeta, "export the score as an EMF or WMF metafile"},
-    {"contour", pirukado::cli::RunContour, "apply the mask contour filter to a picture"},
-    {"song", pirukado::cli::RunSong, "set, change or remove the song a score file stores"},
+// The commands in the order the usage lists them.
+const Command* const kCommands[] = {
+    &pirukado::cli::kInfoCommand,    &pirukado::cli::kRenderCommand, &pirukado::cli::kGifCommand,
+    &pirukado::cli::kFramesCommand,  &pirukado::cli::kWebpCommand,   &pirukado::cli::kApngCommand,
+    &pirukado::cli::kSvgCommand,     &pirukado::cli::kEditCommand,   &pirukado::cli::kMetaCommand,
+    &pirukado::cli::kContourCommand, &pirukado::cli::kSongCommand,
 };
 
 // Qt's own warnings (a plug-in's complaint, a palette index out of range) are noise to a
@@ -45,7 +34,7 @@ void PrintUsage(std::FILE* out) {
                "Usage: pirukado-cli COMMAND [ARGS...]\n"
                "Renders and exports pirukado score files without opening a window.\n\n"
                "Commands:\n");
-  for (const Command& c : kCommands) std::fprintf(out, "  %-8s %s\n", c.name, c.summary);
+  for (const Command* c : kCommands) std::fprintf(out, "  %-8s %s\n", c->name, c->summary);
   std::fprintf(out, "\nRun 'pirukado-cli COMMAND --help' for the options of a command.\n");
 }
 
@@ -54,6 +43,9 @@ void PrintUsage(std::FILE* out) {
 int main(int argc, char** argv) {
   qInstallMessageHandler(&QuietQtMessages);
   pirukado::RemoveTemporariesOnInterrupt("pirukado-cli");
+  // No command replaces a file it read (the score, a background, a pen picture), however
+  // the output is named or linked: the file layer refuses the write itself.
+  pirukado::RefuseWritingOverInputs();
   QCoreApplication app(argc, argv);  // picture plug-ins (JPEG) load through it
   if (argc < 2) {
     PrintUsage(stderr);
@@ -64,19 +56,19 @@ int main(int argc, char** argv) {
     PrintUsage(stdout);
     return 0;
   }
-  std::vector<std::string> args(argv + 2, argv + argc);
-  for (const Command& c : kCommands) {
-    if (name != c.name) continue;
+  for (const Command* c : kCommands) {
+    if (name != c->name) continue;
     try {
-      return c.run(std::move(args));
-    } catch (const pirukado::cli::UsageError& e) {
-      std::fprintf(stderr, "pirukado-cli %s: %s\n", c.name, e.what());
-      return 2;
+      // The opening every command shares: its arguments taken, --help answered.
+      pirukado::cli::Args args(std::vector<std::string>(argv + 2, argv + argc));
+      if (args.PrintHelpIfAsked(c->help)) return 0;
+      return c->run(args);
     } catch (const std::exception& e) {
-      std::fprintf(stderr, "pirukado-cli %s: %s\n", c.name, e.what());
+      std::fprintf(stderr, "pirukado-cli %s: %s\n", c->name, e.what());
       return 2;
     }
   }
-  std::fprintf(stderr, "pirukado-cli: unknown command '%s' (try --help)\n", name.c_str());
+  std::fprintf(stderr, "pirukado-cli: unknown command %s (try --help)\n",
+               pirukado::cli::Shown(name).c_str());
   return 2;
 }

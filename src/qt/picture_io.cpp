@@ -1,19 +1,30 @@
 #include "qt/picture_io.h"
 
+#include <unistd.h>
 #include <QBuffer>
 #include <QByteArray>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QImageWriter>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+
 #include <array>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 
 #include "core/common/error.h"
 #include "core/common/picture_limits.h"
 #include "core/io/atomic_file.h"
+#include "core/io/picture_check.h"
 
 namespace pirukado {
 
@@ -21,12 +32,16 @@ namespace {
 
 enum class PictureKind { Bmp, Jpeg };
 
-struct Header {
-  int width = 0;
-  int height = 0;
-  // BMP pixels packed into 16 or 32 bits: the red, green and blue masks; all 0 otherwise.
-  std::array<std::uint32_t, 3> masks{};
-};
+// What a decoder may allocate at most: a picture of the limits at 8 bytes a pixel.
+constexpr int kDecoderAllocationLimitMb = int(kMaxPicturePixels * 8 / (1024 * 1024));
+
+FileFormat FormatOfReader(const QByteArray& name) {
+  return name == "png"                     ? FileFormat::Png
+         : name == "gif"                   ? FileFormat::Gif
+         : name == "webp"                  ? FileFormat::Webp
+         : name == "tiff" || name == "tif" ? FileFormat::Tiff
+                                           : FileFormat::None;
+}
 
 [[noreturn]] void Damaged(const std::string& name, FileFormat format, PictureDamage damage,
                           std::int64_t value = 0, const std::string& detail = {}) {
@@ -35,149 +50,6 @@ struct Header {
 
 void CheckSide(const std::string& name, long long width, long long height) {
   CheckPictureSize(PictureSource::File, name, width, height);
-}
-
-std::uint32_t U16LE(std::span<const std::uint8_t> b, std::size_t at) {
-  return std::uint32_t(b[at]) | (std::uint32_t(b[at + 1]) << 8);
-}
-std::uint32_t U32LE(std::span<const std::uint8_t> b, std::size_t at) {
-  return U16LE(b, at) | (U16LE(b, at + 2) << 16);
-}
-std::uint32_t U16BE(std::span<const std::uint8_t> b, std::size_t at) {
-  return (std::uint32_t(b[at]) << 8) | std::uint32_t(b[at + 1]);
-}
-
-// The fields of the BMP headers (Windows BMP documentation: a 14-byte file header, then a
-// 12-byte OS/2 core header or a 16..124-byte info header).
-struct BmpFields {
-  std::uint32_t offBits = 0;
-  long long width = 0;
-  long long height = 0;  // made positive; a negative height marks rows stored top-down
-  std::uint32_t bits = 0;
-  std::uint32_t compression = 0;
-};
-
-BmpFields ReadBmpFields(std::span<const std::uint8_t> b, const std::string& name) {
-  constexpr FileFormat kKind = FileFormat::Bmp;
-  if (b.size() < 18) Damaged(name, kKind, PictureDamage::CutShort);
-  BmpFields f;
-  f.offBits = U32LE(b, 10);
-  const std::uint32_t infoSize = U32LE(b, 14);
-  if (infoSize == 12) {
-    if (b.size() < 14 + 12) Damaged(name, kKind, PictureDamage::CutShort);
-    f.width = U16LE(b, 18);
-    f.height = U16LE(b, 20);
-    f.bits = U16LE(b, 24);
-  } else if (infoSize >= 16 && infoSize <= 124) {
-    if (b.size() < 14 + std::size_t(infoSize)) Damaged(name, kKind, PictureDamage::CutShort);
-    f.width = std::int32_t(U32LE(b, 18));
-    f.height = std::int32_t(U32LE(b, 22));
-    f.bits = U16LE(b, 28);
-    if (infoSize >= 20) f.compression = U32LE(b, 30);
-  } else {
-    Damaged(name, kKind, PictureDamage::UnknownHeader);
-  }
-  if (f.height < 0) f.height = -f.height;
-  return f;
-}
-
-bool IsUncompressed(std::uint32_t compression) {
-  // BI_RGB, BI_BITFIELDS, BI_ALPHABITFIELDS
-  return compression == 0 || compression == 3 || compression == 6;
-}
-bool IsRunLength(const BmpFields& f) {
-  return (f.compression == 1 && f.bits == 8) || (f.compression == 2 && f.bits == 4);
-}
-
-// How many bytes of the file a reader of this BMP can use: the headers and every pixel
-// row, or for run-length data the most that runs of one pixel each, with every row ended,
-// can take. More of a file is never read.
-std::uint64_t BmpBytesNeeded(const BmpFields& f) {
-  const std::uint64_t w = std::uint64_t(std::max(f.width, 1LL));
-  const std::uint64_t h = std::uint64_t(std::max(f.height, 1LL));
-  const std::uint64_t masks = 54 + 16;
-  if (IsUncompressed(f.compression)) {
-    const std::uint64_t stride = (w * f.bits + 31) / 32 * 4;
-    return std::max<std::uint64_t>(masks, std::uint64_t(f.offBits) + stride * h);
-  }
-  if (IsRunLength(f)) return std::uint64_t(f.offBits) + 2 * w * h + 2 * h + 2;
-  return std::uint64_t(f.offBits) + 1;
-}
-
-// Walks RLE8 or RLE4 runs (Windows BMP documentation: pairs of count and value; a count of
-// 0 escapes to end of line, end of picture, a move, or a run of literal pixels padded to a
-// 16-bit boundary) and refuses data that ends before the picture is full or its end is
-// marked. The decoder would otherwise leave the rest blank and call it a picture.
-void CheckRunsFillPicture(std::span<const std::uint8_t> runs, const BmpFields& f,
-                          const std::string& name) {
-  const bool four = f.bits == 4;
-  long long x = 0;
-  long long y = 0;
-  std::size_t pos = 0;
-  auto full = [&] { return y >= f.height || (y == f.height - 1 && x >= f.width); };
-  while (!full()) {
-    if (pos + 2 > runs.size()) Damaged(name, FileFormat::Bmp, PictureDamage::RunsEndEarly);
-    const std::uint8_t count = runs[pos];
-    const std::uint8_t value = runs[pos + 1];
-    pos += 2;
-    if (count > 0) {
-      x += count;
-      continue;
-    }
-    if (value == 0) {  // end of line
-      x = 0;
-      ++y;
-    } else if (value == 1) {  // end of picture: the rest is left blank on purpose
-      return;
-    } else if (value == 2) {  // move right and down
-      if (pos + 2 > runs.size()) Damaged(name, FileFormat::Bmp, PictureDamage::RunsEndEarly);
-      x += runs[pos];
-      y += runs[pos + 1];
-      pos += 2;
-    } else {  // literal pixels
-      std::size_t bytes = four ? (std::size_t(value) + 1) / 2 : std::size_t(value);
-      bytes = (bytes + 1) & ~std::size_t(1);
-      if (pos + bytes > runs.size()) Damaged(name, FileFormat::Bmp, PictureDamage::RunsEndEarly);
-      pos += bytes;
-      x += value;
-    }
-  }
-}
-
-// Reads the size from the BMP headers and checks that the file holds every pixel row it
-// promises, so that nothing is decoded from a cut or huge file.
-Header CheckBmp(std::span<const std::uint8_t> b, const std::string& name) {
-  constexpr FileFormat kKind = FileFormat::Bmp;
-  const BmpFields f = ReadBmpFields(b, name);
-  const std::uint32_t offBits = f.offBits;
-  const long long width = f.width;
-  const long long height = f.height;
-  const std::uint32_t bits = f.bits;
-  const std::uint32_t compression = f.compression;
-  if (width <= 0 || height <= 0) Damaged(name, kKind, PictureDamage::NoPixels);
-  CheckSide(name, width, height);
-  if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) {
-    Damaged(name, kKind, PictureDamage::BadBitsPerPixel, bits);
-  }
-  // Uncompressed rows are padded to 4 bytes.
-  if (IsUncompressed(compression)) {
-    const unsigned long long stride = ((unsigned long long)width * bits + 31) / 32 * 4;
-    if ((unsigned long long)offBits + stride * (unsigned long long)height > b.size()) {
-      Damaged(name, kKind, PictureDamage::CutShort);
-    }
-  } else if (offBits >= b.size()) {
-    Damaged(name, kKind, PictureDamage::CutShort);
-  } else if (IsRunLength(f)) {
-    CheckRunsFillPicture(b.subspan(offBits), f, name);
-  }
-  Header header{int(width), int(height), {}};
-  if (bits == 16 && compression == 0) header.masks = {0x7C00, 0x03E0, 0x001F};
-  if ((bits == 16 || bits == 32) && (compression == 3 || compression == 6)) {
-    // The masks follow a 40-byte header and sit at the same place inside longer ones.
-    if (b.size() < 54 + 12) Damaged(name, kKind, PictureDamage::CutShort);
-    header.masks = {U32LE(b, 54), U32LE(b, 58), U32LE(b, 62)};
-  }
-  return header;
 }
 
 int CountBits(std::uint32_t mask) {
@@ -219,78 +91,73 @@ void WidenPackedChannels(QImage& image, const std::array<std::uint32_t, 3>& mask
   }
 }
 
-bool IsStartOfFrame(std::uint8_t marker) {
-  return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-}
-
-// Walks the JPEG markers (ITU-T T.81, annex B) from SOI to EOI: takes the size from the
-// start-of-frame segment and refuses a file that ends before its EOI marker, which the
-// decoder would otherwise pad silently with grey. Bytes still being read (complete false)
-// that end early ask for more instead.
-struct JpegWalk {
-  bool needMore = false;  // the bytes end before EOI and more of the file may follow
-  Header header;
-  std::size_t end = 0;  // just past EOI
-};
-
-JpegWalk WalkJpeg(std::span<const std::uint8_t> b, const std::string& name, bool complete) {
-  constexpr FileFormat kKind = FileFormat::Jpeg;
-  const std::size_t n = b.size();
-  std::size_t pos = 2;
-  std::optional<Header> size;
-  auto cut = [&] {
-    if (complete) Damaged(name, kKind, PictureDamage::CutShort);
-    return JpegWalk{true, {}, 0};
-  };
-  while (true) {
-    // Stray bytes before a marker are skipped, as the decoder does.
-    while (pos < n && b[pos] != 0xFF) ++pos;
-    while (pos < n && b[pos] == 0xFF) ++pos;  // fill bytes
-    if (pos >= n) return cut();
-    const std::uint8_t marker = b[pos++];
-    if (marker == 0xD9) break;                                           // EOI
-    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) continue;  // no length
-    if (pos + 2 > n) return cut();
-    const std::size_t length = U16BE(b, pos);
-    if (length < 2) Damaged(name, kKind, PictureDamage::BadSegmentLength);
-    if (pos + length > n) return cut();
-    if (IsStartOfFrame(marker)) {
-      if (length < 8) Damaged(name, kKind, PictureDamage::BadSegmentLength);
-      const int height = int(U16BE(b, pos + 3));
-      const int width = int(U16BE(b, pos + 5));
-      if (width == 0 || height == 0) Damaged(name, kKind, PictureDamage::NoPixels);
-      CheckSide(name, width, height);
-      size = Header{width, height};
-    }
-    pos += length;
-    if (marker == 0xDA) {
-      if (!size) Damaged(name, kKind, PictureDamage::NoFrameHeader);
-      // Entropy-coded data: a 0xFF byte in it is followed by 0x00 (a stuffed byte) or a
-      // restart marker; anything else is the next marker.
-      while (true) {
-        if (pos + 1 >= n) return cut();
-        if (b[pos] == 0xFF) {
-          const std::uint8_t next = b[pos + 1];
-          if (next != 0x00 && next != 0xFF && !(next >= 0xD0 && next <= 0xD7)) break;
-          if (next == 0xFF) {
-            ++pos;
-            continue;
-          }
-          pos += 2;
-          continue;
-        }
-        ++pos;
-      }
+// The libraries under Qt's plug-ins print some complaints to stderr themselves (libpng's
+// errors, libtiff's warnings). While any picture is decoded, stderr goes into a file in
+// memory; when the last decode ends it is restored, and what was written is handed to the
+// decode that ended, as Qt's messages are.
+class StderrCapture {
+ public:
+  StderrCapture() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (depth_++ > 0) return;
+    std::fflush(stderr);
+    capture_ = ::memfd_create("pirukado-decoder-messages", MFD_CLOEXEC);
+    saved_ = capture_ >= 0 ? ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0) : -1;
+    if (saved_ < 0 || ::dup2(capture_, STDERR_FILENO) < 0) {
+      if (capture_ >= 0) ::close(capture_);
+      if (saved_ >= 0) ::close(saved_);
+      capture_ = saved_ = -1;
     }
   }
-  if (!size) Damaged(name, kKind, PictureDamage::NoFrameHeader);
-  return JpegWalk{false, *size, pos};
-}
+  ~StderrCapture() { Finish(); }
+  StderrCapture(const StderrCapture&) = delete;
+  StderrCapture& operator=(const StderrCapture&) = delete;
+
+  // Ends this capture; the lines written to stderr, when it was the last one open.
+  std::vector<std::string> Finish() {
+    if (finished_) return {};
+    finished_ = true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (--depth_ > 0 || capture_ < 0) return {};
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+    std::string text;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+      const ssize_t n = ::pread(capture_, buffer, sizeof buffer, at);
+      if (n <= 0 || text.size() > (1 << 16)) break;
+      text.append(buffer, std::size_t(n));
+      at += n;
+    }
+    ::close(capture_);
+    capture_ = saved_ = -1;
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      if (end > start) lines.push_back(text.substr(start, end - start));
+      start = end + 1;
+    }
+    return lines;
+  }
+
+ private:
+  static std::mutex mutex_;
+  static int depth_;
+  static int capture_;
+  static int saved_;
+  bool finished_ = false;
+};
+std::mutex StderrCapture::mutex_;
+int StderrCapture::depth_ = 0;
+int StderrCapture::capture_ = -1;
+int StderrCapture::saved_ = -1;
 
 // Qt's picture plug-ins and QImage report complaints through its message log, which would
 // print them to the terminal. While a picture is decoded on this thread they are kept here
-// instead: the last explains a failed read, and some mean the picture is damaged although
-// the decoder returned one.
+// instead, with what the libraries print to stderr: the last explains a failed read, and
+// some mean the picture is damaged although the decoder returned one.
 class DecoderMessages {
  public:
   DecoderMessages() : previous_(qInstallMessageHandler(&Handle)) {
@@ -302,10 +169,63 @@ class DecoderMessages {
     current_ = outer_;
     qInstallMessageHandler(previous_);
   }
+
+  // Ends the capture of stderr and adds what the libraries wrote there. Called once the
+  // decoder is done, before the messages are read.
+  void Collect() {
+    for (std::string& line : stderr_.Finish()) messages_.push_back(std::move(line));
+  }
   DecoderMessages(const DecoderMessages&) = delete;
   DecoderMessages& operator=(const DecoderMessages&) = delete;
 
   std::string Last() const { return messages_.empty() ? std::string() : messages_.back(); }
+
+  // Qt refused to allocate the picture: its size is over the allocation limit.
+  bool HitAllocationLimit() const {
+    for (const std::string& m : messages_) {
+      if (m.find("allocation limit") != std::string::npos) return true;
+    }
+    return false;
+  }
+
+  // The first complaint that means the data is damaged, as one sentence without the
+  // library's prefix; empty when there is none. Notes about unknown tags or colour
+  // profiles are not damage.
+  std::string Damage() const {
+    static const char* const kDamage[] = {
+        "libpng error: ",
+        "CRC error",
+        "Corrupt",
+        "Premature end",
+        "truncated",
+        "Truncated",
+        "TIFFReadDirectory: ",
+        "TIFFFillStrip",
+        "TIFFFillTile",
+        "ReadStrip",
+        "ReadTile",
+        "Read error",
+        "Not enough data",
+        "Unexpected end",
+        "Decoding failed",
+        "invalid",
+    };
+    for (const std::string& m : messages_) {
+      if (m.find("allocation limit") != std::string::npos) continue;
+      if (m.find("Unknown field") != std::string::npos) continue;
+      if (m.find("iCCP") != std::string::npos || m.find("sRGB") != std::string::npos) continue;
+      for (const char* mark : kDamage) {
+        if (m.find(mark) == std::string::npos) continue;
+        std::string text = m;
+        for (const char* prefix : {"libpng error: ", "libpng warning: "}) {
+          if (text.starts_with(prefix)) text.erase(0, std::strlen(prefix));
+        }
+        while (!text.empty() && (text.back() == '\n' || text.back() == '.')) text.pop_back();
+        return text;
+      }
+    }
+    return {};
+  }
 
   // libjpeg's warnings when the entropy-coded data ends before every block is decoded; the
   // decoder then fills the rest with grey (JWRN_HIT_MARKER, JWRN_JPEG_EOF).
@@ -334,12 +254,13 @@ class DecoderMessages {
   QtMessageHandler previous_;
   DecoderMessages* outer_ = nullptr;
   std::vector<std::string> messages_;
+  StderrCapture stderr_;
 };
 thread_local DecoderMessages* DecoderMessages::current_ = nullptr;
 std::atomic<QtMessageHandler> DecoderMessages::forward_{nullptr};
 
 Image Decode(std::span<const std::uint8_t> bytes, const std::string& name, PictureKind kind,
-             Header header) {
+             PictureHeader header) {
   const FileFormat fileFormat = kind == PictureKind::Bmp ? FileFormat::Bmp : FileFormat::Jpeg;
   const char* format = kind == PictureKind::Bmp ? "bmp" : "jpeg";
   if (!QImageReader::supportedImageFormats().contains(format)) {
@@ -357,11 +278,13 @@ Image Decode(std::span<const std::uint8_t> bytes, const std::string& name, Pictu
   reader.setDecideFormatFromContent(false);
   reader.setAutoTransform(false);
   // The size was checked against our own limit above; Qt's smaller default would refuse
-  // ordinary large photos.
-  reader.setAllocationLimit(0);
+  // ordinary large photos, and no decoder gets more than a picture of the limits needs.
+  reader.setAllocationLimit(kDecoderAllocationLimitMb);
   QImage image;
   DecoderMessages messages;
-  if (!reader.read(&image)) {
+  const bool read = reader.read(&image);
+  messages.Collect();
+  if (!read) {
     Damaged(name, fileFormat, PictureDamage::DecoderFailed, 0,
             messages.Last().empty() ? reader.errorString().toStdString() : messages.Last());
   }
@@ -435,44 +358,99 @@ Image ReadPictureFile(const std::string& path) {
     if (fields.width > 0 && fields.height > 0) CheckSide(path, fields.width, fields.height);
     file.ReadUpTo(bytes, std::size_t(BmpBytesNeeded(fields)));
   } else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
-    // Read on until the end marker; the size check in the walk stops a huge picture early.
-    while (WalkJpeg(bytes, path, false).needMore) {
-      if (!file.ReadMore(bytes, std::max<std::size_t>(bytes.size(), 1 << 20))) break;
+    // Read on until the end marker, never past what a picture of the frame header's size
+    // can need: the walk refuses a longer file (and a huge size or too many scans) early.
+    for (JpegWalk walk = WalkJpeg(bytes, path, false); walk.needMore;
+         walk = WalkJpeg(bytes, path, false)) {
+      const std::uint64_t room = JpegBytesAllowed(walk) + 1 - bytes.size();
+      const std::size_t step =
+          std::size_t(std::min<std::uint64_t>(room, std::max<std::size_t>(bytes.size(), 1 << 20)));
+      if (!file.ReadMore(bytes, step)) break;
     }
   }
   return DecodePicture(bytes, path);
 }
 
 Image ReadAnyPictureFile(const std::string& path) {
-  {
-    InputFile file(path);
-    std::vector<std::uint8_t> start;
-    file.ReadUpTo(start, 3);
-    const bool bmp = start.size() >= 2 && start[0] == 'B' && start[1] == 'M';
-    const bool jpeg = start.size() >= 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
-    if (bmp || jpeg) return ReadPictureFile(path);
+  // Opened once, here: a folder, a pipe or a device is refused before Qt sees it, and the
+  // batch tool remembers the file as an input it must not write over.
+  InputFile input(path);
+  std::vector<std::uint8_t> start;
+  input.ReadUpTo(start, 64);
+  const bool bmp = start.size() >= 2 && start[0] == 'B' && start[1] == 'M';
+  const bool jpeg = start.size() >= 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
+  if (bmp || jpeg) return ReadPictureFile(path);
+  // The canvas the decoder will allocate, checked before Qt reads more than the header:
+  // a GIF's screen may be far larger than the image Qt's size() reports.
+  if (const auto declared = DeclaredCanvasSize(start)) {
+    if (declared->width <= 0 || declared->height <= 0) {
+      Damaged(path, declared->format, PictureDamage::NoPixels);
+    }
+    CheckSide(path, declared->width, declared->height);
   }
-  QImageReader reader(QString::fromStdString(path));
-  reader.setDecideFormatFromContent(true);
+  if (::lseek(input.Descriptor(), 0, SEEK_SET) != 0) {
+    throw Error::File(ErrorKind::CannotRead, path, errno);
+  }
+  QFile file;
+  if (!file.open(input.Descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+    throw Error::File(ErrorKind::CannotRead, path);
+  }
+  // Every complaint of Qt and the libraries under it, from the first look at the file.
+  DecoderMessages messages;
+  QImageReader reader(&file);
   reader.setAutoTransform(true);
+  // No decoder allocates more than a picture of the limits in the widest pixel format
+  // (16 bits a channel), whatever its header said.
+  reader.setAllocationLimit(kDecoderAllocationLimitMb);
   if (!reader.canRead()) throw Error::File(ErrorKind::UnknownPicture, path);
+  const FileFormat format = FormatOfReader(reader.format());
   const QSize size = reader.size();
   if (size.isValid()) CheckSide(path, size.width(), size.height());
-  // Our own limit is checked above; Qt's smaller default would refuse large photos.
-  reader.setAllocationLimit(0);
   QImage image;
-  DecoderMessages messages;
-  if (!reader.read(&image) || image.isNull()) {
-    const QByteArray name = reader.format();
-    const FileFormat format = name == "png"    ? FileFormat::Png
-                              : name == "gif"  ? FileFormat::Gif
-                              : name == "webp" ? FileFormat::Webp
-                                               : FileFormat::None;
+  const bool read = reader.read(&image);
+  messages.Collect();
+  if (!read || image.isNull()) {
+    if (messages.HitAllocationLimit() && size.isValid()) {
+      throw Error::TooLarge(PictureSource::File, path, size.width(), size.height());
+    }
+    if (messages.HitAllocationLimit()) {
+      throw Error::TooLarge(PictureSource::File, path, kMaxPictureSide + 1LL,
+                            kMaxPictureSide + 1LL);
+    }
     Damaged(path, format, PictureDamage::DecoderFailed, 0,
-            messages.Last().empty() ? reader.errorString().toStdString() : messages.Last());
+            messages.Damage().empty() ? reader.errorString().toStdString() : messages.Damage());
   }
   CheckSide(path, image.width(), image.height());
+  // A decoder that gave a picture but said its data was damaged (a bad checksum, data
+  // ending early) gave a wrong one.
+  if (!messages.Damage().empty()) {
+    Damaged(path, format, PictureDamage::DecoderFailed, 0, messages.Damage());
+  }
   return ImageFromQImage(image);
+}
+
+namespace {
+
+QtMessageHandler gBeforeQuiet = nullptr;
+
+void DropPictureNotes(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  const bool pictureNote = (context.category != nullptr &&
+                            std::string_view(context.category).starts_with("qt.gui.imageio")) ||
+                           text.startsWith(QLatin1String("libpng")) ||
+                           text.startsWith(QLatin1String("TIFF"));
+  if (pictureNote && type != QtFatalMsg) return;
+  if (gBeforeQuiet != nullptr) {
+    gBeforeQuiet(type, context, text);
+  } else {
+    std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+  }
+}
+
+}  // namespace
+
+void QuietPictureMessages() {
+  QtMessageHandler before = qInstallMessageHandler(&DropPictureNotes);
+  if (before != &DropPictureNotes) gBeforeQuiet = before;
 }
 
 QStringList AnyPicturePatterns() {

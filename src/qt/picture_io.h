@@ -36,6 +36,12 @@ Image DecodePicture(std::span<const std::uint8_t> bytes, const std::string& name
 void WriteJpegFile(const std::string& path, const Image& image, int quality = 90);
 std::vector<std::uint8_t> EncodeJpeg(const Image& image, int quality = 90);
 
+// Keeps the picture decoders' notes (Qt's image-io categories, libpng's and libtiff's
+// messages) off the terminal for the rest of the process; other messages go on to the
+// handler installed before. The readers above turn the notes that mean damage into their
+// errors, so nothing is lost.
+void QuietPictureMessages();
+
 // The system clipboard's picture, or nothing when it holds none. Needs a QGuiApplication;
 // throws Error (PictureTooLarge) for a picture over the picture limits.
 std::optional<Image> ReadClipboardPicture();

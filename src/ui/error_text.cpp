@@ -57,6 +57,18 @@ QString DamageText(const ErrorInfo& i) {
       return Words::tr("画像データの前にフレームヘッダーがありません");
     case PictureDamage::SizeMismatch:
       return Words::tr("画素の数がヘッダーと合いません");
+    case PictureDamage::TooManyScans:
+      return Words::tr("スキャンが %1 個を超えています").arg(kMaxJpegScans);
+    case PictureDamage::TooMuchData:
+      return Words::tr("画像の大きさに比べてデータが多すぎます");
+    case PictureDamage::ScansIncomplete:
+      return Words::tr("スキャンが画像の全体を含まずに終わっています");
+    case PictureDamage::BadDataOffset:
+      return Words::tr("画素データの位置がヘッダーかパレットの中を指しています");
+    case PictureDamage::RunPastRow:
+      return Words::tr("画素の並びが行の端を超えています");
+    case PictureDamage::IndexPastPalette:
+      return Words::tr("画素がパレットにない色番号 %1 を使っています").arg(qint64(i.value));
     case PictureDamage::DecoderFailed:
     case PictureDamage::None:
       break;

@@ -103,7 +103,9 @@ TEST(CliContour, BadArgumentsAndFilesExitWithStatus2AndWriteNothing) {
       {"two inputs", {"contour", good, good, "-o", out}, "expected 1 file argument"},
       {"unknown option", {"contour", good, "-o", out, "--grey"}, "unknown argument '--grey'"},
       {"missing file", {"contour", dir.File("none.bmp"), "-o", out}, "none.bmp"},
-      {"text file", {"contour", text, "-o", out}, "is neither a BMP nor a JPEG picture"},
+      {"text file",
+       {"contour", text, "-o", out},
+       "is not a picture in any format this program reads"},
       {"damaged JPEG", {"contour", damaged, "-o", out}, "is a damaged JPEG picture"},
       {"output folder missing", {"contour", good, "-o", dir.File("no/such/out.bmp")}, "out.bmp"},
   };

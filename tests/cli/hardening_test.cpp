@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <QImageWriter>
 
 #include <algorithm>
 #include <csignal>
@@ -77,31 +78,79 @@ TEST(CliHardening, RepeatedOrConflictingOptionsAreRefused) {
   EXPECT_EQ(Entries(dir), std::vector<std::string>{"score.pkd"});
 }
 
-// An output that is an input, by its own name, through a link or as a picture option, is
-// refused and the input keeps every byte.
+// Every command that writes, with its output named as each of its inputs: by the input's
+// own name, through a symbolic link and through a hard link. Each is refused and every
+// input keeps every byte.
 TEST(CliHardening, OutputThatIsAnInputIsRefused) {
   TempDir dir;
   const std::string score = WriteScore(dir, 40, 30);
   const std::string picture = dir.File("picture.bmp");
   WriteBmpFile(picture, Image(40, 30, kWhite));
-  fs::create_symlink(score, dir.File("link.pkd"));
   const auto scoreBytes = ReadWholeFile(score);
   const auto pictureBytes = ReadWholeFile(picture);
-  const std::vector<std::vector<std::string>> cases = {
-      {"render", score, "-o", score},
-      {"render", score, "-o", picture, "--background", picture},
-      {"gif", score, "-o", dir.File("link.pkd")},
-      {"gif", score, "-o", picture, "--pen-image", picture},
-      {"meta", score, "-o", score},
-      {"contour", picture, "-o", picture},
-      {"edit", score, "-o", score, "--flip-lr"},
+  struct Command {
+    std::vector<std::string> args;  // the command and its own options
+    bool takesPictures;             // --background and --pen-image
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(args[0] + " -o " + args[3]);
-    ExpectOneLineRefusal(RunCli(dir, args), "Will not write \"" + args[3] + "\"");
+  const std::vector<Command> commands = {
+      {{"render"}, true},
+      {{"gif"}, true},
+      {{"frames"}, true},
+      {{"webp"}, true},
+      {{"apng"}, true},
+      {{"svg"}, true},
+      {{"edit", "--flip-lr"}, false},
+      {{"meta"}, false},
+  };
+  fs::create_symlink(score, dir.File("score-link"));
+  fs::create_symlink(picture, dir.File("picture-link"));
+  fs::create_hard_link(score, dir.File("score-hard"));
+  fs::create_hard_link(picture, dir.File("picture-hard"));
+  const std::vector<std::string> spellings = {"", "-link", "-hard"};
+  auto expectRefused = [&](std::vector<std::string> args, const std::string& output) {
+    SCOPED_TRACE(args[0] + " -o " + output);
+    args.push_back("-o");
+    args.push_back(output);
+    ExpectOneLineRefusal(RunCli(dir, args), "Will not write \"" + output + "\"");
+  };
+  for (const Command& c : commands) {
+    for (const std::string& spelling : spellings) {
+      const std::string scoreName = spelling.empty() ? score : dir.File("score" + spelling);
+      const std::string pictureName = spelling.empty() ? picture : dir.File("picture" + spelling);
+      std::vector<std::string> args = c.args;
+      args.push_back(score);
+      expectRefused(args, scoreName);
+      if (!c.takesPictures) continue;
+      for (const char* option : {"--background", "--pen-image"}) {
+        std::vector<std::string> withPicture = args;
+        withPicture.push_back(option);
+        withPicture.push_back(picture);
+        expectRefused(withPicture, pictureName);
+      }
+    }
+  }
+  for (const std::string& spelling : spellings) {
+    expectRefused({"contour", picture},
+                  spelling.empty() ? picture : dir.File("picture" + spelling));
   }
   EXPECT_EQ(ReadWholeFile(score), scoreBytes);
   EXPECT_EQ(ReadWholeFile(picture), pictureBytes);
+  EXPECT_EQ(Entries(dir), (std::vector<std::string>{"picture-hard", "picture-link", "picture.bmp",
+                                                    "score-hard", "score-link", "score.pkd"}));
+}
+
+// A loop of symbolic links is refused as GNU tools refuse it, not replaced by a file.
+TEST(CliHardening, SymlinkLoopIsRefused) {
+  TempDir dir;
+  const std::string score = WriteScore(dir, 40, 30);
+  fs::create_symlink("loop2", dir.File("loop1"));
+  fs::create_symlink("loop1", dir.File("loop2"));
+  for (const char* command : {"gif", "render", "frames"}) {
+    SCOPED_TRACE(command);
+    ExpectOneLineRefusal(RunCli(dir, {command, score, "-o", dir.File("loop1")}),
+                         "too many levels of symbolic links");
+    EXPECT_TRUE(fs::is_symlink(dir.File("loop1")));
+  }
 }
 
 TEST(CliHardening, PipesAndDevicesAreRefusedAtOnce) {
@@ -209,6 +258,100 @@ TEST(CliHardening, InterruptedGifLeavesNothingBehind) {
     fs::remove(err);
     EXPECT_EQ(Entries(dir), std::vector<std::string>{"score.pkd"});
   }
+}
+
+}  // namespace
+}  // namespace pirukado
+
+namespace pirukado {
+namespace {
+
+// Every picture option and the contour input take the formats Qt reads; render and contour
+// write the format the output's name asks for.
+TEST(CliPictures, TakesEveryFormatAndWritesStillsByName) {
+  TempDir dir;
+  const std::string score = WriteScore(dir, 40, 30);
+  QImage source(40, 30, QImage::Format_RGB32);
+  source.fill(qRgb(200, 120, 40));
+  for (const char* format : {"png", "tiff", "webp"}) {
+    SCOPED_TRACE(format);
+    // Named wrongly on purpose: the content decides.
+    const std::string picture = dir.File(std::string("picture-") + format + ".bmp");
+    QImageWriter writer(QString::fromStdString(picture), format);
+    writer.setQuality(100);
+    ASSERT_TRUE(writer.write(source)) << writer.errorString().toStdString();
+    for (const auto& [name, written] : std::vector<std::pair<std::string, const char*>>{
+             {"out.png", "png"}, {"out.JPG", "jpeg"}, {"out.jpeg", "jpeg"}, {"out.bmp", "bmp"}}) {
+      SCOPED_TRACE(name);
+      const std::string out = dir.File(name);
+      const CliResult render = RunCli(
+          dir, {"render", score, "-o", out, "--background", picture, "--pen-image", picture});
+      ASSERT_EQ(render.status, 0) << render.err;
+      EXPECT_EQ(render.err, "");
+      const Image rendered = testing::ReadWithQt(out, written);
+      EXPECT_EQ(rendered.Width(), 40);
+      EXPECT_EQ(rendered.Height(), 30);
+      // Far from the line, the background shows.
+      EXPECT_NEAR(int(RedOf(rendered.Pixel(39, 0))), 200, 4);
+      const CliResult contour = RunCli(dir, {"contour", picture, "-o", out});
+      ASSERT_EQ(contour.status, 0) << contour.err;
+      EXPECT_EQ(testing::ReadWithQt(out, written).Width(), 40);
+      fs::remove(out);
+    }
+    ExpectOneLineRefusal(RunCli(dir, {"gif", score, "--background", picture, "-o", picture}),
+                         "Will not write");
+  }
+}
+
+}  // namespace
+}  // namespace pirukado
+
+namespace pirukado {
+namespace {
+
+// A name holding a newline, a tab, a quote or bytes that are not UTF-8 is shown escaped:
+// every error stays one line, and UTF-8 names stay readable.
+TEST(CliHardening, NamesInMessagesAreEscaped) {
+  TempDir dir;
+  const std::string score = WriteScore(dir, 40, 30);
+  std::string newline = "\"";
+  newline += dir.File("a\\nb.bmp");
+  newline += "\"";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"a\nb.bmp", newline},
+      {"tab\there\".bmp", "tab\\there\\\".bmp\""},
+      {"byte\xFF\x01.bmp", "byte\\xFF\\x01.bmp\""},
+      {"\xE7\xB5\xB5.bmp", "\xE7\xB5\xB5.bmp\""},  // a Japanese character stays as it is
+  };
+  for (const auto& [name, shown] : cases) {
+    SCOPED_TRACE(shown);
+    ExpectOneLineRefusal(
+        RunCli(dir, {"render", score, "-o", dir.File("out.bmp"), "--background", dir.File(name)}),
+        shown);
+  }
+  ExpectOneLineRefusal(RunCli(dir, {"render", score, "-o", dir.File("o.bmp"), "--x\ny"}),
+                       "unknown argument '--x\\ny'");
+}
+
+}  // namespace
+}  // namespace pirukado
+
+namespace pirukado {
+namespace {
+
+// A frames run killed outright leaves its hidden folder; the next run for the same output
+// removes it, but not a folder of that name holding anything else.
+TEST(CliHardening, FramesRemovesAKilledRunsFolder) {
+  TempDir dir;
+  const std::string score = WriteScore(dir, 40, 30);
+  fs::create_directory(dir.File(".frames.partial-Ab12Cd"));
+  std::ofstream(dir.File(".frames.partial-Ab12Cd/frame_000.png")) << "x";
+  fs::create_directory(dir.File(".frames.partial-Zz99Yy"));
+  std::ofstream(dir.File(".frames.partial-Zz99Yy/notes.txt")) << "mine";
+  const CliResult r = RunCli(dir, {"frames", score, "-o", dir.File("frames")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(Entries(dir),
+            (std::vector<std::string>{".frames.partial-Zz99Yy", "frames", "score.pkd"}));
 }
 
 }  // namespace

@@ -234,7 +234,7 @@ TEST_F(CliRender, BadArgumentsAndFilesExitWithStatus2AndWriteNothing) {
           {"missing score", {"render", dir_.File("none.pkd"), "-o", out_}, "none.pkd"},
           {"background not a picture",
            {"render", score_, "-o", out_, "--background", text},
-           "is neither a BMP nor a JPEG picture"},
+           "is not a picture in any format this program reads"},
           {"pen picture missing",
            {"render", score_, "-o", out_, "--pen-image", dir_.File("pen.bmp")},
            "pen.bmp"},

@@ -1,7 +1,9 @@
 #include "qt/picture_io.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <QBuffer>
@@ -13,6 +15,7 @@
 #include <fstream>
 
 #include "core/common/error.h"
+#include "core/common/picture_limits.h"
 #include "core/io/atomic_file.h"
 #include "core/io/bmp.h"
 #include "support/gif_decode_util.h"
@@ -312,6 +315,142 @@ TEST(ReadAnyPictureFile, ReadsEveryFormatQtKnowsAndRefusesTheRest) {
   EXPECT_TRUE(AnyPicturePatterns().contains("*.png"));
 }
 
+Image NoisePicture(int width, int height);
+
+Bytes QtEncoded(const Image& picture, const char* format) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, format);
+  writer.setQuality(100);
+  EXPECT_TRUE(writer.write(ToQImage(picture))) << writer.errorString().toStdString();
+  return Bytes(data.begin(), data.end());
+}
+
+// A GIF of a 1 x 1 image on a logical screen of width x height.
+Bytes GifOnScreen(int width, int height) {
+  Bytes b = {'G', 'I', 'F', '8', '9', 'a'};
+  Put16(b, std::uint32_t(width));
+  Put16(b, std::uint32_t(height));
+  b.insert(b.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});  // a global table of 2 colours
+  b.insert(b.end(), {',', 0, 0, 0, 0, 1, 0, 1, 0, 0});      // the image: 1 x 1 at 0, 0
+  b.insert(b.end(), {2, 2, 0x44, 0x01, 0, ';'});            // LZW data, end
+  return b;
+}
+
+// A WebP whose VP8X canvas is width x height, holding a small lossless image.
+Bytes WebpOnCanvas(int width, int height) {
+  const Bytes lossless = QtEncoded(Image(2, 2, kWhite), "webp");
+  Bytes b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', 'X'};
+  Put32(b, 10);
+  Put32(b, 0);
+  for (int v : {width - 1, height - 1}) {
+    b.insert(b.end(), {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16)});
+  }
+  b.insert(b.end(), lossless.begin() + 12, lossless.end());
+  Set32(b, 4, std::uint32_t(b.size() - 8));
+  return b;
+}
+
+// A PNG with one bit of its pixel data flipped: its checksum no longer matches.
+Bytes PngWithBadChecksum() {
+  Bytes png = QtEncoded(NoisePicture(16, 16), "png");
+  for (std::size_t i = 8; i + 8 < png.size(); ++i) {
+    if (png[i] == 'I' && png[i + 1] == 'D' && png[i + 2] == 'A' && png[i + 3] == 'T') {
+      png[i + 10] ^= 0x10;
+      return png;
+    }
+  }
+  ADD_FAILURE() << "no IDAT chunk";
+  return png;
+}
+
+// A 1 x 1 grey TIFF with a tag no reader knows, which libtiff warns about.
+Bytes TiffWithUnknownTag() {
+  Bytes b = {'I', 'I', 42, 0};
+  Put32(b, 8);
+  const std::vector<std::pair<std::uint16_t, std::uint32_t>> tags = {
+      {256, 1}, {257, 1}, {258, 8}, {259, 1}, {262, 1},
+      {273, 0}, {277, 1}, {278, 1}, {279, 1}, {65000, 5}};
+  Put16(b, std::uint32_t(tags.size()));
+  const std::uint32_t data = 8 + 2 + 12 * std::uint32_t(tags.size()) + 4;
+  for (const auto& [tag, value] : tags) {
+    Put16(b, tag);
+    Put16(b, tag == 273 ? 4 : 3);  // LONG for the strip offset, SHORT otherwise
+    Put32(b, 1);
+    Put32(b, tag == 273 ? data : value);
+  }
+  Put32(b, 0);
+  b.push_back(0x80);
+  return b;
+}
+
+// What the code writes to stderr while it runs.
+template <class Run>
+std::string StderrOf(Run run) {
+  std::fflush(stderr);
+  char name[] = "/tmp/pirukado_stderr_XXXXXX";
+  const int file = ::mkstemp(name);
+  const std::string path = name;
+  const int saved = ::dup(2);
+  ::dup2(file, 2);
+  ::close(file);
+  run();
+  std::fflush(stderr);
+  ::dup2(saved, 2);
+  ::close(saved);
+  const Bytes bytes = ReadWholeFile(path);
+  ::unlink(path.c_str());
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Over-limit canvases are called too large before the decoder allocates them, damage is
+// named in one sentence, and nothing the decoders say reaches the terminal.
+TEST(ReadAnyPictureFile, RefusesQuietlyAndNamesTheFault) {
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    ErrorKind kind;
+    const char* message;
+  };
+  const std::vector<Case> cases = {
+      {"GIF of a 1 x 1 image on a 16000 x 16000 screen", GifOnScreen(16000, 16000),
+       ErrorKind::PictureTooLarge, "is 16000 x 16000 pixels"},
+      {"WebP on a 12000 x 12000 canvas", WebpOnCanvas(12000, 12000), ErrorKind::PictureTooLarge,
+       "is 12000 x 12000 pixels"},
+      {"WebP on a 16384 x 16384 canvas", WebpOnCanvas(16384, 16384), ErrorKind::PictureTooLarge,
+       "is 16384 x 16384 pixels"},
+      {"PNG with a bad checksum", PngWithBadChecksum(), ErrorKind::DamagedPicture,
+       "is a damaged PNG picture: IDAT: "},
+  };
+  TempDir dir;
+  const std::string path = dir.File("picture");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes(path, c.bytes);
+    const std::string err = StderrOf([&] {
+      try {
+        ReadAnyPictureFile(path);
+        ADD_FAILURE() << "read without error";
+      } catch (const Error& e) {
+        EXPECT_EQ(e.Kind(), c.kind) << e.what();
+        EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos) << e.what();
+      }
+    });
+    EXPECT_EQ(err, "");
+  }
+  // A tag libtiff does not know is no damage: the picture is read, and quietly.
+  WriteBytes(path, TiffWithUnknownTag());
+  const std::string err = StderrOf([&] { EXPECT_EQ(ReadAnyPictureFile(path).Width(), 1); });
+  EXPECT_EQ(err, "");
+  // The same small pictures on a screen or canvas of their own size are read.
+  WriteBytes(path, GifOnScreen(1, 1));
+  EXPECT_EQ(ReadAnyPictureFile(path).Width(), 1);
+  WriteBytes(path, WebpOnCanvas(2, 2));
+  EXPECT_EQ(ReadAnyPictureFile(path).Width(), 2);
+}
+
 TEST(ReadPictureFile, ReadsProgressiveJpegAndIgnoresBytesAfterItsEnd) {
   QImage source(24, 16, QImage::Format_RGB32);
   source.fill(qRgb(30, 160, 90));
@@ -424,6 +563,54 @@ Image NoisePicture(int width, int height) {
   return picture;
 }
 
+Bytes ProgressiveJpeg(const Image& picture) {
+  QByteArray data;
+  QBuffer buffer(&data);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, "jpeg");
+  writer.setProgressiveScanWrite(true);
+  EXPECT_TRUE(writer.write(ToQImage(picture)));
+  return Bytes(data.begin(), data.end());
+}
+
+// Where each scan's SOS marker is.
+std::vector<std::size_t> ScanStarts(const Bytes& jpeg) {
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 2; i + 1 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) starts.push_back(i);
+  }
+  return starts;
+}
+
+// A progressive JPEG cut after its first scan, with the end marker added: the decoder
+// would give a blurred picture.
+Bytes CutAfterFirstScan(const Bytes& jpeg) {
+  const auto starts = ScanStarts(jpeg);
+  EXPECT_GE(starts.size(), 2u);
+  Bytes out(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(starts.at(1)));
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
+}
+
+// The last scan given again and again, past the limit of scans.
+Bytes WithManyScans(const Bytes& jpeg) {
+  const std::size_t last = ScanStarts(jpeg).back();
+  const Bytes scan(jpeg.begin() + std::ptrdiff_t(last), jpeg.end() - 2);
+  Bytes out(jpeg.begin(), jpeg.end() - 2);
+  for (int i = 0; i < kMaxJpegScans; ++i) out.insert(out.end(), scan.begin(), scan.end());
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
+}
+
+// 17 MiB of zero scan data before the end marker of a tiny picture: more than both the
+// scan data and the whole file may hold.
+Bytes WithEndlessScanData(const Bytes& jpeg) {
+  Bytes out(jpeg.begin(), jpeg.end() - 2);
+  out.resize(out.size() + (std::size_t(17) << 20), 0);
+  out.insert(out.end(), {0xFF, 0xD9});
+  return out;
+}
+
 TEST(ReadPictureFile, RefusesEachKindOfBadFileWithItsOwnMessage) {
   const Bytes bmp = EncodeBmp24(Image(40, 30, RGB(10, 20, 30)));
   const Bytes jpeg = EncodeJpeg(PictureFromRows({"RGBWKYCM", "KYCMRGBW"}));
@@ -444,6 +631,18 @@ TEST(ReadPictureFile, RefusesEachKindOfBadFileWithItsOwnMessage) {
   const Bytes rle8 = MakeRunLengthBmp(4, 3, 8, {4, 1, 0, 0, 4, 2, 0, 0, 2, 3});
   const Bytes rle4 = MakeRunLengthBmp(4, 3, 4, {4, 0x12, 0, 0, 0, 4, 0x34, 0x56, 0, 0, 2, 0x77});
   const Bytes rle8Literal = MakeRunLengthBmp(8, 1, 8, {0, 8, 1, 2, 3});  // 8 promised, 3 given
+  const Bytes rle8PastRow = MakeRunLengthBmp(4, 2, 8, {6, 1, 0, 0, 4, 1, 0, 1});
+  const Bytes rle8LiteralPastRow = MakeRunLengthBmp(4, 1, 8, {0, 6, 1, 1, 1, 1, 1, 1, 0, 1});
+  const Bytes rle4PastRow = MakeRunLengthBmp(4, 1, 4, {5, 0x11, 0, 1});
+  const Bytes rle8PastPalette = MakeRunLengthBmp(4, 2, 8, {4, 20, 0, 0, 4, 1, 0, 1});
+  const Bytes eightBit = MakeBmp(ColourPicture(), {"8", 8}, kPalette8);
+  Bytes offsetInPalette = eightBit;
+  Set32(offsetInPalette, 10, 54);
+  Bytes offsetInHeader = eightBit;
+  Set32(offsetInHeader, 10, 20);
+  Bytes pastPalette = eightBit;
+  pastPalette[14 + 40 + 8 * 4] = 8;  // the first pixel names entry 8 of a palette of 8
+  const Bytes progressive = ProgressiveJpeg(NoisePicture(32, 32));
 
   const std::vector<BadFile> cases = {
       {"text file", text, "is neither a BMP nor a JPEG picture", ErrorKind::NotAPicture},
@@ -466,6 +665,31 @@ TEST(ReadPictureFile, RefusesEachKindOfBadFileWithItsOwnMessage) {
        ErrorKind::DamagedPicture, PictureDamage::RunsEndEarly},
       {"RLE8 BMP cut inside literal pixels", rle8Literal, "compressed pixel runs end before",
        ErrorKind::DamagedPicture, PictureDamage::RunsEndEarly},
+      {"RLE8 BMP with a run past its row", rle8PastRow, "a run of pixels goes past the end",
+       ErrorKind::DamagedPicture, PictureDamage::RunPastRow},
+      {"RLE8 BMP with literal pixels past its row", rle8LiteralPastRow, "past the end of its row",
+       ErrorKind::DamagedPicture, PictureDamage::RunPastRow},
+      {"RLE4 BMP with a run past its row", rle4PastRow, "past the end of its row",
+       ErrorKind::DamagedPicture, PictureDamage::RunPastRow},
+      {"RLE8 BMP with an index past its palette", rle8PastPalette,
+       "a pixel uses colour 20, past the end of its palette", ErrorKind::DamagedPicture,
+       PictureDamage::IndexPastPalette},
+      {"8-bit BMP with an index past its palette", pastPalette,
+       "a pixel uses colour 8, past the end of its palette", ErrorKind::DamagedPicture,
+       PictureDamage::IndexPastPalette},
+      {"BMP whose pixel data starts inside its palette", offsetInPalette,
+       "its pixel data is said to start inside its headers or palette", ErrorKind::DamagedPicture,
+       PictureDamage::BadDataOffset},
+      {"BMP whose pixel data starts inside its header", offsetInHeader,
+       "inside its headers or palette", ErrorKind::DamagedPicture, PictureDamage::BadDataOffset},
+      {"progressive JPEG cut after its first scan", CutAfterFirstScan(progressive),
+       "its scans end before the whole picture is coded", ErrorKind::DamagedPicture,
+       PictureDamage::ScansIncomplete},
+      {"JPEG of more than 100 scans", WithManyScans(progressive), "it has more than 100 scans",
+       ErrorKind::DamagedPicture, PictureDamage::TooManyScans},
+      {"JPEG with 17 MiB of scan data for 16 x 16 pixels", WithEndlessScanData(jpeg),
+       "it holds far more data than a picture of its size needs", ErrorKind::DamagedPicture,
+       PictureDamage::TooMuchData},
       {"JPEG cut in its image data", Bytes(jpeg.begin(), jpeg.begin() + jpeg.size() * 2 / 3),
        "is a damaged JPEG picture: the file is cut short", ErrorKind::DamagedPicture,
        PictureDamage::CutShort},

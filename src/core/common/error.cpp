@@ -12,7 +12,35 @@ namespace pirukado {
 namespace {
 
 std::string Quoted(const std::string& path) {
-  return "\"" + path + "\"";
+  return QuotedName(path);
+}
+
+// The length of the well-formed UTF-8 sequence of more than one byte at `at`; 0 if none.
+std::size_t Utf8SequenceAt(const std::string& s, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return std::uint8_t(s[i]); };
+  const std::uint8_t lead = byte(at);
+  std::size_t length = 0;
+  std::uint8_t low = 0x80;
+  std::uint8_t high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;
+  } else {
+    return 0;
+  }
+  if (at + length > s.size()) return 0;
+  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i) {
+    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+  }
+  return length;
 }
 
 std::string Num(std::int64_t v) {
@@ -61,6 +89,18 @@ std::string DamageText(const ErrorInfo& i) {
       return "its pixels do not match its header";
     case PictureDamage::DecoderFailed:
       return i.detail.empty() ? std::string("the decoder refused it") : i.detail;
+    case PictureDamage::TooManyScans:
+      return "it has more than " + Num(kMaxJpegScans) + " scans";
+    case PictureDamage::TooMuchData:
+      return "it holds far more data than a picture of its size needs";
+    case PictureDamage::ScansIncomplete:
+      return "its scans end before the whole picture is coded";
+    case PictureDamage::BadDataOffset:
+      return "its pixel data is said to start inside its headers or palette";
+    case PictureDamage::RunPastRow:
+      return "a run of pixels goes past the end of its row";
+    case PictureDamage::IndexPastPalette:
+      return "a pixel uses colour " + Num(i.value) + ", past the end of its palette";
     case PictureDamage::None:
       break;
   }
@@ -154,6 +194,8 @@ const char* FormatName(FileFormat format) {
       return "WebP";
     case FileFormat::Svg:
       return "SVG";
+    case FileFormat::Tiff:
+      return "TIFF";
     case FileFormat::None:
       break;
   }
@@ -170,6 +212,38 @@ std::string EnglishReason(int errnum) {
     reason[0] = char(std::tolower(static_cast<unsigned char>(reason[0])));
   }
   return reason;
+}
+
+std::string QuotedName(const std::string& name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  for (std::size_t i = 0; i < name.size();) {
+    const std::uint8_t c = std::uint8_t(name[i]);
+    if (c >= 0x80) {
+      if (const std::size_t n = Utf8SequenceAt(name, i)) {
+        out.append(name, i, n);
+        i += n;
+        continue;
+      }
+    }
+    ++i;
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += char(c);
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c < 0x20 || c == 0x7F || c >= 0x80) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    } else {
+      out += char(c);
+    }
+  }
+  out += '"';
+  return out;
 }
 
 std::string EnglishText(const ErrorInfo& i) {

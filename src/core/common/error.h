@@ -42,7 +42,7 @@ enum class ErrorKind {
 };
 
 // File formats named by errors.
-enum class FileFormat { None, Bmp, Jpeg, Png, Gif, Emf, Wmf, Webp, Svg };
+enum class FileFormat { None, Bmp, Jpeg, Png, Gif, Emf, Wmf, Webp, Svg, Tiff };
 
 // Why a picture file is damaged.
 enum class PictureDamage {
@@ -57,6 +57,12 @@ enum class PictureDamage {
   NoFrameHeader,     // a JPEG without a frame header, or scan data before it
   SizeMismatch,      // the decoded pixels do not match the header
   DecoderFailed,     // detail: the decoder's own complaint
+  TooManyScans,      // value: the scans counted when the JPEG was refused
+  TooMuchData,       // the file holds far more data than a picture of its size needs
+  ScansIncomplete,   // the JPEG's scans end before every part of the picture is coded
+  BadDataOffset,     // value: a BMP pixel-data offset inside its headers or palette
+  RunPastRow,        // a BMP run or move goes past the end of its row or the picture
+  IndexPastPalette,  // value: a BMP pixel's palette index past the palette's end
 };
 
 // Where a picture came from.
@@ -123,6 +129,11 @@ class Error : public std::runtime_error {
  private:
   ErrorInfo info_;
 };
+
+// A file name as messages show it: in double quotes, with control bytes, bytes that are
+// not UTF-8 text, quotes and backslashes escaped (\n, \t, \xFF, \", \\), so that any name
+// sits on one line and can be read back exactly.
+std::string QuotedName(const std::string& name);
 
 // The whole English sentence for the error, as what() gives it.
 std::string EnglishText(const ErrorInfo& info);

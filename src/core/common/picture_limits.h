@@ -13,6 +13,10 @@ namespace pirukado {
 constexpr int kMaxPictureSide = 16384;
 constexpr std::int64_t kMaxPicturePixels = std::int64_t(64) * 1024 * 1024;
 
+// More scans than this in one JPEG are refused: a usual progressive file has about ten, and
+// each scan costs the decoder a pass over the whole picture.
+constexpr int kMaxJpegScans = 100;
+
 // True when a picture of this size may be made.
 constexpr bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
   return width >= 1 && height >= 1 && width <= kMaxPictureSide && height <= kMaxPictureSide &&

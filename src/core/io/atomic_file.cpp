@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
 
 #include "core/common/error.h"
@@ -45,7 +47,8 @@ int Register(const std::string& temporary, const std::string& target, bool folde
     TemporarySlot& slot = gSlots[i];
     int expected = 0;
     if (!slot.state.compare_exchange_strong(expected, 1)) continue;
-    if (!Copy(slot.temporary, temporary) || !Copy(slot.target, target)) {
+    // The name as messages show it, made here: the handler may not allocate.
+    if (!Copy(slot.temporary, temporary) || !Copy(slot.target, QuotedName(target))) {
       slot.state.store(0);
       return -1;
     }
@@ -107,9 +110,9 @@ extern "C" void OnInterrupt(int signal) {
     }
     if (gProgramName != nullptr) {
       Say(gProgramName);
-      Say(": interrupted; \"");
+      Say(": interrupted; ");
       Say(slot.target);
-      Say("\" was not written.\n");
+      Say(" was not written.\n");
     }
     named = true;
   }
@@ -122,19 +125,82 @@ extern "C" void OnInterrupt(int signal) {
 }
 
 // The file a write to `path` lands in: symbolic links are followed, also to a file that
-// does not exist yet.
-std::string FinalTarget(const std::string& path) {
+// does not exist yet. A chain of links that does not end within the system's 40 hops (a
+// loop) is refused with ELOOP, as the system's own calls and GNU tools refuse it, rather
+// than replaced by a file.
+std::string FinalTarget(const std::string& path, ErrorKind refusal) {
   fs::path current = path;
-  for (int hops = 0; hops < 40; ++hops) {
+  for (int hops = 0; hops <= 40; ++hops) {
     struct stat st {};
-    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current.string();
     std::array<char, 4096> link{};
     const ssize_t n = ::readlink(current.c_str(), link.data(), link.size() - 1);
-    if (n < 0) break;
+    if (n < 0) return current.string();
     const fs::path to(std::string(link.data(), std::size_t(n)));
     current = to.is_absolute() ? to : current.parent_path() / to;
   }
-  return current.string();
+  throw Error::File(refusal, path, ELOOP);
+}
+
+// The longest file name the folder allows; 255 bytes where the system cannot say.
+std::size_t LongestName(const std::string& folder) {
+  const long n = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  return n > 0 ? std::size_t(n) : 255;
+}
+
+// `name` cut so that name + `room` more bytes fit a file name in `folder`, at a character
+// boundary of UTF-8 text: every name that fits has a temporary name that fits too.
+std::string ShortenedFor(const std::string& folder, const std::string& name, std::size_t room) {
+  const std::size_t longest = LongestName(folder);
+  if (name.size() + room <= longest) return name;
+  std::size_t keep = longest > room ? longest - room : 0;
+  while (keep > 0 && (std::uint8_t(name[keep]) & 0xC0) == 0x80) --keep;
+  return name.substr(0, keep);
+}
+
+// The path of a temporary beside `target`: its name shortened to leave `room` bytes.
+std::string BesideTarget(const std::string& target, const std::string& suffix) {
+  const fs::path t(target);
+  const std::string folder = t.parent_path().empty() ? std::string(".") : t.parent_path().string();
+  std::string name = ShortenedFor(folder, t.filename().string(), suffix.size());
+  name += suffix;
+  return t.parent_path().empty() ? name : (t.parent_path() / name).string();
+}
+
+// The files read so far, once RefuseWritingOverInputs is called.
+struct ReadFile {
+  dev_t device;
+  ino_t inode;
+  std::string path;
+};
+std::mutex gReadFilesLock;
+std::vector<ReadFile> gReadFiles;
+std::atomic<bool> gRefuseWritingOverInputs{false};
+
+void RememberRead(const struct stat& st, const std::string& path) {
+  if (!gRefuseWritingOverInputs.load()) return;
+  std::lock_guard<std::mutex> lock(gReadFilesLock);
+  for (const ReadFile& r : gReadFiles) {
+    if (r.device == st.st_dev && r.inode == st.st_ino) return;
+  }
+  gReadFiles.push_back({st.st_dev, st.st_ino, path});
+}
+
+// Throws SameFileAsInput, naming `path`, when `target` is a file read before.
+void CheckNotAnInput(const std::string& target, const std::string& path) {
+  if (!gRefuseWritingOverInputs.load()) return;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return;
+  std::lock_guard<std::mutex> lock(gReadFilesLock);
+  for (const ReadFile& r : gReadFiles) {
+    if (r.device == st.st_dev && r.inode == st.st_ino) {
+      ErrorInfo info;
+      info.kind = ErrorKind::SameFileAsInput;
+      info.path = path;
+      info.detail = r.path;
+      throw Error(std::move(info));
+    }
+  }
 }
 
 std::string FolderOf(const std::string& path) {
@@ -188,7 +254,8 @@ bool CopyAll(int from, int to) {
 // target, registered for removal on SIGINT/SIGTERM.
 AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
   if (path.empty()) throw Error::File(ErrorKind::NoFileName, path);
-  target_ = FinalTarget(path);
+  target_ = FinalTarget(path, ErrorKind::CannotWrite);
+  CheckNotAnInput(target_, path);
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) throw Error::File(ErrorKind::IsFolder, path);
@@ -214,7 +281,7 @@ AtomicFileWriter::~AtomicFileWriter() {
 }
 
 void AtomicFileWriter::OpenNamedTemporary() {
-  std::string temporary = target_ + ".XXXXXX";
+  std::string temporary = BesideTarget(target_, ".XXXXXX");
   std::vector<char> name(temporary.begin(), temporary.end());
   name.push_back('\0');
   const int fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -249,7 +316,9 @@ void AtomicFileWriter::Commit() {
     const std::string procPath = "/proc/self/fd/" + std::to_string(fd_);
     bool named = false;
     for (int attempt = 0; attempt < 16 && !named; ++attempt) {
-      const std::string temporary = target_ + "." + RandomSuffix();
+      std::string suffix = ".";
+      suffix += RandomSuffix();
+      const std::string temporary = BesideTarget(target_, suffix);
       slot_ = Register(temporary, path_, false);
       if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) ==
           0) {
@@ -281,6 +350,7 @@ void AtomicFileWriter::Commit() {
     }
     if (!named) Fail(EEXIST);
   }
+  CheckNotAnInput(target_, path_);
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0) Fail(errno);
@@ -316,6 +386,7 @@ InputFile::InputFile(const std::string& path) : path_(path) {
     throw Error::File(kind, path, refused);
   }
   size_ = std::uint64_t(st.st_size);
+  RememberRead(st, path);
   ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
 }
 
@@ -372,6 +443,10 @@ void CheckNotSameFile(const std::string& output, const std::string& input) {
   }
 }
 
+void RefuseWritingOverInputs() {
+  gRefuseWritingOverInputs.store(true);
+}
+
 namespace {
 
 void RemoveFolderAndFiles(const std::string& folder) {
@@ -384,38 +459,103 @@ void RemoveFolderAndFiles(const std::string& folder) {
 
 }  // namespace
 
-TemporaryFolder::TemporaryFolder(const std::string& path) : path_(path) {
+// The temporary folder's name, ".NAME.partial-XXXXXX" with NAME shortened so that the name
+// fits and so does the ".old" a replaced folder may take for a moment.
+constexpr std::size_t kPartialRoom = 1 + 15 + 4;
+
+TemporaryFolder::TemporaryFolder(const std::string& path,
+                                 bool (*replaceable)(const std::string& fileName))
+    : replaceable_(replaceable), path_(path) {
   if (path.empty()) throw Error::File(ErrorKind::NoFileName, path);
   // "out/" names the folder out: the temporary goes beside it, not into it.
   fs::path named(path);
   while (!named.has_filename() && named.has_parent_path() && named != named.parent_path()) {
     named = named.parent_path();
   }
-  target_ = FinalTarget(named.string());
+  target_ = FinalTarget(named.string(), ErrorKind::CannotCreateFolder);
+  CheckNotAnInput(target_, path);
   const fs::path target(target_);
   const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
   // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) about
   // const char* + std::string&&.
-  std::string hidden = ".";
-  hidden += target.filename().string();
-  hidden += ".partial-XXXXXX";
-  const std::string name = (parent / hidden).string();
-  std::vector<char> buffer(name.begin(), name.end());
-  buffer.push_back('\0');
-  if (::mkdtemp(buffer.data()) == nullptr) {
-    throw Error::File(ErrorKind::CannotCreateFolder, path, errno);
+  std::string prefix = ".";
+  prefix += ShortenedFor(parent.string(), target.filename().string(), kPartialRoom);
+  prefix += ".partial-";
+  RemoveLeftoversOfKilledRuns(parent.string(), prefix);
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    std::string leaf = prefix;
+    leaf += "XXXXXX";
+    const std::string name = (parent / leaf).string();
+    std::vector<char> buffer(name.begin(), name.end());
+    buffer.push_back('\0');
+    if (::mkdtemp(buffer.data()) == nullptr) {
+      throw Error::File(ErrorKind::CannotCreateFolder, path, errno);
+    }
+    // Held locked while it is filled: a later run knows it from a killed run's leftover.
+    const int lock = ::open(buffer.data(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock < 0) throw Error::File(ErrorKind::CannotCreateFolder, path, errno);
+    struct stat st {};
+    if (::flock(lock, LOCK_EX | LOCK_NB) == 0 && ::fstat(lock, &st) == 0 && st.st_nlink > 0) {
+      lock_ = lock;
+      temporary_.assign(buffer.data());
+      slot_ = Register(temporary_, path_, true);
+      return;
+    }
+    // Another run took it for a leftover between its making and its locking: try again.
+    ::close(lock);
+    ::rmdir(buffer.data());
   }
-  temporary_.assign(buffer.data());
-  slot_ = Register(temporary_, path_, true);
+  throw Error::File(ErrorKind::CannotCreateFolder, path, EAGAIN);
 }
 
 TemporaryFolder::~TemporaryFolder() {
   if (!committed_) RemoveFolderAndFiles(temporary_);
   Unregister(slot_);
+  if (lock_ >= 0) ::close(lock_);
 }
 
-void TemporaryFolder::Commit(bool (*replaceable)(const std::string& fileName)) {
+// A leftover is a folder "<prefix>XXXXXX" (or that with ".old") that no process holds
+// locked and that holds nothing but regular files of this kind of output. Anything else
+// with such a name is left alone.
+void TemporaryFolder::RemoveLeftoversOfKilledRuns(const std::string& parent,
+                                                  const std::string& prefix) {
+  std::error_code error;
+  std::vector<std::string> candidates;
+  for (const auto& entry : fs::directory_iterator(parent, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const std::size_t rest = name.size() - prefix.size();
+    if (rest != 6 && !(rest == 10 && name.ends_with(".old"))) continue;
+    candidates.push_back(entry.path().string());
+  }
+  for (const std::string& folder : candidates) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);  // a run in progress
+      continue;
+    }
+    bool ours = true;
+    std::vector<std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+      const std::string name = entry.path().filename().string();
+      if (!entry.is_regular_file() || entry.is_symlink() || !replaceable_(name)) {
+        ours = false;
+        break;
+      }
+      files.push_back(name);
+    }
+    if (ours && !error) {
+      for (const std::string& name : files) ::unlinkat(fd, name.c_str(), 0);
+      ::rmdir(folder.c_str());
+    }
+    ::close(fd);
+  }
+}
+
+void TemporaryFolder::Commit() {
   auto fail = [&](int err) { throw Error::File(ErrorKind::CannotCreateFolder, path_, err); };
+  CheckNotAnInput(target_, path_);
   struct stat st {};
   if (::lstat(target_.c_str(), &st) != 0) {
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);
@@ -425,7 +565,7 @@ void TemporaryFolder::Commit(bool (*replaceable)(const std::string& fileName)) {
   if (!S_ISDIR(st.st_mode)) fail(EEXIST);
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(target_, error)) {
-    if (!entry.is_regular_file() || !replaceable(entry.path().filename().string())) {
+    if (!entry.is_regular_file() || !replaceable_(entry.path().filename().string())) {
       fail(ENOTEMPTY);
     }
   }

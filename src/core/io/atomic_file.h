@@ -60,6 +60,8 @@ class InputFile {
   bool ReadMore(std::vector<std::uint8_t>& data, std::size_t n);
   // Reads on until data holds `size` bytes or the file ends.
   void ReadUpTo(std::vector<std::uint8_t>& data, std::size_t size);
+  // The open file, for a reader that takes the file from here; it stays this object's.
+  int Descriptor() const { return fd_; }
 
  private:
   std::string path_;
@@ -79,13 +81,25 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path);
 // and inode, however the names are spelt or linked). A missing file matches nothing.
 void CheckNotSameFile(const std::string& output, const std::string& input);
 
+// From this call on, every file the process opens through InputFile is remembered, and a
+// write whose target is one of them (AtomicFileWriter, WriteFileAtomically, TemporaryFolder)
+// is refused with SameFileAsInput before anything is written and again before the rename.
+// For programs that never mean to replace what they read, such as the batch tool: no
+// command can forget the check, whichever options name its inputs.
+void RefuseWritingOverInputs();
+
 // A folder of output that must appear whole, such as the frames of an animation: it is
-// filled under a temporary name beside its final one (".NAME.partial-XXXXXX") and takes
-// the final name only in Commit. Until then a failure, SIGINT or SIGTERM removes it.
+// filled under a temporary name beside its final one (".NAME.partial-XXXXXX", NAME
+// shortened when the whole would not fit a file name) and takes the final name only in
+// Commit. Until then a failure, SIGINT or SIGTERM removes it. A run killed outright
+// (SIGKILL, a power cut) leaves its temporary folder; the next run for the same output
+// removes it, when no running process holds it and it holds nothing but files that
+// `replaceable` accepts.
 class TemporaryFolder {
  public:
-  // Throws CannotCreateFolder naming path.
-  explicit TemporaryFolder(const std::string& path);
+  // `replaceable` says which files are this kind of output (earlier output of the same
+  // kind may be replaced). Throws CannotCreateFolder naming path.
+  TemporaryFolder(const std::string& path, bool (*replaceable)(const std::string& fileName));
   ~TemporaryFolder();
   TemporaryFolder(const TemporaryFolder&) = delete;
   TemporaryFolder& operator=(const TemporaryFolder&) = delete;
@@ -95,9 +109,13 @@ class TemporaryFolder {
   // Gives the folder its final name. An existing folder there is replaced only when it
   // holds nothing but files that `replaceable` accepts (earlier output of the same kind);
   // anything else is refused with CannotCreateFolder rather than lost.
-  void Commit(bool (*replaceable)(const std::string& fileName));
+  void Commit();
 
  private:
+  void RemoveLeftoversOfKilledRuns(const std::string& parent, const std::string& prefix);
+
+  bool (*replaceable_)(const std::string& fileName);
+  int lock_ = -1;  // the temporary folder, locked while this process fills it
   std::string path_;
   std::string target_;
   std::string temporary_;

@@ -254,7 +254,7 @@ TEST_F(AtomicFile, TemporaryFolderAppearsOnlyWhenCommitted) {
   const fs::path out = dir_ / "frames";
   auto isFrame = [](const std::string& name) { return name.starts_with("frame_"); };
   {
-    TemporaryFolder folder(out.string());
+    TemporaryFolder folder(out.string(), +isFrame);
     WriteFileAtomically((fs::path(folder.Path()) / "frame_000.png").string(),
                         std::vector<std::uint8_t>{1});
     EXPECT_FALSE(fs::exists(out));
@@ -262,19 +262,19 @@ TEST_F(AtomicFile, TemporaryFolderAppearsOnlyWhenCommitted) {
   }
   EXPECT_EQ(EntriesIn(dir_), 0u);
   {
-    TemporaryFolder folder(out.string());
+    TemporaryFolder folder(out.string(), +isFrame);
     WriteFileAtomically((fs::path(folder.Path()) / "frame_000.png").string(),
                         std::vector<std::uint8_t>{1});
-    folder.Commit(+isFrame);
+    folder.Commit();
   }
   EXPECT_EQ(ReadWholeFile((out / "frame_000.png").string()), std::vector<std::uint8_t>{1});
   {
     // An earlier set is replaced whole: no stale frame of a longer run remains.
     std::ofstream(out / "frame_001.png") << "old";
-    TemporaryFolder folder(out.string());
+    TemporaryFolder folder(out.string(), +isFrame);
     WriteFileAtomically((fs::path(folder.Path()) / "frame_000.png").string(),
                         std::vector<std::uint8_t>{2});
-    folder.Commit(+isFrame);
+    folder.Commit();
   }
   EXPECT_EQ(ReadWholeFile((out / "frame_000.png").string()), std::vector<std::uint8_t>{2});
   EXPECT_FALSE(fs::exists(out / "frame_001.png"));
@@ -282,9 +282,9 @@ TEST_F(AtomicFile, TemporaryFolderAppearsOnlyWhenCommitted) {
   {
     // A folder holding anything else is never replaced.
     std::ofstream(out / "notes.txt") << "mine";
-    TemporaryFolder folder(out.string());
+    TemporaryFolder folder(out.string(), +isFrame);
     try {
-      folder.Commit(+isFrame);
+      folder.Commit();
       ADD_FAILURE() << "replaced a folder with other files";
     } catch (const Error& e) {
       EXPECT_EQ(e.Kind(), ErrorKind::CannotCreateFolder);
@@ -295,15 +295,87 @@ TEST_F(AtomicFile, TemporaryFolderAppearsOnlyWhenCommitted) {
   EXPECT_EQ(EntriesIn(dir_), 1u);
 }
 
+// A run killed outright leaves its temporary folder; the next run for the same output
+// removes it, but never a folder another run holds or one holding anything else.
+TEST_F(AtomicFile, TemporaryFolderOfAKilledRunIsRemovedByTheNext) {
+  auto isFrame = [](const std::string& name) { return name.starts_with("frame_"); };
+  const fs::path out = dir_ / "frames";
+  const fs::path killed = dir_ / ".frames.partial-Ab12Cd";
+  const fs::path foreign = dir_ / ".frames.partial-Zz99Yy";
+  const fs::path otherOutput = dir_ / ".other.partial-Ab12Cd";
+  for (const fs::path& p : {killed, foreign, otherOutput}) {
+    fs::create_directory(p);
+    std::ofstream(p / "frame_000.png") << "x";
+  }
+  std::ofstream(foreign / "notes.txt") << "mine";
+  {
+    TemporaryFolder running(out.string(), +isFrame);
+    std::ofstream(fs::path(running.Path()) / "frame_000.png") << "y";
+    {
+      // A second run at the same time leaves the first one's folder alone.
+      TemporaryFolder second(out.string(), +isFrame);
+      EXPECT_TRUE(fs::exists(fs::path(running.Path()) / "frame_000.png"));
+    }
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_TRUE(fs::exists(foreign / "notes.txt"));
+    EXPECT_TRUE(fs::exists(otherOutput / "frame_000.png"));
+    running.Commit();
+  }
+  EXPECT_EQ(ReadWholeFile((out / "frame_000.png").string()), std::vector<std::uint8_t>{'y'});
+}
+
+// Names up to the longest a folder allows can be written: the temporaries are shortened.
+TEST_F(AtomicFile, LongestNamesCanBeWritten) {
+  auto isFrame = [](const std::string& name) { return name.starts_with("frame_"); };
+  for (std::size_t length : {240u, 249u, 250u, 255u}) {
+    SCOPED_TRACE(length);
+    const fs::path file = dir_ / std::string(length, 'a');
+    WriteFileAtomically(file.string(), std::vector<std::uint8_t>{7});
+    EXPECT_EQ(ReadWholeFile(file.string()), std::vector<std::uint8_t>{7});
+    AtomicFileWriter writer(file.string());
+    writer.Write(std::vector<std::uint8_t>{8});
+    writer.Commit();
+    EXPECT_EQ(ReadWholeFile(file.string()), std::vector<std::uint8_t>{8});
+    fs::remove(file);
+    const fs::path folder = dir_ / std::string(length, 'b');
+    TemporaryFolder frames(folder.string(), +isFrame);
+    WriteFileAtomically((fs::path(frames.Path()) / "frame_000.png").string(),
+                        std::vector<std::uint8_t>{9});
+    frames.Commit();
+    EXPECT_TRUE(fs::exists(folder / "frame_000.png"));
+    fs::remove_all(folder);
+  }
+  EXPECT_EQ(EntriesIn(dir_), 0u);
+}
+
+// A loop of symbolic links is refused as the system refuses it, and stays as it was.
+TEST_F(AtomicFile, SymlinkLoopIsRefused) {
+  fs::create_symlink("loop2", dir_ / "loop1");
+  fs::create_symlink("loop1", dir_ / "loop2");
+  try {
+    WriteFileAtomically((dir_ / "loop1").string(), std::vector<std::uint8_t>{1});
+    ADD_FAILURE() << "wrote through a loop";
+  } catch (const Error& e) {
+    EXPECT_EQ(e.Kind(), ErrorKind::CannotWrite);
+    EXPECT_EQ(e.Info().errnum, ELOOP);
+  }
+  auto isFrame = [](const std::string&) { return true; };
+  EXPECT_THROW(TemporaryFolder((dir_ / "loop1").string(), +isFrame), Error);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "loop1"));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "loop2"));
+  EXPECT_EQ(EntriesIn(dir_), 2u);
+}
+
 // SIGTERM and SIGINT while temporaries exist remove them, say which output was not
 // written, and end the process by the same signal.
 TEST_F(AtomicFile, InterruptRemovesTemporariesAndSaysSo) {
+  auto isFrame = [](const std::string& name) { return name.starts_with("frame_"); };
   const fs::path out = dir_ / "frames";
   for (const int signal : {SIGTERM, SIGINT}) {
     EXPECT_EXIT(
         {
           RemoveTemporariesOnInterrupt("tool");
-          TemporaryFolder folder(out.string());
+          TemporaryFolder folder(out.string(), +isFrame);
           WriteFileAtomically((fs::path(folder.Path()) / "frame_000.png").string(),
                               std::vector<std::uint8_t>{1});
           std::raise(signal);
