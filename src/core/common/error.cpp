@@ -106,6 +106,16 @@ const char* QuantityName(Quantity q) {
       return "A coordinate";
     case Quantity::WebpQuality:
       return "The WebP quality";
+    case Quantity::VideoQuality:
+      return "The video quality (CRF)";
+    case Quantity::VideoScale:
+      return "The video scale";
+    case Quantity::FrameRate:
+      return "The frame rate";
+    case Quantity::FrameNumber:
+      return "The frame number";
+    case Quantity::VideoSide:
+      return "The largest video side";
     case Quantity::None:
       break;
   }
@@ -144,6 +154,14 @@ const char* FormatName(FileFormat format) {
       return "WebP";
     case FileFormat::Svg:
       return "SVG";
+    case FileFormat::Mp4:
+      return "MP4";
+    case FileFormat::Webm:
+      return "WebM";
+    case FileFormat::Matroska:
+      return "Matroska";
+    case FileFormat::Html:
+      return "HTML";
     case FileFormat::None:
       break;
   }
@@ -221,6 +239,12 @@ std::string EnglishText(const ErrorInfo& i) {
              Limits() + ".";
     case ErrorKind::MetafileValueOutOfRange:
       return MetafileText(i);
+    case ErrorKind::MissingVideoCodec:
+      return "The installed FFmpeg libraries have no " + i.detail +
+             " encoder; choose another video format.";
+    case ErrorKind::TooLargeForVideoCodec:
+      return "The picture is " + Size(i) + ", too large for " + i.detail +
+             " video; make it smaller with a largest size.";
     case ErrorKind::Internal:
       break;
   }

@@ -34,10 +34,12 @@ enum class ErrorKind {
   MetafileValueOutOfRange,  // format, value, low, high: a coordinate or count the format cannot
                             // hold
   Internal,                 // detail: a broken promise inside the program, never a user's doing
+  MissingVideoCodec,        // detail: the encoder the installed FFmpeg libraries lack
+  TooLargeForVideoCodec,    // detail (the codec), width, height: beyond the codec's largest level
 };
 
 // File formats named by errors.
-enum class FileFormat { None, Bmp, Jpeg, Png, Gif, Emf, Wmf, Webp, Svg };
+enum class FileFormat { None, Bmp, Jpeg, Png, Gif, Emf, Wmf, Webp, Svg, Mp4, Webm, Matroska, Html };
 
 // Why a picture file is damaged.
 enum class PictureDamage {
@@ -70,6 +72,11 @@ enum class Quantity {
   PointCount,     // points in one metafile line
   Coordinate,     // one coordinate of a metafile
   WebpQuality,    // the quality of a lossy WebP
+  VideoQuality,   // the constant rate factor of a video
+  VideoScale,     // the whole-number enlargement of a video's picture
+  FrameRate,      // a video's frames per second
+  FrameNumber,    // a frame of a chosen range of frames
+  VideoSide,      // the largest width or height of a video
 };
 
 struct ErrorInfo {
