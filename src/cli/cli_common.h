@@ -88,6 +88,8 @@ int RunFrames(std::vector<std::string> args);
 int RunWebp(std::vector<std::string> args);
 int RunApng(std::vector<std::string> args);
 int RunSvg(std::vector<std::string> args);
+int RunVideo(std::vector<std::string> args);
+int RunPage(std::vector<std::string> args);
 int RunEdit(std::vector<std::string> args);
 int RunMeta(std::vector<std::string> args);
 int RunContour(std::vector<std::string> args);

@@ -24,6 +24,8 @@ const Command kCommands[] = {
     {"webp", pirukado::cli::RunWebp, "build the animated WebP of the whole score"},
     {"apng", pirukado::cli::RunApng, "build the animated PNG of the whole score"},
     {"svg", pirukado::cli::RunSvg, "build an SVG of the whole score that draws itself"},
+    {"video", pirukado::cli::RunVideo, "encode the animation and its song as MP4 or WebM video"},
+    {"page", pirukado::cli::RunPage, "write a web page that plays the drawing with its song"},
     {"edit", pirukado::cli::RunEdit, "flip, rotate, scale or re-time a score file"},
     {"meta", pirukado::cli::RunMeta, "export the score as an EMF or WMF metafile"},
     {"contour", pirukado::cli::RunContour, "apply the mask contour filter to a picture"},

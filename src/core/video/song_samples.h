@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
+
+#include "core/score/song.h"
 
 namespace pirukado {
 
@@ -18,6 +21,9 @@ class SongSamples {
   // song cannot be decoded.
   virtual std::size_t Read(std::span<float> interleaved) = 0;
 };
+
+// The samples of the song, decoded from its file's bytes as they are read.
+std::unique_ptr<SongSamples> OpenSongSamples(const Song& song);
 
 // The song's part in a video: its samples, where the drawing starts in it and how loud.
 struct VideoSong {

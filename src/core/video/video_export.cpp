@@ -878,6 +878,9 @@ void CheckVideoOptions(const std::string& fileName, const Document& doc,
 void BuildVideo(const std::string& fileName, const Document& doc, const VideoOptions& options,
                 const VideoSong& song, const ExportProgress& progress) {
   CheckVideoOptions(fileName, doc, options);
+  // The libraries' own chatter would only clutter the batch tool's output; their failures
+  // come back as errors of ours.
+  av_log_set_level(AV_LOG_QUIET);
   VideoBuilder builder(fileName, doc, options, song);
   builder.Build(progress);
 }
