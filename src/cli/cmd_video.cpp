@@ -28,6 +28,8 @@ const char* const kVideoHelp =
     "                          VP9, 30 for AV1)\n"
     "  --lossless              exact pictures: H.264 RGB in MP4, VP9 RGB in WebM, FFV1 with\n"
     "                          FLAC sound in Matroska\n"
+    "  --full-color            colour at every pixel (4:4:4) rather than for each 2 x 2 block:\n"
+    "                          thin coloured lines stay true, but browsers cannot play it\n"
     "  --codec C               h264, vp9 or av1 (AV1 where the installed libraries have it)\n"
     "  --scale K               each picture pixel becomes K x K video pixels (1..16)\n"
     "  --largest N             scale the picture down to fit N x N pixels (16..16384)\n"
@@ -144,6 +146,7 @@ int RunVideo(std::vector<std::string> rawArgs) {
   }
   if (auto crf = args.Value("--crf")) options.quality = ParseInt(*crf, 0, 63, "--crf");
   options.lossless = args.Flag("--lossless");
+  options.fullColor = args.Flag("--full-color");
   if (options.lossless && options.quality) {
     throw UsageError("--crf and --lossless cannot be given together");
   }

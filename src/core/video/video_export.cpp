@@ -141,6 +141,9 @@ CodecChoice ChooseCodecs(VideoContainer container, const VideoOptions& options) 
       if (options.lossless) c.pixelFormat = AV_PIX_FMT_GBRP;
       break;
   }
+  if (options.fullColor && c.pixelFormat == AV_PIX_FMT_YUV420P && c.codec != VideoCodec::Av1) {
+    c.pixelFormat = AV_PIX_FMT_YUV444P;
+  }
   c.subsampled = c.pixelFormat == AV_PIX_FMT_YUV420P;
   return c;
 }
@@ -284,7 +287,8 @@ class VideoBuilder {
     format_ = FileFormatOf(container_);
     choice_ = ChooseCodecs(container_, options);
     ticksPerSecond_ = options.exactTiming ? 100 : options.framesPerSecond;
-    size_ = VideoSizeOf(doc.background.Width(), doc.background.Height(), options);
+    size_ =
+        VideoSizeOf(doc.background.Width(), doc.background.Height(), options, choice_.subsampled);
   }
 
   void Build(const ExportProgress& progress) {
@@ -378,7 +382,7 @@ class VideoBuilder {
     v->time_base = AVRational{1, ticksPerSecond_};
     if (!options_.exactTiming) v->framerate = AVRational{options_.framesPerSecond, 1};
     v->sample_aspect_ratio = AVRational{1, 1};
-    if (choice_.subsampled) {
+    if (choice_.pixelFormat == AV_PIX_FMT_YUV420P || choice_.pixelFormat == AV_PIX_FMT_YUV444P) {
       // The pictures are turned into YUV by the BT.601 matrix; the stream says so, so that
       // players turn them back by the same one.
       v->colorspace = AVCOL_SPC_SMPTE170M;
@@ -844,7 +848,7 @@ FileFormat FileFormatOf(VideoContainer container) {
   return FileFormat::Mp4;
 }
 
-VideoSize VideoSizeOf(int width, int height, const VideoOptions& options) {
+VideoSize VideoSizeOf(int width, int height, const VideoOptions& options, bool evenSides) {
   VideoSize size;
   std::int64_t w = std::int64_t(width) * options.scale;
   std::int64_t h = std::int64_t(height) * options.scale;
@@ -855,8 +859,8 @@ VideoSize VideoSizeOf(int width, int height, const VideoOptions& options) {
   }
   size.shownWidth = int(w);
   size.shownHeight = int(h);
-  size.width = int(w + (w & 1));
-  size.height = int(h + (h & 1));
+  size.width = int(evenSides ? w + (w & 1) : w);
+  size.height = int(evenSides ? h + (h & 1) : h);
   return size;
 }
 

@@ -27,6 +27,10 @@ enum class VideoEnd {
 struct VideoOptions {
   std::optional<VideoCodec> codec;  // none: the container's usual one
   bool lossless = false;
+  // Colour at every pixel (4:4:4) instead of one colour for each 2 × 2 block (4:2:0, what
+  // every player takes): thin coloured lines keep their colour, but some players, browsers
+  // among them, cannot play such H.264. AV1 is always 4:2:0 here.
+  bool fullColor = false;
   // Constant rate factor: lower is better and larger. None: the codec's default here, which
   // keeps thin lines clean (H.264 18, VP9 28, AV1 30).
   std::optional<int> quality;
@@ -51,7 +55,8 @@ VideoContainer VideoContainerOf(const std::string& fileName);
 FileFormat FileFormatOf(VideoContainer container);
 
 // The size of the video's pictures for a picture of width × height: scaled, fitted into the
-// largest side, then padded to even sides (the padding takes the picture's background
+// largest side, then padded to even sides where the codec keeps one colour for each 2 × 2
+// block (the padding takes the picture's background
 // colour; nothing is stretched). `shown` is the part the picture fills.
 struct VideoSize {
   int width = 0;
@@ -59,7 +64,7 @@ struct VideoSize {
   int shownWidth = 0;
   int shownHeight = 0;
 };
-VideoSize VideoSizeOf(int width, int height, const VideoOptions& options);
+VideoSize VideoSizeOf(int width, int height, const VideoOptions& options, bool evenSides = true);
 
 // Encodes the animation of the document (forward or reversed by its view, with its overlays)
 // and the song into the video file in one pass, streamed: memory holds a few pictures and
