@@ -605,6 +605,8 @@ class VideoBuilder {
     std::int64_t tick = firstTick;
     for (;;) {
       std::int64_t end = tick + step;
+      // One sample past the tick tells whether the song has ended on it.
+      if (tick >= drawingEndTick_) AudioUpTo(double(tick) / ticksPerSecond_ + 1.0 / sourceRate_);
       if (tick >= drawingEndTick_ && audioEnded_) {
         const auto songEnd =
             std::int64_t(std::ceil(double(produced_) * ticksPerSecond_ / sourceRate_ - 1e-9));

@@ -15,6 +15,7 @@ struct VideoSpan {
   int step = 0;
   std::int64_t firstTick = 0;
   std::int64_t endTick = 0;
+  friend bool operator==(const VideoSpan&, const VideoSpan&) = default;
 };
 
 // The pictures of the steps first .. first + starts.size() - 2 of a video whose step k
