@@ -234,8 +234,8 @@ std::string BuildSongPageText(const Document& doc, const Song& song, const Expor
       HtmlEscaped(title) +
       "</title>\n<style>\n"
       "body{margin:0;background:#202020;color:#eee;font:14px sans-serif}\n"
-      "#drawing{display:flex;justify-content:center;padding:8px}\n"
-      "#drawing svg{max-width:100%;height:auto;background:#fff}\n"
+      "#drawing{padding:8px;line-height:0}\n"
+      "#drawing svg{max-width:100%;height:auto}\n"
       "#controls{display:flex;gap:8px;align-items:center;padding:0 8px 8px}\n"
       "#seek{flex:1}\n#play{width:3em}\n"
       "</style>\n</head>\n<body>\n<div id=\"drawing\">\n" +
