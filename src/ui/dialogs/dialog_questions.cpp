@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "ui/dialogs/new_background_dialog.h"
+#include "ui/dialogs/video_options_dialog.h"
 #include "ui/widgets/color_shape.h"
 
 namespace pirukado {
@@ -197,6 +198,12 @@ std::optional<SizeAndColorValues> DialogQuestions::AskSizeAndColor(
   std::optional<SizeAndColorValues> answer = dialog->Ask(use, preset);
   swatch_ = dialog->SwatchColor();
   return answer;
+}
+
+std::optional<VideoOptions> DialogQuestions::AskVideoOptions(QWidget* parent,
+                                                             const VideoOptions& preset) {
+  VideoOptionsDialog dialog(parent ? parent->window() : nullptr);
+  return dialog.Ask(preset);
 }
 
 }  // namespace pirukado

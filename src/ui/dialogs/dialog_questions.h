@@ -26,6 +26,7 @@ class DialogQuestions : public Questions {
   std::optional<SizeAndColorValues> AskSizeAndColor(QWidget* parent, SizeAndColorUse use,
                                                     const SizeAndColorValues& preset) override;
   Color SizeAndColorSwatch() const override { return swatch_; }
+  std::optional<VideoOptions> AskVideoOptions(QWidget* parent, const VideoOptions& preset) override;
 
  private:
   // The colour dialog opens where it was left when it is not preset.

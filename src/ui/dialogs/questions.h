@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/score/score.h"
+#include "core/video/video_export.h"
 #include "ui/error_text.h"
 
 class QWidget;
@@ -79,6 +80,11 @@ class Questions {
                                                             const SizeAndColorValues& preset) = 0;
   // The swatch colour the dialog holds now (white until a use changes it).
   virtual Color SizeAndColorSwatch() const = 0;
+  // The choices of a video export; nullopt when cancelled. Unless asked with a dialog, the
+  // preset is taken as it is.
+  virtual std::optional<VideoOptions> AskVideoOptions(QWidget*, const VideoOptions& preset) {
+    return preset;
+  }
 };
 
 }  // namespace pirukado
