@@ -34,6 +34,9 @@ enum class ErrorKind {
   MetafileValueOutOfRange,  // format, value, low, high: a coordinate or count the format cannot
                             // hold
   Internal,                 // detail: a broken promise inside the program, never a user's doing
+  NotAudio,                 // path: no sound this program can decode
+  SongCutShort,             // path, value: milliseconds that play, high: milliseconds declared
+  SongWithoutSamples,       // path: a sound file that holds no samples
   MissingVideoCodec,        // detail: the encoder the installed FFmpeg libraries lack
   TooLargeForVideoCodec,    // detail (the codec), width, height: beyond the codec's largest level
 };
@@ -116,6 +119,9 @@ class Error : public std::runtime_error {
   static Error Internal(const std::string& detail);
   // An encoder of ours or of a library failed; detail says how, in English.
   static Error Encoding(FileFormat format, const std::string& detail);
+  // A song file that cannot be played; for SongCutShort, how much plays of how much.
+  static Error Song(ErrorKind kind, const std::string& path, std::int64_t playsMs = 0,
+                    std::int64_t declaredMs = 0);
 
  private:
   ErrorInfo info_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 
@@ -20,9 +21,12 @@ class SongSamples {
   // returns how many frames it gave; 0 only at the end of the song. Throws Error when the
   // song cannot be decoded.
   virtual std::size_t Read(std::span<float> interleaved) = 0;
+  // Leaves out the next `frames` sample frames; past the end, nothing is left to read.
+  virtual void Skip(std::int64_t frames);
 };
 
-// The samples of the song, decoded from its file's bytes as they are read.
+// The samples of the song, decoded from its file's bytes as they are read; the song must
+// outlive them. Throws the decoder's errors (NotAudio, SongCutShort, SongWithoutSamples).
 std::unique_ptr<SongSamples> OpenSongSamples(const Song& song);
 
 // The song's part in a video: its samples, where the drawing starts in it and how loud.

@@ -659,19 +659,8 @@ class VideoBuilder {
   }
 
   void SkipSongStart() {
-    std::vector<float> chunk(4096 * std::size_t(sourceChannels_));
-    while (skipFirst_ > 0) {
-      const std::size_t want = std::size_t(std::min<std::int64_t>(skipFirst_, 4096));
-      const std::size_t got =
-          song_.samples->Read(std::span<float>(chunk.data(), want * std::size_t(sourceChannels_)));
-      if (got == 0) {
-        // The chosen part starts after the song has ended: the video is silent.
-        audioEnded_ = true;
-        skipFirst_ = 0;
-        break;
-      }
-      skipFirst_ -= std::int64_t(got);
-    }
+    song_.samples->Skip(skipFirst_);
+    skipFirst_ = 0;
   }
 
   // The song's volume, and the fade before a cut at the end of the drawing.
