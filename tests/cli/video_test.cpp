@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -84,6 +86,70 @@ TEST_F(VideoCli, VideosHoldTheirCodecsSizesAndLength) {
     // The waits add up to 3.6 s.
     EXPECT_NEAR(std::stod(Probe(Path(c.file), "format=duration")), 3.6, 0.041) << c.options;
   }
+}
+
+// A 16-bit stereo WAV file made here: clicks in the left channel at leftAt and in the right
+// at rightAt seconds.
+std::vector<std::uint8_t> ClickWav(int rate, double seconds, double leftAt, double rightAt) {
+  const auto frames = std::uint32_t(seconds * rate);
+  std::vector<std::uint8_t> wav;
+  auto u32 = [&](std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) wav.push_back(std::uint8_t(v >> (8 * i)));
+  };
+  auto u16 = [&](std::uint16_t v) {
+    wav.push_back(std::uint8_t(v));
+    wav.push_back(std::uint8_t(v >> 8));
+  };
+  for (char c : std::string("RIFF")) wav.push_back(std::uint8_t(c));
+  u32(36 + frames * 4);
+  for (char c : std::string("WAVEfmt ")) wav.push_back(std::uint8_t(c));
+  u32(16);
+  u16(1);
+  u16(2);
+  u32(std::uint32_t(rate));
+  u32(std::uint32_t(rate) * 4);
+  u16(4);
+  u16(16);
+  for (char c : std::string("data")) wav.push_back(std::uint8_t(c));
+  u32(frames * 4);
+  for (std::uint32_t n = 0; n < frames; ++n) {
+    const double t = double(n) / rate;
+    u16(std::abs(t - leftAt) < 0.0002 ? 26000 : 0);
+    u16(std::abs(t - rightAt) < 0.0002 ? 26000 : 0);
+  }
+  return wav;
+}
+
+TEST_F(VideoCli, TheSongIsDecodedAndPlacedAtItsOffset) {
+  WriteFileAtomically(Path("clicks.wav"), ClickWav(44100, 5.0, 1.0, 1.5));
+  // Frame 0 at 0.4 s of the song: the clicks at 0.6 s and 1.1 s of the video, which lasts
+  // until the song ends, 4.6 s in.
+  ASSERT_EQ(Run("video " + scorePath_ + " -o " + Path("s.mp4") + " --song " + Path("clicks.wav") +
+                " --offset 400"),
+            0)
+      << stderr_;
+  EXPECT_EQ(Probe(Path("s.mp4"), "stream=codec_name,channels"), "h264\naac\n2");
+  EXPECT_NEAR(std::stod(Probe(Path("s.mp4"), "format=duration")), 4.6, 0.034);
+  const std::string raw = Path("s.f32");
+  ASSERT_EQ(
+      std::system(("ffmpeg -v error -i '" + Path("s.mp4") + "' -f f32le '" + raw + "'").c_str()),
+      0);
+  const std::string bytes = testing::SlurpText(raw);
+  std::vector<float> sound(bytes.size() / sizeof(float));
+  std::memcpy(sound.data(), bytes.data(), sound.size() * sizeof(float));
+  for (int channel : {0, 1}) {
+    std::size_t best = std::size_t(channel);
+    for (std::size_t i = std::size_t(channel); i < sound.size(); i += 2) {
+      if (std::abs(sound[i]) > std::abs(sound[best])) best = i;
+    }
+    EXPECT_NEAR(double(best / 2) / 44100, channel == 0 ? 0.6 : 1.1, 0.001) << channel;
+  }
+  // A song that is no sound at all: one sentence, nothing written.
+  WriteFileAtomically(Path("noise.mp3"), std::vector<std::uint8_t>(2000, 0x55));
+  EXPECT_EQ(Run("video " + scorePath_ + " -o " + Path("n.mp4") + " --song " + Path("noise.mp3")),
+            2);
+  EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+  EXPECT_FALSE(fs::exists(Path("n.mp4")));
 }
 
 TEST_F(VideoCli, BadArgumentsSayWhyInOneLineAndWriteNothing) {

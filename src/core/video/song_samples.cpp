@@ -19,9 +19,7 @@ class DecodedSong : public SongSamples {
     const auto channels = std::size_t(decoder_.OutputChannels());
     return channels == 0 ? 0 : decoder_.Read(interleaved.data(), interleaved.size() / channels);
   }
-  void Skip(std::int64_t frames) override {
-    decoder_.SeekSample(decoder_.Position() + frames);
-  }
+  void Skip(std::int64_t frames) override { decoder_.SeekSample(decoder_.Position() + frames); }
 
  private:
   SongDecoder decoder_;
