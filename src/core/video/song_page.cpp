@@ -77,6 +77,7 @@ const char* const kPlayerScript = R"JS(
   const LOOP = PAGE_LOOP_MS;
   const OFFSET = PAGE_OFFSET_MS / 1000;
   const audio = document.getElementById('song');
+  if (audio) audio.volume = Math.min(1, PAGE_VOLUME / 100);
   const seekBar = document.getElementById('seek');
   const playButton = document.getElementById('play');
   const timeLabel = document.getElementById('time');
@@ -252,6 +253,7 @@ std::string BuildSongPageText(const Document& doc, const Song& song, const Expor
   ReplaceAll(script, "PAGE_LOOP_MS",
              std::to_string(std::max<std::int64_t>(timeline.loopLength, 1)));
   ReplaceAll(script, "PAGE_OFFSET_MS", std::to_string(song.Present() ? song.offsetMs : 0));
+  ReplaceAll(script, "PAGE_VOLUME", std::to_string(std::clamp(song.volumePercent, 0, 100)));
   page += "<script>" + script + "</script>\n</body>\n</html>\n";
   return page;
 }

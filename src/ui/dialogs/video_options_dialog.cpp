@@ -42,7 +42,7 @@ VideoOptionsDialog::VideoOptionsDialog(QWidget* parent) : QDialog(parent) {
   scaleBox_ = new QSpinBox(this);
   scaleBox_->setObjectName("scaleBox");
   scaleBox_->setRange(1, 16);
-  scaleBox_->setPrefix(QStringLiteral("× "));
+  scaleBox_->setPrefix(tr("× "));
   form->addRow(tr("拡大(&S):"), scaleBox_);
 
   videoEndBox_ = new QComboBox(this);
