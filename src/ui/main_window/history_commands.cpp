@@ -50,7 +50,7 @@ class DocumentUndoKeys : public QObject {
 }  // namespace
 
 void MainWindow::LetNumberBoxesPassUndoKeys() {
-  auto* keys = new DocumentUndoKeys(this, {undoAction_, redoAction_});
+  auto* keys = new DocumentUndoKeys(this, {Action("undo"), Action("redo")});
   for (SpinEdit* box : findChildren<SpinEdit*>()) {
     box->installEventFilter(keys);
   }
@@ -81,7 +81,7 @@ void MainWindow::ShowPlace(const StepPlace& place) {
   const bool showMask = place.maskShown && mask;
   showMaskButton_->setEnabled(mask);
   (showMask ? showMaskButton_ : hideMaskButton_)->setChecked(true);
-  maskViewAction_->setChecked(showMask);
+  Action("maskView")->setChecked(showMask);
   scoreGrid_->RepaintGrid();
   RefreshDisplay();
 }
@@ -129,12 +129,14 @@ QString MainWindow::DocumentName() const {
 void MainWindow::ShowHistoryState() {
   const bool canUndo = history_.CanUndo();
   const bool canRedo = history_.CanRedo();
-  undoAction_->setEnabled(canUndo);
-  undoAction_->setText(canUndo ? tr("取り消し: %1").arg(QString::fromStdString(history_.UndoName()))
-                               : tr("取り消し"));
-  redoAction_->setEnabled(canRedo);
-  redoAction_->setText(canRedo ? tr("やり直し: %1").arg(QString::fromStdString(history_.RedoName()))
-                               : tr("やり直し"));
+  Action("undo")->setEnabled(canUndo);
+  Action("undo")->setText(canUndo
+                              ? tr("取り消し: %1").arg(QString::fromStdString(history_.UndoName()))
+                              : tr("取り消し"));
+  Action("redo")->setEnabled(canRedo);
+  Action("redo")->setText(canRedo
+                              ? tr("やり直し: %1").arg(QString::fromStdString(history_.RedoName()))
+                              : tr("やり直し"));
   setWindowTitle(tr("%1%2 — %3").arg(DocumentName(), IsModified() ? "*" : "", caption_));
 }
 

@@ -29,22 +29,14 @@ namespace pirukado {
 MainWindow::MainWindow(Questions& questions, QWidget* parent)
     : QMainWindow(parent), questions_(questions) {
   BuildLayout();
+  BindSettings();
   caption_ = windowTitle();
   setAcceptDrops(true);
 
-  ConnectPictureCommands();
-  ConnectSaveCommands();
-  ConnectMetafileCommands();
-  ConnectScoreFileCommands();
-  ConnectScoreEditCommands();
   ConnectScoreAdjustCommands();
   ConnectViewCommands();
   ConnectOptionCommands();
   ConnectDrawingInput();
-  ConnectCommand(exitButton_, exitAction_, &MainWindow::Exit);
-  ConnectCommand(nullptr, resetSettingsAction_, &MainWindow::ResetSettings);
-  ConnectCommand(nullptr, undoAction_, &MainWindow::Undo);
-  ConnectCommand(nullptr, redoAction_, &MainWindow::Redo);
   LetNumberBoxesPassUndoKeys();
 
   SetStartDefaults();
@@ -63,21 +55,9 @@ MainWindow::MainWindow(Questions& questions, QWidget* parent)
 
 MainWindow::~MainWindow() = default;
 
-void MainWindow::ConnectCommand(QAbstractButton* button, QAction* action,
-                                void (MainWindow::*command)()) {
-  if (button) {
-    connect(button, &QAbstractButton::clicked, this, command);
-  }
-  if (action) {
-    connect(action, &QAction::triggered, this, command);
-  }
-}
-
 // The start-up defaults, in the order the program has always set them.
 void MainWindow::SetStartDefaults() {
-  colorReductionBox_->setCurrentIndex(1);
   doc_.clipboard.count = 0;
-  zoom_ = 1;
   doc_.view.laserColor = kBlack;
   doc_.view.laserOrigin = Point{1, 1};
   doc_.frameWaits.fill(0);
@@ -113,12 +93,12 @@ void MainWindow::RefreshDisplay() {
   const int track = position.track;
   const int frame = position.frame;
   const bool maskView = showMaskButton_->isChecked() && doc_.mask.has_value();
-  const bool wholeScore = wholeScoreAction_->isChecked();
+  const bool wholeScore = settings_.Flag(Setting::WholeScore);
 
   ShownDisplay display;
   display.picture = DrawShownPicture(doc_, wholeScore ? kTrackCount - 1 : track,
                                      wholeScore ? kLastFrame : frame, maskView);
-  display.zoom = zoom_;
+  display.zoom = settings_.Number(Setting::Zoom);
 
   const bool used = IsUsed(doc_.score, track, frame);
   if (used) {
@@ -131,7 +111,7 @@ void MainWindow::RefreshDisplay() {
     const bool fill = cell.mode == ModeCode(DrawMode::Fill);
     cellDrawColorSwatch_->SetColor(fill ? cell.brushColor : cell.penColor);
     cellBackgroundColorSwatch_->SetColor(fill ? cell.penColor : cell.brushColor);
-    if (pointerCrossCheck_->isChecked()) {
+    if (settings_.Flag(Setting::PointerCross)) {
       display.cross = cell.point;
     }
   } else {

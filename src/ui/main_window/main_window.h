@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QHash>
+#include <QKeySequence>
+#include <QList>
 #include <QMainWindow>
-#include <QMap>
 #include <QString>
 #include <QVariant>
 #include <cstdint>
@@ -21,6 +23,7 @@
 #include "core/video/video_export.h"
 #include "ui/language.h"
 #include "ui/main_window/recent_files.h"
+#include "ui/settings_model.h"
 
 class QAbstractButton;
 class QAction;
@@ -47,8 +50,8 @@ class RadioGroup;
 class ScoreGridWidget;
 class SpinEdit;
 
-// The main window. Owns the document for the whole run; every setting lives in its
-// controls and is read when a command runs. A button and its menu item run the same
+// The main window. Owns the document for the whole run; every setting lives in the
+// settings model, which its controls show and set. A button and its menu item run the same
 // command. Modal questions go through `questions`. The controls are the window's own:
 // tests find them by their object names, which match the member names below.
 class MainWindow : public QMainWindow {
@@ -60,7 +63,9 @@ class MainWindow : public QMainWindow {
   Document& doc() { return doc_; }
   const StrokeRecorder& Recorder() const { return recorder_; }
   // How the document is shown: the zoom (1..6) and the chosen tool's mode code.
-  int Zoom() const { return zoom_; }
+  int Zoom() const { return settings_.Number(Setting::Zoom); }
+  // Every setting of the window: the controls show it and set it, the commands read it.
+  SettingsModel& Settings() { return settings_; }
   std::uint8_t CurrentTool() const { return tool_; }
 
   // Redraws the picture and the labels of the current cell.
@@ -74,9 +79,10 @@ class MainWindow : public QMainWindow {
   // other file as the background picture.
   void OpenFiles(const QStringList& paths);
 
-  // The file dialogs keep their folder and file name from one use to the next.
+  // The file dialogs keep their folder (a remembered setting) and file name from one use to
+  // the next.
   struct FileDialogMemory {
-    QString directory;
+    Setting folder;
     QString fileName;
   };
 
@@ -84,12 +90,6 @@ class MainWindow : public QMainWindow {
   // `store`: it takes them from there at once and writes them back when it closes. What it
   // held before is what the reset command goes back to.
   void RememberSettingsIn(std::unique_ptr<QSettings> store);
-  // One remembered setting: its key, and how to read it from the window and put it back.
-  struct SettingEntry {
-    const char* key;
-    std::function<QVariant()> read;
-    std::function<void(const QVariant&)> write;
-  };
 
  public slots:
   // Picture sources and the mask (picture_commands.cpp).
@@ -129,34 +129,15 @@ class MainWindow : public QMainWindow {
   void SetCurrentCellPoint();
   void TakeCellDrawColor();
   void TakeCellBackgroundColor();
-  // View switches, the laser settings and the playback window (view_commands.cpp). Each
-  // switch has a check box and a menu item; whichever the user clicks, both end equal.
-  void SetPenViewFromCheck();
-  void SetPenViewFromItem();
-  void SetPointerCrossFromCheck();
-  void SetPointerCrossFromItem();
-  void SetReversePlayFromCheck();
-  void SetReversePlayFromItem();
-  void SetLaserFromCheck();
-  void SetLaserFromItem();
+  // The mask view, the laser settings and the playback window (view_commands.cpp).
   void ShowMask();
   void HideMask();
   void ToggleMaskView();
   void OpenLaserSettings();
   void OpenTestPlayback();
-  // Zoom, GIF options and colours (option_commands.cpp).
-  void ChooseZoom();
+  // Zoom and colours (option_commands.cpp).
   void ZoomIn();
   void ZoomOut();
-  void SetSizeOptimizationFromCheck();
-  void SetSizeOptimizationFromItem();
-  void SetTransparentGifFromCheck();
-  void SetTransparentGifFromItem();
-  void SetUnchangedPixelsFromCheck();
-  void SetUnchangedPixelsFromItem();
-  void SetSmallestGifFromCheck();
-  void SetSmallestGifFromItem();
-  void SetWholeScoreFromItem();
   void ChooseDrawColor();
   void ChooseBackgroundColor();
   void ChooseUnchangedPixelsColor();
@@ -176,6 +157,37 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // One command of the window (command_table.cpp): its menu item and button are built
+  // from this row. A row that opens a menu holds the rows whose `menu` is its id.
+  struct Command {
+    const char* id;
+    const char* menu = nullptr;  // the id of the menu it is in; none for a button alone
+    const char* menuText = nullptr;
+    const char* buttonText = nullptr;  // none: no button
+    const char* hint = nullptr;        // the button's hint
+    QList<QKeySequence> keys = {};
+    std::function<void(MainWindow&)> run = {};
+    // A check mark that shows this setting and sets it.
+    std::optional<Setting> setting = {};
+    // When the command can run; always without.
+    std::function<bool(const MainWindow&)> enabled = {};
+    bool checkable = false;
+    const char* exclusiveGroup = nullptr;  // one checked item among those of a group
+    bool separatorBefore = false;
+    bool opensMenu = false;
+    const char* icon = nullptr;  // a resource path
+  };
+  static constexpr const char* kMenuBar = "";
+  static std::vector<Command> CommandTable();
+  // A command's menu item and button (null for none), and the menu a row opens.
+  QAction* Action(const char* id) const { return actions_.value(QLatin1String(id)); }
+  QPushButton* Button(const char* id) const { return buttons_.value(QLatin1String(id)); }
+  QMenu* Menu(const char* id) const { return menus_.value(QLatin1String(id)); }
+  // The step a command makes is named after its menu item, or its button without one.
+  QString CommandStepName(const char* id) const;
+  // Every command's enabled state as its row says now.
+  void RefreshCommandStates();
+
   // Runs a handler body; a failure is worded, shown, and the program carries on.
   template <typename F>
   void Run(F&& body) {
@@ -250,14 +262,8 @@ class MainWindow : public QMainWindow {
   QWidget* BuildSettingsPanel();
   QWidget* BuildStatusPanel();
 
-  // Each command file connects its own controls to its commands. A button and its menu item
-  // run the same command; either may be missing.
-  void ConnectCommand(QAbstractButton* button, QAction* action, void (MainWindow::*command)());
-  void ConnectPictureCommands();
-  void ConnectSaveCommands();
-  void ConnectMetafileCommands();
-  void ConnectScoreFileCommands();
-  void ConnectScoreEditCommands();
+  // Each command file connects its own controls' other signals.
+  QPushButton* BuildCommandButton(const char* id);
   void ConnectScoreAdjustCommands();
   void ConnectViewCommands();
   void ConnectOptionCommands();
@@ -269,10 +275,14 @@ class MainWindow : public QMainWindow {
   void ShowStatus();
   void ShowPicturePosition(Point point);
 
-  std::vector<SettingEntry> SettingsTable();
-  std::vector<std::pair<QString, QVariant>> CurrentSettings();
-  void ApplySettings(const std::function<QVariant(const QString&)>& valueOf);
+  // The controls that show settings are bound to the model; what a changed setting does to
+  // the document's view and the display (option_commands.cpp).
+  void BindSettings();
+  void OnSettingChanged(Setting setting);
   void SaveSettings();
+  // A file dialog's folder, and the file chosen in it to remember.
+  QString FolderOf(const FileDialogMemory& dialog) const;
+  void Remember(FileDialogMemory& dialog, const QString& path);
 
   void SetStartDefaults();
   // The selection text under the grid.
@@ -286,8 +296,6 @@ class MainWindow : public QMainWindow {
   void StorePictureFile(const QString& path, PictureTarget target);
   void PasteClipboardPicture(PictureTarget target);
 
-  // The GIF options as the controls give them now (save_commands.cpp).
-  GifOptions CurrentGifOptions() const;
   // The picture as shown, at its own size: to the clipboard, or a BMP, JPEG or PNG file at
   // fileName (save_commands.cpp).
   enum class StillTarget { Clipboard, BmpFile, JpegFile, PngFile };
@@ -297,21 +305,17 @@ class MainWindow : public QMainWindow {
   // web page of the drawing song (video_commands.cpp).
   bool SaveVideo(const QString& fileName);
   void SaveSongPage(const QString& fileName);
-  // The metafile options as the metafile menu and the new-background swatch give them now
+  // The metafile options as the settings and the new-background swatch give them now
   // (metafile_commands.cpp).
   MetafileOptions CurrentMetafileOptions() const;
 
-  // The smallest GIF chooses the transparency itself: it is offered only with size
-  // optimisation on and S optimisation and transparent GIF off (option_commands.cpp).
-  void OfferSmallestGif();
-
-  void SetZoom(int zoom);
   // A wait typed into the wait box goes to the selected frames (score_adjust_commands.cpp).
   void OnWaitBoxEdited(int wait);
 
   // Drawing on the picture and working the score grid (drawing_input.cpp).
   void SelectTool(std::uint8_t tool);
   ToolContext CurrentToolContext() const;
+  void EndTypedNumbers();
   void CarryOut(const ToolOutcome& outcome);
   void OnPictureMousePressed(Qt::MouseButton button, int X, int Y);
   void OnPictureMouseMoved(int X, int Y);
@@ -326,7 +330,7 @@ class MainWindow : public QMainWindow {
   // The video choices of the last video saved, offered again.
   VideoOptions videoOptions_;
   Document doc_;
-  int zoom_ = 1;
+  SettingsModel settings_;
   std::uint8_t tool_ = ModeCode(DrawMode::Pen);
   StrokeRecorder recorder_;
   DocumentHistory history_{doc_};
@@ -350,22 +354,6 @@ class MainWindow : public QMainWindow {
   PictureViewWidget* pictureView_ = nullptr;
   ScoreGridWidget* scoreGrid_ = nullptr;
   QProgressBar* progressBar_ = nullptr;
-
-  // Command buttons, each the twin of a menu item.
-  QPushButton* newBackgroundButton_ = nullptr;
-  QPushButton* openBackgroundButton_ = nullptr;
-  QPushButton* pasteBackgroundButton_ = nullptr;
-  QPushButton* openMaskButton_ = nullptr;
-  QPushButton* pasteMaskButton_ = nullptr;
-  QPushButton* openPenPictureButton_ = nullptr;
-  QPushButton* saveAnimationButton_ = nullptr;
-  QPushButton* copyPictureButton_ = nullptr;
-  QPushButton* loadScoreButton_ = nullptr;
-  QPushButton* saveScoreButton_ = nullptr;
-  QPushButton* copyScoreButton_ = nullptr;
-  QPushButton* pasteScoreButton_ = nullptr;
-  QPushButton* cutScoreButton_ = nullptr;
-  QPushButton* deleteScoreButton_ = nullptr;
 
   // The tools, one down at a time, by tool code (none for the polygon fill), and the mask
   // view buttons.
@@ -396,12 +384,6 @@ class MainWindow : public QMainWindow {
   QCheckBox* pointerCrossCheck_ = nullptr;
   QCheckBox* reversePlayCheck_ = nullptr;
   QCheckBox* laserCheck_ = nullptr;
-  QPushButton* adjustIntervalButton_ = nullptr;
-  QPushButton* setColorsButton_ = nullptr;
-  QPushButton* setPenSizeButton_ = nullptr;
-  QPushButton* setPointButton_ = nullptr;
-  QPushButton* laserSettingsButton_ = nullptr;
-  QPushButton* testPlaybackButton_ = nullptr;
 
   // The current cell and the mouse.
   QLabel* modeLabel_ = nullptr;
@@ -411,8 +393,6 @@ class MainWindow : public QMainWindow {
   SpinEdit* pointYBox_ = nullptr;
   QLabel* selectionLabel_ = nullptr;
   QLabel* gridMouseLabel_ = nullptr;
-  QPushButton* exitButton_ = nullptr;
-  QPushButton* clearScoreButton_ = nullptr;
 
   // The status bar.
   QLabel* toolStatus_ = nullptr;
@@ -420,75 +400,23 @@ class MainWindow : public QMainWindow {
   QLabel* cellStatus_ = nullptr;
   QLabel* selectionStatus_ = nullptr;
 
-  // File menu.
-  QAction* newBackgroundAction_ = nullptr;
-  QAction* openBackgroundAction_ = nullptr;
-  QAction* openMaskAction_ = nullptr;
-  QAction* openPenPictureAction_ = nullptr;
-  QAction* saveAnimationAction_ = nullptr;
-  QAction* metafileToClipboardAction_ = nullptr;
-  QAction* loadScoreAction_ = nullptr;
-  QAction* saveScoreAction_ = nullptr;
-  QAction* exitAction_ = nullptr;
-  QMenu* recentScoresMenu_ = nullptr;
-  QMenu* recentPicturesMenu_ = nullptr;
-  // Edit menu.
-  QAction* undoAction_ = nullptr;
-  QAction* redoAction_ = nullptr;
-  QAction* copyScoreAction_ = nullptr;
-  QAction* pasteScoreAction_ = nullptr;
-  QAction* cutScoreAction_ = nullptr;
-  QAction* deleteScoreAction_ = nullptr;
-  QAction* selectTrackAction_ = nullptr;
-  QAction* flipLeftRightAction_ = nullptr;
-  QAction* flipUpDownAction_ = nullptr;
-  QAction* rotateLeftAction_ = nullptr;
-  QAction* rotateRightAction_ = nullptr;
-  QAction* clearScoreAction_ = nullptr;
-  QAction* copyPictureAction_ = nullptr;
-  QAction* pasteBackgroundAction_ = nullptr;
-  QAction* pasteMaskAction_ = nullptr;
-  QAction* traceContoursAction_ = nullptr;
-  QAction* greyContoursAction_ = nullptr;
-  QAction* undoMaskAction_ = nullptr;
-  // View menu.
-  QAction* penViewAction_ = nullptr;
-  QAction* pointerCrossAction_ = nullptr;
-  QAction* reversePlayAction_ = nullptr;
-  QAction* laserAction_ = nullptr;
-  QAction* maskViewAction_ = nullptr;
-  QAction* zoomInAction_ = nullptr;
-  QAction* zoomOutAction_ = nullptr;
-  QAction* testPlaybackAction_ = nullptr;
+  // The commands' menu items, buttons and submenus by id (CommandTable).
+  std::vector<Command> commands_;
+  QHash<QString, QAction*> actions_;
+  QHash<QString, QPushButton*> buttons_;
+  QHash<QString, QMenu*> menus_;
   // Tool menu: one item for each tool button, its data the tool code.
   QActionGroup* toolActions_ = nullptr;
-  // Options menu.
-  QAction* fastReductionAction_ = nullptr;
-  QAction* sizeOptimizationAction_ = nullptr;
-  QAction* transparentGifAction_ = nullptr;
-  QAction* unchangedPixelsAction_ = nullptr;
-  QAction* smallestGifAction_ = nullptr;
-  QAction* wholeScoreAction_ = nullptr;
-  QAction* lineToPolygonAction_ = nullptr;
-  QAction* scalePointsAction_ = nullptr;
-  QMenu* metafileMenu_ = nullptr;
-  QAction* metafileFillsAction_ = nullptr;
-  QAction* metafileBackgroundAction_ = nullptr;
-  QAction* resetSettingsAction_ = nullptr;
-  QMenu* languageMenu_ = nullptr;
-  QAction* japaneseAction_ = nullptr;
-  QAction* englishAction_ = nullptr;
   Language interfaceLanguage_ = Language::Japanese;
 
   // A loaded score's name goes to the score save dialog, so that the next save proposes it.
-  FileDialogMemory pictureOpenDialog_;
-  FileDialogMemory pictureSaveDialog_;
-  FileDialogMemory scoreSaveDialog_;
-  FileDialogMemory scoreOpenDialog_;
+  FileDialogMemory pictureOpenDialog_{Setting::PictureOpenFolder, {}};
+  FileDialogMemory pictureSaveDialog_{Setting::PictureSaveFolder, {}};
+  FileDialogMemory scoreSaveDialog_{Setting::ScoreSaveFolder, {}};
+  FileDialogMemory scoreOpenDialog_{Setting::ScoreOpenFolder, {}};
 
   // Where the settings are kept between runs; none in tests unless a test gives one.
-  std::unique_ptr<QSettings> settings_;
-  QMap<QString, QVariant> defaultSettings_;
+  std::unique_ptr<QSettings> settingsStore_;
 };
 
 }  // namespace pirukado

@@ -9,8 +9,10 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
@@ -18,10 +20,14 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <iterator>
 
 #include "ui/main_window/main_window.h"
 #include "ui/mode_text.h"
+#include "ui/settings_binding.h"
 #include "ui/widgets/color_shape.h"
 #include "ui/widgets/picture_view_widget.h"
 #include "ui/widgets/radio_group.h"
@@ -32,15 +38,6 @@
 namespace pirukado {
 
 namespace {
-
-QPushButton* CommandButton(const char* name, const QString& caption, const QString& hint) {
-  auto* button = new QPushButton(caption);
-  button->setObjectName(name);
-  button->setToolTip(hint);
-  // Tab reaches every command; a click leaves the focus on the grid.
-  button->setFocusPolicy(Qt::TabFocus);
-  return button;
-}
 
 QCheckBox* CheckBox(const char* name, const QString& caption, const QString& hint, bool checked) {
   auto* box = new QCheckBox(caption);
@@ -70,23 +67,6 @@ QLabel* StaticText(const char* name, const QString& text, const QString& hint, i
   label->setMinimumWidth(minWidth);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
-}
-
-QAction* MenuItem(QMenu* menu, const char* name, const QString& caption, bool checkable = false,
-                  bool checked = false) {
-  QAction* action = menu->addAction(caption);
-  action->setObjectName(name);
-  action->setCheckable(checkable);
-  action->setChecked(checked);
-  return action;
-}
-
-// A menu item with its keys, which the menu shows beside it.
-QAction* MenuItem(QMenu* menu, const char* name, const QString& caption,
-                  std::initializer_list<QKeySequence> keys) {
-  QAction* action = MenuItem(menu, name, caption);
-  action->setShortcuts(QList<QKeySequence>(keys));
-  return action;
 }
 
 }  // namespace
@@ -164,94 +144,52 @@ void MainWindow::BuildLayout() {
 }
 
 void MainWindow::BuildMenus() {
-  QMenuBar* bar = menuBar();
-  QMenu* file = bar->addMenu(tr("ファイル(&F)"));
-  file->setObjectName("fileMenu");
-  newBackgroundAction_ =
-      MenuItem(file, "newBackgroundAction", tr("新規作成(&N)"), {QKeySequence::New});
-  openBackgroundAction_ = MenuItem(file, "openBackgroundAction", tr("画像を読みこむ(&O)"));
-  openMaskAction_ = MenuItem(file, "openMaskAction", tr("マスク画像を読みこむ(&M)"));
-  openPenPictureAction_ = MenuItem(file, "openPenPictureAction", tr("アイコン画像を読みこむ(&I)"));
-  file->addSeparator();
-  saveAnimationAction_ = MenuItem(file, "saveAnimationAction", tr("画像保存(&S)"),
-                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
-  metafileToClipboardAction_ =
-      MenuItem(file, "metafileToClipboardAction", tr("メタ形式でクリップボードへ(&T)"));
-  file->addSeparator();
-  loadScoreAction_ =
-      MenuItem(file, "loadScoreAction", tr("スコアを読みこむ(&C)"), {QKeySequence::Open});
-  saveScoreAction_ =
-      MenuItem(file, "saveScoreAction", tr("スコアを保存する(&A)"), {QKeySequence::Save});
-  file->addSeparator();
-  // The recent files; their items are made as the lists change (outside_files.cpp).
-  recentScoresMenu_ = file->addMenu(tr("最近使ったスコア(&R)"));
-  recentScoresMenu_->setObjectName("recentScoresMenu");
-  recentPicturesMenu_ = file->addMenu(tr("最近使った画像(&P)"));
-  recentPicturesMenu_->setObjectName("recentPicturesMenu");
-  file->addSeparator();
-  exitAction_ = MenuItem(file, "exitAction", tr("終了(&X)"));
-
-  QMenu* edit = bar->addMenu(tr("編集(&E)"));
-  edit->setObjectName("editMenu");
-  // Undo and redo of every change to the document; their texts name the step.
-  undoAction_ = edit->addAction(tr("取り消し"));
-  undoAction_->setObjectName("undoAction");
-  undoAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-  redoAction_ = edit->addAction(tr("やり直し"));
-  redoAction_->setObjectName("redoAction");
-  redoAction_->setShortcuts(
-      {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-  edit->addSeparator();
-  copyScoreAction_ =
-      MenuItem(edit, "copyScoreAction", tr("スコアのコピー(&C)"), {QKeySequence::Copy});
-  pasteScoreAction_ =
-      MenuItem(edit, "pasteScoreAction", tr("スコアの貼りつけ( &P)"), {QKeySequence::Paste});
-  cutScoreAction_ =
-      MenuItem(edit, "cutScoreAction", tr("スコアの切り取り(&T)"), {QKeySequence::Cut});
-  deleteScoreAction_ =
-      MenuItem(edit, "deleteScoreAction", tr("スコアの削除(&D)"), {QKeySequence(Qt::Key_Delete)});
-  selectTrackAction_ =
-      MenuItem(edit, "selectTrackAction", tr("トラック全体を選択(&S)"), {QKeySequence::SelectAll});
-  edit->addSeparator();
-  flipLeftRightAction_ = MenuItem(edit, "flipLeftRightAction", tr("スコアの左右反転(&W)"));
-  flipUpDownAction_ = MenuItem(edit, "flipUpDownAction", tr("スコアの上下反転(&M)"));
-  rotateLeftAction_ = MenuItem(edit, "rotateLeftAction", tr("スコアの左回転(&L)"));
-  rotateRightAction_ = MenuItem(edit, "rotateRightAction", tr("スコアの右回転(&R)"));
-  edit->addSeparator();
-  clearScoreAction_ = MenuItem(edit, "clearScoreAction", tr("スコアの全削除(&A)"));
-  edit->addSeparator();
-  copyPictureAction_ = MenuItem(edit, "copyPictureAction", tr("表示中のイメージコピー( &O)"));
-  pasteBackgroundAction_ =
-      MenuItem(edit, "pasteBackgroundAction", tr("クリップボードからイメージを作成(&I)"));
-  pasteMaskAction_ =
-      MenuItem(edit, "pasteMaskAction", tr("クリップボードからマスク画像を作成(&K)"));
-  edit->addSeparator();
-  traceContoursAction_ = MenuItem(edit, "traceContoursAction", tr("マスク画像の輪郭抽出(&E)"));
-  greyContoursAction_ =
-      MenuItem(edit, "greyContoursAction", tr("グレーで輪郭抽出(&G)"), true, true);
-  undoMaskAction_ = MenuItem(edit, "undoMaskAction", tr("元に戻す(&U)"));
-
-  QMenu* view = bar->addMenu(tr("表示(&V)"));
-  view->setObjectName("viewMenu");
-  penViewAction_ = MenuItem(view, "penViewAction", tr("ペンを表示する(&P)"), true);
-  pointerCrossAction_ =
-      MenuItem(view, "pointerCrossAction", tr("マウスポイントを表示する(&N)"), true);
-  reversePlayAction_ = MenuItem(view, "reversePlayAction", tr("逆再生(&R)"), true);
-  laserAction_ = MenuItem(view, "laserAction", tr("レーザー表示(&L)"), true);
-  maskViewAction_ = MenuItem(view, "maskViewAction", tr("マスク表示(&M)"), true);
-  view->addSeparator();
-  zoomInAction_ =
-      MenuItem(view, "zoomInAction", tr("拡大(&I)"),
-               {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
-  zoomOutAction_ =
-      MenuItem(view, "zoomOutAction", tr("縮小(&O)"), {QKeySequence(Qt::CTRL | Qt::Key_Minus)});
-  view->addSeparator();
-  testPlaybackAction_ =
-      MenuItem(view, "testPlaybackAction", tr("テスト再生(&T)"), {QKeySequence(Qt::Key_F5)});
+  commands_ = CommandTable();
+  QHash<QString, QActionGroup*> groups;
+  for (const Command& command : commands_) {
+    const QString id = QString::fromLatin1(command.id);
+    if (!command.menu) {
+      continue;
+    }
+    QMenu* parent = Menu(command.menu);
+    if (parent && command.separatorBefore) {
+      parent->addSeparator();
+    }
+    const QString text = tr(command.menuText);
+    if (command.opensMenu) {
+      QMenu* menu = parent ? parent->addMenu(text) : menuBar()->addMenu(text);
+      menu->setObjectName(id + "Menu");
+      menus_.insert(id, menu);
+      continue;
+    }
+    Q_ASSERT(parent);
+    QAction* action = parent->addAction(text);
+    action->setObjectName(id + "Action");
+    action->setShortcuts(command.keys);
+    if (command.icon) {
+      action->setIcon(QIcon(QString::fromLatin1(command.icon)));
+    }
+    if (command.setting) {
+      BindCheck(settings_, *command.setting, action);
+    }
+    action->setCheckable(command.checkable || command.setting);
+    if (command.exclusiveGroup) {
+      QActionGroup*& group = groups[QString::fromLatin1(command.exclusiveGroup)];
+      if (!group) {
+        group = new QActionGroup(this);
+        group->setExclusive(true);
+      }
+      group->addAction(action);
+    }
+    if (command.run) {
+      connect(action, &QAction::triggered, this, [this, run = command.run] { run(*this); });
+    }
+    actions_.insert(id, action);
+  }
+  Action("japanese")->setChecked(true);
 
   // The tools, each on a number key; the menu and the tool buttons always agree.
-  QMenu* tools = bar->addMenu(tr("ツール(&T)"));
-  tools->setObjectName("toolMenu");
+  QMenu* tools = Menu("tool");
   toolActions_ = new QActionGroup(this);
   toolActions_->setExclusive(true);
   const char* const toolKeys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "^"};
@@ -267,38 +205,28 @@ void MainWindow::BuildMenus() {
     action->setShortcut(QKeySequence(QString::fromLatin1(toolKeys[placed++])));
     toolActions_->addAction(action);
   }
+}
 
-  QMenu* options = bar->addMenu(tr("オプション(&O)"));
-  options->setObjectName("optionsMenu");
-  fastReductionAction_ = MenuItem(options, "fastReductionAction", tr("高速減色(&G)"), true);
-  sizeOptimizationAction_ =
-      MenuItem(options, "sizeOptimizationAction", tr("サイズ最適化(&S)"), true, true);
-  transparentGifAction_ = MenuItem(options, "transparentGifAction", tr("透過GIF(&T)"), true);
-  unchangedPixelsAction_ = MenuItem(options, "unchangedPixelsAction", tr("S最適化(&P)"), true);
-  smallestGifAction_ = MenuItem(options, "smallestGifAction", tr("最小GIF(&M)"), true);
-  wholeScoreAction_ = MenuItem(options, "wholeScoreAction", tr("常に全スコア描画(&A)"), true);
-  options->addSeparator();
-  lineToPolygonAction_ = MenuItem(options, "lineToPolygonAction", tr("連続線をポリゴンにする(&R)"));
-  scalePointsAction_ = MenuItem(options, "scalePointsAction", tr("ポイントの拡大縮小(&K)"));
-  options->addSeparator();
-  metafileMenu_ = options->addMenu(tr("メタファイル"));
-  metafileMenu_->setObjectName("metafileMenu");
-  metafileFillsAction_ =
-      MenuItem(metafileMenu_, "metafileFillsAction", tr("塗りつぶしも行う"), true);
-  metafileBackgroundAction_ =
-      MenuItem(metafileMenu_, "metafileBackgroundAction", tr("背景を塗りつぶす"), true);
-  options->addSeparator();
-  // Each language under its name in the language the interface speaks; a restart applies
-  // the choice.
-  languageMenu_ = options->addMenu(tr("言語(&L)"));
-  languageMenu_->setObjectName("languageMenu");
-  japaneseAction_ = MenuItem(languageMenu_, "japaneseAction", tr("日本語(&J)"), true);
-  englishAction_ = MenuItem(languageMenu_, "englishAction", tr("英語(&E)"), true);
-  auto* languages = new QActionGroup(this);
-  languages->addAction(japaneseAction_);
-  languages->addAction(englishAction_);
-  japaneseAction_->setChecked(true);
-  resetSettingsAction_ = MenuItem(options, "resetSettingsAction", tr("設定を初期値に戻す(&I)"));
+// A command's button, running what its menu item runs. Tab reaches every command; a click
+// leaves the focus on the grid.
+QPushButton* MainWindow::BuildCommandButton(const char* id) {
+  const auto row = std::find_if(commands_.begin(), commands_.end(),
+                                [id](const Command& c) { return std::strcmp(c.id, id) == 0; });
+  Q_ASSERT(row != commands_.end() && row->buttonText);
+  auto* button = new QPushButton(tr(row->buttonText));
+  button->setObjectName(QString::fromLatin1(id) + "Button");
+  if (row->hint) {
+    button->setToolTip(tr(row->hint));
+  }
+  if (row->icon) {
+    button->setIcon(QIcon(QString::fromLatin1(row->icon)));
+  }
+  button->setFocusPolicy(Qt::TabFocus);
+  if (row->run) {
+    connect(button, &QPushButton::clicked, this, [this, run = row->run] { run(*this); });
+  }
+  buttons_.insert(QString::fromLatin1(id), button);
+  return button;
 }
 
 QWidget* MainWindow::BuildCommandButtons() {
@@ -307,35 +235,12 @@ QWidget* MainWindow::BuildCommandButtons() {
   auto* grid = new QGridLayout(box);
   grid->setContentsMargins(6, 4, 6, 6);
   grid->setSpacing(4);
-  newBackgroundButton_ =
-      CommandButton("newBackgroundButton", tr("新規作成"), tr("無地のイメージを新規作成"));
-  openBackgroundButton_ =
-      CommandButton("openBackgroundButton", tr("画像読込"), tr("イメージに画像読み込み"));
-  pasteBackgroundButton_ = CommandButton("pasteBackgroundButton", tr("画像貼付け"),
-                                         tr("クリップボードから画像貼りつけ"));
-  openMaskButton_ = CommandButton("openMaskButton", tr("マスク読込"), tr("マスク画像読み込み"));
-  pasteMaskButton_ = CommandButton("pasteMaskButton", tr("マスク貼付け"),
-                                   tr("クリップボードからマスク画像を貼りつけ"));
-  openPenPictureButton_ =
-      CommandButton("openPenPictureButton", tr("ペン画像"), tr("ペンの画像を読み込みます"));
-  saveAnimationButton_ =
-      CommandButton("saveAnimationButton", tr("保存"), tr("GIFファイル作成保存"));
-  copyPictureButton_ = CommandButton("copyPictureButton", tr("画像コピー"),
-                                     tr("表示中の画像をクリップボードにコピーします"));
-  loadScoreButton_ =
-      CommandButton("loadScoreButton", tr("スコア読込"), tr("保存したスコアを読み込みます"));
-  saveScoreButton_ = CommandButton("saveScoreButton", tr("スコア保存"), tr("スコアを保存します"));
-  copyScoreButton_ = CommandButton("copyScoreButton", tr("コピー"), tr("スコアコピー"));
-  pasteScoreButton_ = CommandButton("pasteScoreButton", tr("貼りつけ"), tr("スコア貼りつけ"));
-  cutScoreButton_ = CommandButton("cutScoreButton", tr("カット"), tr("スコアカット"));
-  deleteScoreButton_ = CommandButton("deleteScoreButton", tr("削除"), tr("スコア削除"));
-  QPushButton* order[] = {newBackgroundButton_, openBackgroundButton_, pasteBackgroundButton_,
-                          openMaskButton_,      pasteMaskButton_,      openPenPictureButton_,
-                          saveAnimationButton_, copyPictureButton_,    loadScoreButton_,
-                          saveScoreButton_,     copyScoreButton_,      pasteScoreButton_,
-                          cutScoreButton_,      deleteScoreButton_};
-  for (int i = 0; i < 14; ++i) {
-    grid->addWidget(order[i], i / 2, i % 2);
+  const char* const order[] = {"newBackground", "openBackground", "pasteBackground", "openMask",
+                               "pasteMask",     "openPenPicture", "saveAnimation",   "copyPicture",
+                               "loadScore",     "saveScore",      "copyScore",       "pasteScore",
+                               "cutScore",      "deleteScore"};
+  for (int i = 0; i < int(std::size(order)); ++i) {
+    grid->addWidget(BuildCommandButton(order[i]), i / 2, i % 2);
   }
   return box;
 }
@@ -496,20 +401,10 @@ QWidget* MainWindow::BuildSettingsPanel() {
   grid->addWidget(laserCheck_, row, 2, 1, 2);
   ++row;
 
-  adjustIntervalButton_ = CommandButton("adjustIntervalButton", tr("スコア調整"),
-                                        tr("描画済みスコアの間隔調整をします"));
-  setColorsButton_ =
-      CommandButton("setColorsButton", tr("色セット"), tr("描画済みスコアの描画色を変更します"));
-  setPenSizeButton_ = CommandButton("setPenSizeButton", tr("ペンセット"),
-                                    tr("描画済みスコアのペンサイズを変更します"));
-  setPointButton_ = CommandButton("setPointButton", tr("ポイントセット"),
-                                  tr("設定済みアクションのポインタを指定位置にセットします"));
-  laserSettingsButton_ = CommandButton("laserSettingsButton", tr("レーザー設定"), QString());
-  testPlaybackButton_ = CommandButton("testPlaybackButton", tr("テスト"), tr("テスト表示します"));
-  QPushButton* buttons[] = {adjustIntervalButton_, setColorsButton_,     setPenSizeButton_,
-                            setPointButton_,       laserSettingsButton_, testPlaybackButton_};
-  for (int i = 0; i < 6; ++i) {
-    grid->addWidget(buttons[i], row + i / 2, (i % 2) * 2, 1, 2);
+  const char* const buttons[] = {"adjustInterval", "setColors",     "setPenSize",
+                                 "setPoint",       "laserSettings", "testPlayback"};
+  for (int i = 0; i < int(std::size(buttons)); ++i) {
+    grid->addWidget(BuildCommandButton(buttons[i]), row + i / 2, (i % 2) * 2, 1, 2);
   }
   row += 3;
   return box;
@@ -557,11 +452,8 @@ QWidget* MainWindow::BuildStatusPanel() {
   grid->addWidget(gridMouseLabel_, row, 0, 1, 4);
   ++row;
 
-  exitButton_ = CommandButton("exitButton", tr("終了"), QString());
-  clearScoreButton_ =
-      CommandButton("clearScoreButton", tr("スコア全消去"), tr("現在のスコアを全て消去します"));
-  grid->addWidget(exitButton_, row, 0, 1, 2);
-  grid->addWidget(clearScoreButton_, row, 2, 1, 2);
+  grid->addWidget(BuildCommandButton("exit"), row, 0, 1, 2);
+  grid->addWidget(BuildCommandButton("clearScore"), row, 2, 1, 2);
   grid->setColumnStretch(1, 1);
   grid->setColumnStretch(3, 1);
   return box;

@@ -62,13 +62,13 @@ void FillRecentMenu(QMenu* menu, const QStringList& files, const QString& namePr
 }  // namespace
 
 void MainWindow::ShowRecentFiles() {
-  FillRecentMenu(recentScoresMenu_, recentScores_.Files(), QStringLiteral("recentScoreAction"),
+  FillRecentMenu(Menu("recentScores"), recentScores_.Files(), QStringLiteral("recentScoreAction"),
                  [this](const QString& path) {
                    if (FileIsThere(path, &recentScores_)) {
                      OpenScoreFromOutside(path);
                    }
                  });
-  FillRecentMenu(recentPicturesMenu_, recentPictures_.Files(),
+  FillRecentMenu(Menu("recentPictures"), recentPictures_.Files(),
                  QStringLiteral("recentPictureAction"), [this](const QString& path) {
                    if (FileIsThere(path, &recentPictures_)) {
                      OpenBackgroundFromOutside(path);

@@ -38,19 +38,6 @@ class ProgressReset {
 
 }  // namespace
 
-void MainWindow::ConnectPictureCommands() {
-  ConnectCommand(newBackgroundButton_, newBackgroundAction_, &MainWindow::NewBackground);
-  ConnectCommand(openBackgroundButton_, openBackgroundAction_, &MainWindow::OpenBackgroundPicture);
-  ConnectCommand(pasteBackgroundButton_, pasteBackgroundAction_,
-                 &MainWindow::PasteBackgroundFromClipboard);
-  ConnectCommand(openMaskButton_, openMaskAction_, &MainWindow::OpenMaskPicture);
-  ConnectCommand(pasteMaskButton_, pasteMaskAction_, &MainWindow::PasteMaskFromClipboard);
-  ConnectCommand(openPenPictureButton_, openPenPictureAction_, &MainWindow::OpenPenPicture);
-  ConnectCommand(nullptr, undoMaskAction_, &MainWindow::UndoMask);
-  ConnectCommand(nullptr, traceContoursAction_, &MainWindow::TraceMaskContours);
-  // The grey check mark is the contour option itself; the next tracing reads it.
-}
-
 // The picture replaces the target whole; a mask load also resets the mask undo to it. The
 // pen picture's transparent colour is its pixel (0, 0), which the renderer reads itself.
 void MainWindow::StorePicture(Image picture, PictureTarget target) {
@@ -64,7 +51,7 @@ void MainWindow::StorePicture(Image picture, PictureTarget target) {
       // The new mask shows at once.
       showMaskButton_->setEnabled(true);
       showMaskButton_->setChecked(true);
-      maskViewAction_->setChecked(true);
+      Action("maskView")->setChecked(true);
       break;
     case PictureTarget::ToPenPicture:
       doc_.penPicture = std::move(picture);
@@ -80,12 +67,12 @@ void MainWindow::LoadPictureFile(PictureTarget target) {
   OpenFileRequest request;
   request.types = {FileType{tr("画像ファイル"), AnyPicturePatterns().join(';')},
                    FileType{tr("すべてのファイル"), QStringLiteral("*")}};
-  request.directory = pictureOpenDialog_.directory;
+  request.directory = FolderOf(pictureOpenDialog_);
   const std::optional<QString> path = questions_.AskOpenFile(this, request);
   if (!path) {
     return;
   }
-  pictureOpenDialog_.directory = QFileInfo(*path).absolutePath();
+  settings_.Set(pictureOpenDialog_.folder, QFileInfo(*path).absolutePath());
   StorePictureFile(*path, target);
 }
 
@@ -110,7 +97,7 @@ void MainWindow::PasteClipboardPicture(PictureTarget target) {
 
 void MainWindow::NewBackground() {
   FocusGrid();
-  Change(StepName(newBackgroundAction_->text()), [&] {
+  Change(CommandStepName("newBackground"), [&] {
     if (!SaveChangesFirst()) {
       return;
     }
@@ -130,42 +117,40 @@ void MainWindow::NewBackground() {
 
 void MainWindow::OpenBackgroundPicture() {
   FocusGrid();
-  Change(StepName(openBackgroundAction_->text()),
-         [&] { LoadPictureFile(PictureTarget::ToBackground); });
+  Change(CommandStepName("openBackground"), [&] { LoadPictureFile(PictureTarget::ToBackground); });
 }
 
 // A picture from the command line, a drop or the recent pictures.
 void MainWindow::OpenBackgroundFromOutside(const QString& path) {
   FocusGrid();
-  Change(StepName(openBackgroundAction_->text()),
+  Change(CommandStepName("openBackground"),
          [&] { StorePictureFile(path, PictureTarget::ToBackground); });
 }
 
 void MainWindow::PasteBackgroundFromClipboard() {
   FocusGrid();
-  Change(StepName(pasteBackgroundAction_->text()),
+  Change(CommandStepName("pasteBackground"),
          [&] { PasteClipboardPicture(PictureTarget::ToBackground); });
 }
 
 void MainWindow::OpenMaskPicture() {
   FocusGrid();
-  Change(StepName(openMaskAction_->text()), [&] { LoadPictureFile(PictureTarget::ToMask); });
+  Change(CommandStepName("openMask"), [&] { LoadPictureFile(PictureTarget::ToMask); });
 }
 
 void MainWindow::PasteMaskFromClipboard() {
   FocusGrid();
-  Change(StepName(pasteMaskAction_->text()), [&] { PasteClipboardPicture(PictureTarget::ToMask); });
+  Change(CommandStepName("pasteMask"), [&] { PasteClipboardPicture(PictureTarget::ToMask); });
 }
 
 void MainWindow::OpenPenPicture() {
   FocusGrid();
-  Change(StepName(openPenPictureAction_->text()),
-         [&] { LoadPictureFile(PictureTarget::ToPenPicture); });
+  Change(CommandStepName("openPenPicture"), [&] { LoadPictureFile(PictureTarget::ToPenPicture); });
 }
 
 // Putting the mask back is itself a change, and a step of its own.
 void MainWindow::UndoMask() {
-  Change(StepName(undoMaskAction_->text()), [&] {
+  Change(CommandStepName("undoMask"), [&] {
     pirukado::UndoMask(doc_);
     RefreshDisplay();
   });
@@ -173,13 +158,13 @@ void MainWindow::UndoMask() {
 
 void MainWindow::TraceMaskContours() {
   FocusGrid();
-  Change(StepName(traceContoursAction_->text()), [&] {
+  Change(CommandStepName("traceContours"), [&] {
     if (!doc_.mask) {
       return;
     }
     {
       ProgressReset reset(progressBar_);
-      ExtractMaskContours(doc_, greyContoursAction_->isChecked(),
+      ExtractMaskContours(doc_, settings_.Flag(Setting::GreyContours),
                           [this](int column, int lastColumn) {
                             if (progressBar_->maximum() != lastColumn) {
                               progressBar_->setRange(1, lastColumn);

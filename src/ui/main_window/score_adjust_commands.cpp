@@ -13,10 +13,6 @@
 namespace pirukado {
 
 void MainWindow::ConnectScoreAdjustCommands() {
-  ConnectCommand(adjustIntervalButton_, nullptr, &MainWindow::AdjustInterval);
-  ConnectCommand(setColorsButton_, nullptr, &MainWindow::SetSelectionColors);
-  ConnectCommand(setPenSizeButton_, nullptr, &MainWindow::SetSelectionPenSize);
-  ConnectCommand(setPointButton_, nullptr, &MainWindow::SetCurrentCellPoint);
   connect(waitBox_, &SpinEdit::edited, this, &MainWindow::OnWaitBoxEdited);
   connect(cellDrawColorSwatch_, &ColorShape::pressed, this, &MainWindow::TakeCellDrawColor);
   connect(cellBackgroundColorSwatch_, &ColorShape::pressed, this,
@@ -24,33 +20,37 @@ void MainWindow::ConnectScoreAdjustCommands() {
 }
 
 void MainWindow::AdjustInterval() {
-  Change(StepName(adjustIntervalButton_->text()), [&] {
+  Change(CommandStepName("adjustInterval"), [&] {
     FocusGrid();
-    pirukado::AdjustInterval(doc_.score, scoreGrid_->Position(), intervalCountBox_->Commit());
+    EndTypedNumbers();
+    pirukado::AdjustInterval(doc_.score, scoreGrid_->Position(),
+                             settings_.Number(Setting::IntervalCount));
     scoreGrid_->RepaintGrid();
     RefreshDisplay();
   });
 }
 
 void MainWindow::SetSelectionColors() {
-  Change(StepName(setColorsButton_->text()), [&] {
+  Change(CommandStepName("setColors"), [&] {
     FocusGrid();
-    SetColors(doc_.score, scoreGrid_->Position(), drawColorSwatch_->GetColor(),
-              backgroundColorSwatch_->GetColor());
+    SetColors(doc_.score, scoreGrid_->Position(), settings_.ColourOf(Setting::DrawColor),
+              settings_.ColourOf(Setting::BackgroundColor));
     RefreshDisplay();
   });
 }
 
 void MainWindow::SetSelectionPenSize() {
-  Change(StepName(setPenSizeButton_->text()), [&] {
+  Change(CommandStepName("setPenSize"), [&] {
     FocusGrid();
-    SetPenSize(doc_.score, scoreGrid_->Position(), std::uint8_t(penSizeBox_->Commit()));
+    EndTypedNumbers();
+    SetPenSize(doc_.score, scoreGrid_->Position(),
+               std::uint8_t(settings_.Number(Setting::PenSize)));
     RefreshDisplay();
   });
 }
 
 void MainWindow::SetCurrentCellPoint() {
-  Change(StepName(setPointButton_->text()), [&] {
+  Change(CommandStepName("setPoint"), [&] {
     FocusGrid();
     const GridPosition position = scoreGrid_->Position();
     if (!IsUsed(doc_.score, position.track, position.frame)) {
@@ -70,11 +70,11 @@ void MainWindow::OnWaitBoxEdited(int wait) {
 }
 
 void MainWindow::TakeCellDrawColor() {
-  drawColorSwatch_->SetColor(cellDrawColorSwatch_->GetColor());
+  settings_.Set(Setting::DrawColor, qulonglong(cellDrawColorSwatch_->GetColor()));
 }
 
 void MainWindow::TakeCellBackgroundColor() {
-  backgroundColorSwatch_->SetColor(cellBackgroundColorSwatch_->GetColor());
+  settings_.Set(Setting::BackgroundColor, qulonglong(cellBackgroundColorSwatch_->GetColor()));
 }
 
 }  // namespace pirukado

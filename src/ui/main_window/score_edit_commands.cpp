@@ -15,21 +15,6 @@
 
 namespace pirukado {
 
-void MainWindow::ConnectScoreEditCommands() {
-  ConnectCommand(copyScoreButton_, copyScoreAction_, &MainWindow::CopyScore);
-  ConnectCommand(pasteScoreButton_, pasteScoreAction_, &MainWindow::PasteScore);
-  ConnectCommand(cutScoreButton_, cutScoreAction_, &MainWindow::CutScore);
-  ConnectCommand(deleteScoreButton_, deleteScoreAction_, &MainWindow::DeleteScore);
-  ConnectCommand(nullptr, selectTrackAction_, &MainWindow::SelectWholeTrack);
-  ConnectCommand(clearScoreButton_, clearScoreAction_, &MainWindow::ClearScore);
-  ConnectCommand(nullptr, flipLeftRightAction_, &MainWindow::FlipScoreLeftRight);
-  ConnectCommand(nullptr, flipUpDownAction_, &MainWindow::FlipScoreUpDown);
-  ConnectCommand(nullptr, rotateLeftAction_, &MainWindow::RotateScoreLeft);
-  ConnectCommand(nullptr, rotateRightAction_, &MainWindow::RotateScoreRight);
-  ConnectCommand(nullptr, scalePointsAction_, &MainWindow::ScalePoints);
-  ConnectCommand(nullptr, lineToPolygonAction_, &MainWindow::TurnLineIntoPolygon);
-}
-
 // Every frame of the current track; the current cell goes to its last frame, so the
 // display shows the whole track.
 void MainWindow::SelectWholeTrack() {
@@ -47,7 +32,7 @@ void MainWindow::CopyScore() {
 }
 
 void MainWindow::PasteScore() {
-  Change(StepName(pasteScoreAction_->text()), [&] {
+  Change(CommandStepName("pasteScore"), [&] {
     FocusGrid();
     if (!PasteCells(doc_.score, scoreGrid_->Position(), doc_.clipboard)) {
       return;
@@ -58,7 +43,7 @@ void MainWindow::PasteScore() {
 }
 
 void MainWindow::CutScore() {
-  Change(StepName(cutScoreAction_->text()), [&] {
+  Change(CommandStepName("cutScore"), [&] {
     FocusGrid();
     CutCells(doc_.score, scoreGrid_->Position(), doc_.clipboard);
     RefreshDisplay();
@@ -67,7 +52,7 @@ void MainWindow::CutScore() {
 }
 
 void MainWindow::DeleteScore() {
-  Change(StepName(deleteScoreAction_->text()), [&] {
+  Change(CommandStepName("deleteScore"), [&] {
     FocusGrid();
     DeleteCells(doc_.score, scoreGrid_->Position());
     RefreshDisplay();
@@ -76,7 +61,7 @@ void MainWindow::DeleteScore() {
 }
 
 void MainWindow::ClearScore() {
-  Change(StepName(clearScoreAction_->text()), [&] {
+  Change(CommandStepName("clearScore"), [&] {
     if (!questions_.Confirm(this, tr("スコアを全部削除してもいいですか?"))) {
       FocusGrid();
       return;
@@ -90,7 +75,7 @@ void MainWindow::ClearScore() {
 }
 
 void MainWindow::FlipScoreLeftRight() {
-  Change(StepName(flipLeftRightAction_->text()), [&] {
+  Change(CommandStepName("flipLeftRight"), [&] {
     FocusGrid();
     TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.background.Width(),
                         doc_.background.Height(), GeometricTransform::FlipLeftRight);
@@ -99,7 +84,7 @@ void MainWindow::FlipScoreLeftRight() {
 }
 
 void MainWindow::FlipScoreUpDown() {
-  Change(StepName(flipUpDownAction_->text()), [&] {
+  Change(CommandStepName("flipUpDown"), [&] {
     FocusGrid();
     TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.background.Width(),
                         doc_.background.Height(), GeometricTransform::FlipUpDown);
@@ -108,7 +93,7 @@ void MainWindow::FlipScoreUpDown() {
 }
 
 void MainWindow::RotateScoreLeft() {
-  Change(StepName(rotateLeftAction_->text()), [&] {
+  Change(CommandStepName("rotateLeft"), [&] {
     FocusGrid();
     TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.background.Width(),
                         doc_.background.Height(), GeometricTransform::RotateLeft);
@@ -117,7 +102,7 @@ void MainWindow::RotateScoreLeft() {
 }
 
 void MainWindow::RotateScoreRight() {
-  Change(StepName(rotateRightAction_->text()), [&] {
+  Change(CommandStepName("rotateRight"), [&] {
     FocusGrid();
     TransformScoreBlock(doc_.score, scoreGrid_->Position(), doc_.background.Width(),
                         doc_.background.Height(), GeometricTransform::RotateRight);
@@ -126,7 +111,7 @@ void MainWindow::RotateScoreRight() {
 }
 
 void MainWindow::ScalePoints() {
-  Change(StepName(scalePointsAction_->text()), [&] {
+  Change(CommandStepName("scalePoints"), [&] {
     FocusGrid();
     // The dialog keeps its percentage from one use to the next; no colour is preset.
     const std::optional<SizeAndColorValues> answer =
@@ -140,11 +125,13 @@ void MainWindow::ScalePoints() {
 }
 
 void MainWindow::TurnLineIntoPolygon() {
-  Change(StepName(lineToPolygonAction_->text()), [&] {
+  Change(CommandStepName("lineToPolygon"), [&] {
     FocusGrid();
+    EndTypedNumbers();
     const std::optional<GridPosition> next =
-        LineToPolygon(doc_.score, scoreGrid_->Position(), drawColorSwatch_->GetColor(),
-                      backgroundColorSwatch_->GetColor(), std::uint8_t(penSizeBox_->Commit()));
+        LineToPolygon(doc_.score, scoreGrid_->Position(), settings_.ColourOf(Setting::DrawColor),
+                      settings_.ColourOf(Setting::BackgroundColor),
+                      std::uint8_t(settings_.Number(Setting::PenSize)));
     if (!next) {
       return;
     }

@@ -26,18 +26,7 @@ std::string FileSystemName(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
 
-void Remember(MainWindow::FileDialogMemory& dialog, const QString& path) {
-  const QFileInfo info(path);
-  dialog.directory = info.absolutePath();
-  dialog.fileName = info.absoluteFilePath();
-}
-
 }  // namespace
-
-void MainWindow::ConnectScoreFileCommands() {
-  ConnectCommand(loadScoreButton_, loadScoreAction_, &MainWindow::LoadScore);
-  ConnectCommand(saveScoreButton_, saveScoreAction_, &MainWindow::SaveScore);
-}
 
 void MainWindow::SaveScore() {
   Run([&] {
@@ -50,7 +39,7 @@ bool MainWindow::SaveScoreToChosenFile() {
   SaveFileRequest request;
   request.types = ScoreFileTypes();
   request.defaultSuffix = kScoreSuffix;
-  request.directory = scoreSaveDialog_.directory;
+  request.directory = FolderOf(scoreSaveDialog_);
   request.fileName = scoreSaveDialog_.fileName;
   const std::optional<SaveFileAnswer> answer = questions_.AskSaveFile(this, request);
   if (!answer) {
@@ -97,7 +86,7 @@ void MainWindow::LoadScore() {
     OpenFileRequest request;
     request.types = ScoreFileTypes();
     request.defaultSuffix = kScoreSuffix;
-    request.directory = scoreOpenDialog_.directory;
+    request.directory = FolderOf(scoreOpenDialog_);
     const std::optional<QString> path = questions_.AskOpenFile(this, request);
     if (!path) {
       return;
@@ -111,7 +100,7 @@ void MainWindow::LoadScore() {
 // document as loaded is then the saved one.
 void MainWindow::LoadScoreFromFile(const QString& path) {
   bool loaded = false;
-  Change(StepName(loadScoreAction_->text()), [&] {
+  Change(CommandStepName("loadScore"), [&] {
     try {
       LoadScoreFile(FileSystemName(path), doc_);
     } catch (const BadScoreFile&) {
@@ -122,8 +111,7 @@ void MainWindow::LoadScoreFromFile(const QString& path) {
     }
     loaded = true;
     // The next save proposes the file just loaded.
-    scoreSaveDialog_.directory = QFileInfo(path).absolutePath();
-    scoreSaveDialog_.fileName = QFileInfo(path).absoluteFilePath();
+    Remember(scoreSaveDialog_, path);
     RefreshDisplay();
     scoreGrid_->RepaintGrid();
   });

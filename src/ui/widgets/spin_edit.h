@@ -51,6 +51,8 @@ class SpinEdit : public QAbstractSpinBox {
   void edited(int value);
   // A number typed out of range was held at the limit it passed.
   void heldAtLimit(const QString& typed, int limit);
+  // The held value changed, by the user or by the program.
+  void valueChanged(int value);
 
  protected:
   StepEnabled stepEnabled() const override;
