@@ -521,6 +521,34 @@
         <source>画素がパレットにない色番号 %1 を使っています</source>
         <translation>a pixel uses colour %1, past the end of its palette</translation>
     </message>
+    <message>
+        <source>動画の画質（CRF）</source>
+        <translation>The video quality (CRF)</translation>
+    </message>
+    <message>
+        <source>動画の拡大率</source>
+        <translation>The video scale</translation>
+    </message>
+    <message>
+        <source>フレームレート</source>
+        <translation>The frame rate</translation>
+    </message>
+    <message>
+        <source>フレーム番号</source>
+        <translation>The frame number</translation>
+    </message>
+    <message>
+        <source>動画の最大の幅と高さ</source>
+        <translation>The largest video side</translation>
+    </message>
+    <message>
+        <source>インストールされている FFmpeg ライブラリには %1 のエンコーダがありません。別の動画形式を選んでください。</source>
+        <translation>The installed FFmpeg libraries have no %1 encoder; choose another video format.</translation>
+    </message>
+    <message>
+        <source>画像が %1 × %2 ピクセルで、%3 の動画には大きすぎます。最大サイズを指定して小さくしてください。</source>
+        <translation>The picture is %1 × %2 pixels, too large for %3 video; make it smaller with a largest size.</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -1390,6 +1418,30 @@ It has been taken off the list of recent files.</translation>
         <source>曲の音量</source>
         <translation>Song volume</translation>
     </message>
+    <message>
+        <source>曲つき動画 MP4</source>
+        <translation>Video with the song, MP4</translation>
+    </message>
+    <message>
+        <source>曲つき動画 WebM</source>
+        <translation>Video with the song, WebM</translation>
+    </message>
+    <message>
+        <source>曲つきウェブページ</source>
+        <translation>Web page with the song</translation>
+    </message>
+    <message>
+        <source>動画を出力しています...</source>
+        <translation>Writing the video...</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>画像が %1 × %2 ピクセルで、動画には大きすぎます。幅と高さを %3 ピクセル以内に縮小して出力しますか?</source>
+        <translation>The picture is %1 × %2 pixels, too large for video. Scale it down to fit %3 pixels and write the video?</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>
@@ -1470,6 +1522,65 @@ It has been taken off the list of recent files.</translation>
     <message>
         <source>音を出せないため、音なしで再生します。</source>
         <translation>Sound cannot be played, so playback runs without sound.</translation>
+    </message>
+</context>
+<context>
+    <name>pirukado::VideoOptionsDialog</name>
+    <message>
+        <source>動画の設定</source>
+        <translation>Video Options</translation>
+    </message>
+    <message>
+        <source> fps</source>
+        <translation> fps</translation>
+    </message>
+    <message>
+        <source>フレームレート(&amp;F):</source>
+        <translation>&amp;Frame rate:</translation>
+    </message>
+    <message>
+        <source>正確なタイミング（可変フレームレート）(&amp;T)</source>
+        <translation>Exact &amp;timing (variable frame rate)</translation>
+    </message>
+    <message>
+        <source>標準</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>CRF: 小さいほど高画質でファイルが大きくなります</source>
+        <translation>CRF: lower is better quality and a larger file</translation>
+    </message>
+    <message>
+        <source>画質 CRF(&amp;Q):</source>
+        <translation>&amp;Quality (CRF):</translation>
+    </message>
+    <message>
+        <source>ロスレス(&amp;L)</source>
+        <translation>&amp;Lossless</translation>
+    </message>
+    <message>
+        <source>全画素の色を保つ（ブラウザでは再生できません）(&amp;C)</source>
+        <translation>Full &amp;colour at every pixel (browsers cannot play it)</translation>
+    </message>
+    <message>
+        <source>× </source>
+        <translation>× </translation>
+    </message>
+    <message>
+        <source>拡大(&amp;S):</source>
+        <translation>&amp;Scale:</translation>
+    </message>
+    <message>
+        <source>曲が終わるまで</source>
+        <translation>Until the song ends</translation>
+    </message>
+    <message>
+        <source>絵が描き終わるまで（音はフェードアウト）</source>
+        <translation>Until the drawing ends (the sound fades out)</translation>
+    </message>
+    <message>
+        <source>動画の終わり(&amp;E):</source>
+        <translation>&amp;End of the video:</translation>
     </message>
 </context>
 </TS>

@@ -521,6 +521,34 @@
         <source>画素がパレットにない色番号 %1 を使っています</source>
         <translation>画素がパレットにない色番号 %1 を使っています</translation>
     </message>
+    <message>
+        <source>動画の画質（CRF）</source>
+        <translation>動画の画質（CRF）</translation>
+    </message>
+    <message>
+        <source>動画の拡大率</source>
+        <translation>動画の拡大率</translation>
+    </message>
+    <message>
+        <source>フレームレート</source>
+        <translation>フレームレート</translation>
+    </message>
+    <message>
+        <source>フレーム番号</source>
+        <translation>フレーム番号</translation>
+    </message>
+    <message>
+        <source>動画の最大の幅と高さ</source>
+        <translation>動画の最大の幅と高さ</translation>
+    </message>
+    <message>
+        <source>インストールされている FFmpeg ライブラリには %1 のエンコーダがありません。別の動画形式を選んでください。</source>
+        <translation>インストールされている FFmpeg ライブラリには %1 のエンコーダがありません。別の動画形式を選んでください。</translation>
+    </message>
+    <message>
+        <source>画像が %1 × %2 ピクセルで、%3 の動画には大きすぎます。最大サイズを指定して小さくしてください。</source>
+        <translation>画像が %1 × %2 ピクセルで、%3 の動画には大きすぎます。最大サイズを指定して小さくしてください。</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -1390,6 +1418,30 @@
         <source>曲の音量</source>
         <translation>曲の音量</translation>
     </message>
+    <message>
+        <source>曲つき動画 MP4</source>
+        <translation>曲つき動画 MP4</translation>
+    </message>
+    <message>
+        <source>曲つき動画 WebM</source>
+        <translation>曲つき動画 WebM</translation>
+    </message>
+    <message>
+        <source>曲つきウェブページ</source>
+        <translation>曲つきウェブページ</translation>
+    </message>
+    <message>
+        <source>動画を出力しています...</source>
+        <translation>動画を出力しています...</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>画像が %1 × %2 ピクセルで、動画には大きすぎます。幅と高さを %3 ピクセル以内に縮小して出力しますか?</source>
+        <translation>画像が %1 × %2 ピクセルで、動画には大きすぎます。幅と高さを %3 ピクセル以内に縮小して出力しますか?</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>
@@ -1470,6 +1522,65 @@
     <message>
         <source>音を出せないため、音なしで再生します。</source>
         <translation>音を出せないため、音なしで再生します。</translation>
+    </message>
+</context>
+<context>
+    <name>pirukado::VideoOptionsDialog</name>
+    <message>
+        <source>動画の設定</source>
+        <translation>動画の設定</translation>
+    </message>
+    <message>
+        <source> fps</source>
+        <translation> fps</translation>
+    </message>
+    <message>
+        <source>フレームレート(&amp;F):</source>
+        <translation>フレームレート(&amp;F):</translation>
+    </message>
+    <message>
+        <source>正確なタイミング（可変フレームレート）(&amp;T)</source>
+        <translation>正確なタイミング（可変フレームレート）(&amp;T)</translation>
+    </message>
+    <message>
+        <source>標準</source>
+        <translation>標準</translation>
+    </message>
+    <message>
+        <source>CRF: 小さいほど高画質でファイルが大きくなります</source>
+        <translation>CRF: 小さいほど高画質でファイルが大きくなります</translation>
+    </message>
+    <message>
+        <source>画質 CRF(&amp;Q):</source>
+        <translation>画質 CRF(&amp;Q):</translation>
+    </message>
+    <message>
+        <source>ロスレス(&amp;L)</source>
+        <translation>ロスレス(&amp;L)</translation>
+    </message>
+    <message>
+        <source>全画素の色を保つ（ブラウザでは再生できません）(&amp;C)</source>
+        <translation>全画素の色を保つ（ブラウザでは再生できません）(&amp;C)</translation>
+    </message>
+    <message>
+        <source>× </source>
+        <translation>× </translation>
+    </message>
+    <message>
+        <source>拡大(&amp;S):</source>
+        <translation>拡大(&amp;S):</translation>
+    </message>
+    <message>
+        <source>曲が終わるまで</source>
+        <translation>曲が終わるまで</translation>
+    </message>
+    <message>
+        <source>絵が描き終わるまで（音はフェードアウト）</source>
+        <translation>絵が描き終わるまで（音はフェードアウト）</translation>
+    </message>
+    <message>
+        <source>動画の終わり(&amp;E):</source>
+        <translation>動画の終わり(&amp;E):</translation>
     </message>
 </context>
 </TS>

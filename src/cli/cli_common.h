@@ -112,5 +112,7 @@ extern const Command kEditCommand;
 extern const Command kMetaCommand;
 extern const Command kContourCommand;
 extern const Command kSongCommand;
+extern const Command kVideoCommand;
+extern const Command kPageCommand;
 
 }  // namespace pirukado::cli

@@ -14,10 +14,11 @@ using pirukado::cli::Command;
 
 // The commands in the order the usage lists them.
 const Command* const kCommands[] = {
-    &pirukado::cli::kInfoCommand,    &pirukado::cli::kRenderCommand, &pirukado::cli::kGifCommand,
-    &pirukado::cli::kFramesCommand,  &pirukado::cli::kWebpCommand,   &pirukado::cli::kApngCommand,
-    &pirukado::cli::kSvgCommand,     &pirukado::cli::kEditCommand,   &pirukado::cli::kMetaCommand,
-    &pirukado::cli::kContourCommand, &pirukado::cli::kSongCommand,
+    &pirukado::cli::kInfoCommand,   &pirukado::cli::kRenderCommand, &pirukado::cli::kGifCommand,
+    &pirukado::cli::kFramesCommand, &pirukado::cli::kWebpCommand,   &pirukado::cli::kApngCommand,
+    &pirukado::cli::kSvgCommand,    &pirukado::cli::kVideoCommand,  &pirukado::cli::kPageCommand,
+    &pirukado::cli::kEditCommand,   &pirukado::cli::kMetaCommand,   &pirukado::cli::kContourCommand,
+    &pirukado::cli::kSongCommand,
 };
 
 // Qt's own warnings (a plug-in's complaint, a palette index out of range) are noise to a

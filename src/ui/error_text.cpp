@@ -96,6 +96,16 @@ QString QuantityName(Quantity q) {
       return Words::tr("曲の開始位置（ミリ秒）");
     case Quantity::SongVolume:
       return Words::tr("曲の音量（%）");
+    case Quantity::VideoQuality:
+      return Words::tr("動画の画質（CRF）");
+    case Quantity::VideoScale:
+      return Words::tr("動画の拡大率");
+    case Quantity::FrameRate:
+      return Words::tr("フレームレート");
+    case Quantity::FrameNumber:
+      return Words::tr("フレーム番号");
+    case Quantity::VideoSide:
+      return Words::tr("動画の最大の幅と高さ");
     case Quantity::None:
       break;
   }
@@ -320,6 +330,18 @@ QString ErrorText(const Error& error) {
           .arg(Path(i))
           .arg(qint64(i.value))
           .arg(qint64(i.high));
+    case ErrorKind::MissingVideoCodec:
+      return Words::tr(
+                 "インストールされている FFmpeg ライブラリには %1 のエンコーダがありません。"
+                 "別の動画形式を選んでください。")
+          .arg(QString::fromStdString(i.detail));
+    case ErrorKind::TooLargeForVideoCodec:
+      return Words::tr(
+                 "画像が %1 × %2 ピクセルで、%3 の動画には大きすぎます。"
+                 "最大サイズを指定して小さくしてください。")
+          .arg(qint64(i.width))
+          .arg(qint64(i.height))
+          .arg(QString::fromStdString(i.detail));
     case ErrorKind::Internal:
       break;
   }
@@ -362,6 +384,7 @@ FailureWeight WeightOf(const std::exception& failure) {
     case ErrorKind::SongWithoutSamples:
     case ErrorKind::EmptySong:
     case ErrorKind::SongTooLarge:
+    case ErrorKind::TooLargeForVideoCodec:
       return FailureWeight::Refused;
     case ErrorKind::CannotWrite:
     case ErrorKind::CannotCreateFolder:
@@ -369,6 +392,7 @@ FailureWeight WeightOf(const std::exception& failure) {
     case ErrorKind::CannotEncodePicture:
     case ErrorKind::NoClipboard:
     case ErrorKind::OutOfMemory:
+    case ErrorKind::MissingVideoCodec:
     case ErrorKind::Internal:
       break;
   }

@@ -156,6 +156,16 @@ const char* QuantityName(Quantity q) {
       return "The song's offset in milliseconds";
     case Quantity::SongVolume:
       return "The song's volume in percent";
+    case Quantity::VideoQuality:
+      return "The video quality (CRF)";
+    case Quantity::VideoScale:
+      return "The video scale";
+    case Quantity::FrameRate:
+      return "The frame rate";
+    case Quantity::FrameNumber:
+      return "The frame number";
+    case Quantity::VideoSide:
+      return "The largest video side";
     case Quantity::None:
       break;
   }
@@ -196,6 +206,14 @@ const char* FormatName(FileFormat format) {
       return "SVG";
     case FileFormat::Tiff:
       return "TIFF";
+    case FileFormat::Mp4:
+      return "MP4";
+    case FileFormat::Webm:
+      return "WebM";
+    case FileFormat::Matroska:
+      return "Matroska";
+    case FileFormat::Html:
+      return "HTML";
     case FileFormat::None:
       break;
   }
@@ -317,6 +335,12 @@ std::string EnglishText(const ErrorInfo& i) {
     case ErrorKind::SongTooLarge:
       return file + " holds " + Num(i.value) + " bytes; a song file may hold at most " +
              Num(i.high) + " bytes.";
+    case ErrorKind::MissingVideoCodec:
+      return "The installed FFmpeg libraries have no " + i.detail +
+             " encoder; choose another video format.";
+    case ErrorKind::TooLargeForVideoCodec:
+      return "The picture is " + Size(i) + ", too large for " + i.detail +
+             " video; make it smaller with a largest size.";
     case ErrorKind::Internal:
       break;
   }

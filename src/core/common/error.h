@@ -39,10 +39,27 @@ enum class ErrorKind {
   SongWithoutSamples,       // path: a sound file that holds no samples
   EmptySong,                // path: a song file without a byte
   SongTooLarge,             // path, value (its size), high (the most a song may have)
+  MissingVideoCodec,        // detail: the encoder the installed FFmpeg libraries lack
+  TooLargeForVideoCodec,    // detail (the codec), width, height: beyond the codec's largest level
 };
 
 // File formats named by errors.
-enum class FileFormat { None, Bmp, Jpeg, Png, Gif, Emf, Wmf, Webp, Svg, Tiff };
+enum class FileFormat {
+  None,
+  Bmp,
+  Jpeg,
+  Png,
+  Gif,
+  Emf,
+  Wmf,
+  Webp,
+  Svg,
+  Tiff,
+  Mp4,
+  Webm,
+  Matroska,
+  Html
+};
 
 // Why a picture file is damaged.
 enum class PictureDamage {
@@ -83,6 +100,11 @@ enum class Quantity {
   WebpQuality,    // the quality of a lossy WebP
   SongOffset,     // where frame 0 starts in the song, in milliseconds
   SongVolume,     // the song's volume in percent
+  VideoQuality,   // the constant rate factor of a video
+  VideoScale,     // the whole-number enlargement of a video's picture
+  FrameRate,      // a video's frames per second
+  FrameNumber,    // a frame of a chosen range of frames
+  VideoSide,      // the largest width or height of a video
 };
 
 struct ErrorInfo {

@@ -266,7 +266,7 @@ AtomicFileWriter::AtomicFileWriter(const std::string& path) : path_(path) {
     ::umask(mask);
     mode_ = 0666 & ~mask;
   }
-  fd_ = ::open(FolderOf(target_).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  fd_ = ::open(FolderOf(target_).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
   if (fd_ < 0) {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) CannotWrite(path_, errno);
     OpenNamedTemporary();
@@ -305,6 +305,36 @@ void AtomicFileWriter::Fail(int err) {
 void AtomicFileWriter::Write(std::span<const std::uint8_t> bytes) {
   if (fd_ < 0) CannotWrite(path_, EBADF);
   if (!WriteAll(fd_, bytes)) Fail(errno);
+}
+
+void AtomicFileWriter::Seek(std::uint64_t offset) {
+  if (fd_ < 0) CannotWrite(path_, EBADF);
+  if (offset > std::uint64_t(std::numeric_limits<off_t>::max()) ||
+      ::lseek(fd_, off_t(offset), SEEK_SET) < 0) {
+    Fail(errno != 0 ? errno : EINVAL);
+  }
+}
+
+std::size_t AtomicFileWriter::ReadAt(std::uint64_t offset, std::span<std::uint8_t> into) {
+  if (fd_ < 0) CannotWrite(path_, EBADF);
+  std::size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t n = ::pread(fd_, into.data() + done, into.size() - done, off_t(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      Fail(errno);
+    }
+    if (n == 0) break;
+    done += std::size_t(n);
+  }
+  return done;
+}
+
+std::uint64_t AtomicFileWriter::Size() {
+  if (fd_ < 0) CannotWrite(path_, EBADF);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) Fail(errno);
+  return std::uint64_t(st.st_size);
 }
 
 void AtomicFileWriter::Commit() {

@@ -31,6 +31,12 @@ class AtomicFileWriter {
   AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
 
   void Write(std::span<const std::uint8_t> bytes);
+  // For containers that go back to fill in a header once the data after it is known: moves
+  // the position the next Write goes to, reads back bytes already written (fewer than asked
+  // only at the end of the data), and gives the size written so far.
+  void Seek(std::uint64_t offset);
+  std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> into);
+  std::uint64_t Size();
   void Commit();
 
  private:

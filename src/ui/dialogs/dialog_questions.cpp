@@ -15,6 +15,7 @@
 
 #include "ui/dialogs/new_background_dialog.h"
 #include "ui/dialogs/song_settings_dialog.h"
+#include "ui/dialogs/video_options_dialog.h"
 #include "ui/widgets/color_shape.h"
 
 namespace pirukado {
@@ -203,6 +204,12 @@ std::optional<SizeAndColorValues> DialogQuestions::AskSizeAndColor(
 std::optional<SongSettingsValues> DialogQuestions::AskSongSettings(
     QWidget* parent, const SongSettingsValues& preset) {
   return AskSongSettingsInDialog(parent, preset);
+}
+
+std::optional<VideoOptions> DialogQuestions::AskVideoOptions(QWidget* parent,
+                                                             const VideoOptions& preset) {
+  VideoOptionsDialog dialog(parent ? parent->window() : nullptr);
+  return dialog.Ask(preset);
 }
 
 }  // namespace pirukado

@@ -28,6 +28,7 @@ class DialogQuestions : public Questions {
   Color SizeAndColorSwatch() const override { return swatch_; }
   std::optional<SongSettingsValues> AskSongSettings(QWidget* parent,
                                                     const SongSettingsValues& preset) override;
+  std::optional<VideoOptions> AskVideoOptions(QWidget* parent, const VideoOptions& preset) override;
 
  private:
   // The colour dialog opens where it was left when it is not preset.

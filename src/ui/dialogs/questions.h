@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/score/score.h"
+#include "core/video/video_export.h"
 #include "ui/error_text.h"
 
 class QWidget;
@@ -90,6 +91,11 @@ class Questions {
   // The song's offset and volume; nullopt when cancelled.
   virtual std::optional<SongSettingsValues> AskSongSettings(QWidget* parent,
                                                             const SongSettingsValues& preset) = 0;
+  // The choices of a video export; nullopt when cancelled. Unless asked with a dialog, the
+  // preset is taken as it is.
+  virtual std::optional<VideoOptions> AskVideoOptions(QWidget*, const VideoOptions& preset) {
+    return preset;
+  }
 };
 
 }  // namespace pirukado

@@ -20,6 +20,7 @@
 #include "core/metafile/vector_renderer.h"
 #include "core/score/document.h"
 #include "core/score/history.h"
+#include "core/video/video_export.h"
 #include "ui/language.h"
 #include "ui/main_window/recent_files.h"
 #include "ui/settings_model.h"
@@ -304,6 +305,11 @@ class MainWindow : public QMainWindow {
   // fileName (save_commands.cpp).
   enum class StillTarget { Clipboard, BmpFile, JpegFile, PngFile };
   void ExportStill(StillTarget target, const QString& fileName = QString());
+  // A video of the animation with its song, asking for the video's choices first, with a
+  // progress dialog whose Cancel leaves nothing behind; false when the user cancelled. The
+  // web page of the drawing song (video_commands.cpp).
+  bool SaveVideo(const QString& fileName);
+  void SaveSongPage(const QString& fileName);
   // The metafile options as the settings and the new-background swatch give them now
   // (metafile_commands.cpp).
   MetafileOptions CurrentMetafileOptions() const;
@@ -326,6 +332,8 @@ class MainWindow : public QMainWindow {
   void OnGridDoubleClicked();
 
   Questions& questions_;
+  // The video choices of the last video saved, offered again.
+  VideoOptions videoOptions_;
   Document doc_;
   SettingsModel settings_;
   std::uint8_t tool_ = ModeCode(DrawMode::Pen);

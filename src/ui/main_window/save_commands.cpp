@@ -1,5 +1,5 @@
-// Saving the work (animated GIF, WebP, PNG or SVG, a still BMP, JPEG or PNG, a metafile) and
-// copying the shown picture.
+// Saving the work (animated GIF, WebP, PNG or SVG, a video or a web page with the song, a still
+// BMP, JPEG or PNG, a metafile) and copying the shown picture.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,6 +47,9 @@ enum SaveType {
   kWebpType,
   kApngType,
   kSvgType,
+  kMp4Type,
+  kWebmType,
+  kSongPageType,
   kSaveTypeCount
 };
 
@@ -64,6 +67,9 @@ const SaveTypeInfo kSaveTypes[kSaveTypeCount] = {
     {QT_TRANSLATE_NOOP("pirukado::MainWindow", "アニメWebP"), "*.webp"},
     {QT_TRANSLATE_NOOP("pirukado::MainWindow", "アニメPNG (APNG)"), "*.apng;*.png"},
     {QT_TRANSLATE_NOOP("pirukado::MainWindow", "描いていくSVG"), "*.svg"},
+    {QT_TRANSLATE_NOOP("pirukado::MainWindow", "曲つき動画 MP4"), "*.mp4"},
+    {QT_TRANSLATE_NOOP("pirukado::MainWindow", "曲つき動画 WebM"), "*.webm;*.mkv"},
+    {QT_TRANSLATE_NOOP("pirukado::MainWindow", "曲つきウェブページ"), "*.html;*.htm"},
 };
 
 constexpr int kJpegQuality = 90;
@@ -184,6 +190,15 @@ void MainWindow::SaveAnimation() {
           break;
         case kSvgType:
           BuildSvgAnimation(fileName, doc_, showProgress);
+          break;
+        case kMp4Type:
+        case kWebmType:
+          if (!SaveVideo(answer->path)) {
+            return;
+          }
+          break;
+        case kSongPageType:
+          SaveSongPage(answer->path);
           break;
         default:
           throw Error::Internal("no file type was chosen");
