@@ -118,7 +118,3 @@ TEST(SettingsModelTest, TheSmallestGifIsAskedOnlyWhileOffered) {
 
 }  // namespace
 }  // namespace pirukado
-
-int main(int argc, char** argv) {
-  return pirukado::RunQtTests(argc, argv);
-}

@@ -93,7 +93,3 @@ TEST_F(VideoCommandsTest, CancelInTheProgressDialogLeavesNothing) {
 
 }  // namespace
 }  // namespace pirukado
-
-int main(int argc, char** argv) {
-  return pirukado::RunQtTests(argc, argv);
-}
