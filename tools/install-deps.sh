@@ -13,10 +13,10 @@ packages=(
   # libwmf links with these and draws text with these fonts; Debian only recommends them.
   libexpat1-dev libjpeg-dev fonts-urw-base35
   fonts-noto-cjk xvfb xauth
-  python3 python3-pil ffmpeg chromium
+  python3 python3-pil ffmpeg chromium firefox-esr
   # Songs are decoded (and videos encoded) by FFmpeg's libraries and played through Qt
   # Multimedia; the playback tests start their own PulseAudio with a null output.
-  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
   qt6-multimedia-dev pulseaudio pulseaudio-utils
   # The installed desktop files: the icon sizes are rendered from the SVG, and the checks
   # validate the entries, query the file type as a desktop would and read the man pages.
