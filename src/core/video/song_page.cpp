@@ -5,36 +5,13 @@
 #include <cstdint>
 #include <span>
 
+#include "core/common/base64.h"
 #include "core/export/svg_animation.h"
 #include "core/io/atomic_file.h"
 
 namespace pirukado {
 
 namespace {
-
-std::string Base64(const std::vector<std::uint8_t>& bytes) {
-  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  std::size_t i = 0;
-  for (; i + 2 < bytes.size(); i += 3) {
-    const std::uint32_t v =
-        (std::uint32_t(bytes[i]) << 16) | (std::uint32_t(bytes[i + 1]) << 8) | bytes[i + 2];
-    out += kDigits[(v >> 18) & 63];
-    out += kDigits[(v >> 12) & 63];
-    out += kDigits[(v >> 6) & 63];
-    out += kDigits[v & 63];
-  }
-  if (i < bytes.size()) {
-    const bool two = i + 1 < bytes.size();
-    const std::uint32_t v = (std::uint32_t(bytes[i]) << 16) | (two ? bytes[i + 1] << 8 : 0);
-    out += kDigits[(v >> 18) & 63];
-    out += kDigits[(v >> 12) & 63];
-    out += two ? kDigits[(v >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
 
 std::string HtmlEscaped(const std::string& text) {
   std::string out;
@@ -247,7 +224,7 @@ std::string BuildSongPageText(const Document& doc, const Song& song, const Expor
       "<span id=\"time\"></span>\n</div>\n";
   if (song.Present()) {
     page += "<audio id=\"song\" preload=\"auto\" src=\"data:" + SongMediaType(song.name) +
-            ";base64," + Base64(song.bytes) + "\"></audio>\n";
+            ";base64," + Base64(song.bytes.Span()) + "\"></audio>\n";
   }
   std::string script = kPlayerScript;
   ReplaceAll(script, "PAGE_LOOP_MS",
