@@ -421,6 +421,30 @@
         <source>「%1」は読める形式の画像ではありません。</source>
         <translation>&quot;%1&quot; is not a picture in a format this program reads.</translation>
     </message>
+    <message>
+        <source>「%1」は %2 バイトしかなく、スコアファイルの %3 バイトに足りません</source>
+        <translation>&quot;%1&quot; holds only %2 bytes, fewer than the %3 of a score file</translation>
+    </message>
+    <message>
+        <source>「%1」はスコアファイルではありません（スコアファイルの印で始まっていません）</source>
+        <translation>&quot;%1&quot; is not a score file (it does not begin with the score file&apos;s mark)</translation>
+    </message>
+    <message>
+        <source>「%1」に記録された画像の大きさ %2 × %3 には画素がありません</source>
+        <translation>the picture size %2 × %3 stored in &quot;%1&quot; has no pixels</translation>
+    </message>
+    <message>
+        <source>「%1」は壊れています</source>
+        <translation>&quot;%1&quot; is damaged</translation>
+    </message>
+    <message>
+        <source>「%1」は壊れた画像です（%2）。</source>
+        <translation>&quot;%1&quot; is a damaged picture (%2).</translation>
+    </message>
+    <message>
+        <source>%1: %2。</source>
+        <translation>%1: %2.</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -443,6 +467,37 @@
         <source>Folder</source>
         <comment>All other platforms</comment>
         <translation>Folder</translation>
+    </message>
+</context>
+<context>
+    <name>pirukado::AboutDialog</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About Pirukado</translation>
+    </message>
+    <message>
+        <source>ピルカド絵描きうた バージョン %1</source>
+        <translation>Pirukado (drawing songs) version %1</translation>
+    </message>
+    <message>
+        <source>このプログラムはフリーソフトウェアです。GNU 一般公衆利用許諾書 (GPL) バージョン 3、またはそれ以降のバージョンの条件の下で、再配布や改変ができます。法律が許す限り、保証は一切ありません。</source>
+        <translation>This program is free software: you may redistribute and change it under the terms of the GNU General Public License (GPL), version 3 or any later version. There is NO WARRANTY, to the extent permitted by law.</translation>
+    </message>
+    <message>
+        <source>使っているライブラリ:
+%1</source>
+        <translation>Libraries in use:
+%1</translation>
+    </message>
+    <message>
+        <source>設定の保存場所:
+%1</source>
+        <translation>Settings are kept in:
+%1</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
     </message>
 </context>
 <context>

@@ -421,6 +421,30 @@
         <source>「%1」は読める形式の画像ではありません。</source>
         <translation>「%1」は読める形式の画像ではありません。</translation>
     </message>
+    <message>
+        <source>「%1」は %2 バイトしかなく、スコアファイルの %3 バイトに足りません</source>
+        <translation>「%1」は %2 バイトしかなく、スコアファイルの %3 バイトに足りません</translation>
+    </message>
+    <message>
+        <source>「%1」はスコアファイルではありません（スコアファイルの印で始まっていません）</source>
+        <translation>「%1」はスコアファイルではありません（スコアファイルの印で始まっていません）</translation>
+    </message>
+    <message>
+        <source>「%1」に記録された画像の大きさ %2 × %3 には画素がありません</source>
+        <translation>「%1」に記録された画像の大きさ %2 × %3 には画素がありません</translation>
+    </message>
+    <message>
+        <source>「%1」は壊れています</source>
+        <translation>「%1」は壊れています</translation>
+    </message>
+    <message>
+        <source>「%1」は壊れた画像です（%2）。</source>
+        <translation>「%1」は壊れた画像です（%2）。</translation>
+    </message>
+    <message>
+        <source>%1: %2。</source>
+        <translation>%1: %2。</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -443,6 +467,37 @@
         <source>Folder</source>
         <comment>All other platforms</comment>
         <translation>フォルダ</translation>
+    </message>
+</context>
+<context>
+    <name>pirukado::AboutDialog</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>ピルカド絵描きうた バージョン %1</source>
+        <translation>ピルカド絵描きうた バージョン %1</translation>
+    </message>
+    <message>
+        <source>このプログラムはフリーソフトウェアです。GNU 一般公衆利用許諾書 (GPL) バージョン 3、またはそれ以降のバージョンの条件の下で、再配布や改変ができます。法律が許す限り、保証は一切ありません。</source>
+        <translation>このプログラムはフリーソフトウェアです。GNU 一般公衆利用許諾書 (GPL) バージョン 3、またはそれ以降のバージョンの条件の下で、再配布や改変ができます。法律が許す限り、保証は一切ありません。</translation>
+    </message>
+    <message>
+        <source>使っているライブラリ:
+%1</source>
+        <translation>使っているライブラリ:
+%1</translation>
+    </message>
+    <message>
+        <source>設定の保存場所:
+%1</source>
+        <translation>設定の保存場所:
+%1</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>閉じる</translation>
     </message>
 </context>
 <context>

@@ -28,11 +28,12 @@ const char* const kHelp =
     "                        size by PERCENT (20..300); --frames and --tracks do not apply\n"
     "  --resample N --track T --frames A-B\n"
     "                        re-time frames A..B of track T into N cells (1..499) starting\n"
-    "                        at frame A; cells that would land past frame 499 are dropped\n"
+    "                        at frame A; cells that would land past frame 500 are dropped\n"
     "\n"
-    "Block of a flip or rotation (frames 0..499, tracks 0..4):\n"
-    "  --frames A-B          frames A to B (default 0-499)\n"
-    "  --tracks T1-T2        tracks T1 to T2 (default 0-4)\n"
+    "Tracks and frames are counted from 1, as the window shows them.\n"
+    "Block of a flip or rotation (frames 1..500, tracks 1..5):\n"
+    "  --frames A-B          frames A to B (default 1-500)\n"
+    "  --tracks T1-T2        tracks T1 to T2 (default 1-5)\n"
     "  As with a selection in the score grid, a block one frame wide (--frames A-A)\n"
     "  means the whole score, whatever --tracks says.\n"
     "\n"
@@ -45,14 +46,14 @@ struct Range {
   int last = 0;
 };
 
-// "A-B" with lo <= A <= B <= hi.
-Range ParseRange(const std::string& text, int lo, int hi, const std::string& what) {
+// "A-B" with 1 <= A <= B <= count, as typed (counted from 1); returned counted from 0.
+Range ParseRange(const std::string& text, int count, const std::string& what) {
   const auto dash = text.find('-', 1);
   if (dash == std::string::npos) {
     throw UsageError(what + " '" + text + "' is not of the form A-B");
   }
-  Range r{ParseInt(text.substr(0, dash), lo, hi, what + " start"),
-          ParseInt(text.substr(dash + 1), lo, hi, what + " end")};
+  Range r{ParseInt(text.substr(0, dash), 1, count, what + " start") - 1,
+          ParseInt(text.substr(dash + 1), 1, count, what + " end") - 1};
   if (r.first > r.last) {
     throw UsageError(what + " '" + text + "' ends before it starts");
   }
@@ -92,9 +93,9 @@ int RunEdit(std::vector<std::string> rawArgs) {
 
   // Every argument is checked before the score file is read.
   const Range frames =
-      framesText ? ParseRange(*framesText, 0, kLastFrame, "--frames") : Range{0, kLastFrame};
-  const Range tracks = tracksText ? ParseRange(*tracksText, 0, kTrackCount - 1, "--tracks")
-                                  : Range{0, kTrackCount - 1};
+      framesText ? ParseRange(*framesText, kFrameCount, "--frames") : Range{0, kLastFrame};
+  const Range tracks =
+      tracksText ? ParseRange(*tracksText, kTrackCount, "--tracks") : Range{0, kTrackCount - 1};
   const int percent = scale ? ParseInt(*scale, 20, 300, "--scale") : 100;
   int count = 0;
   int track = 0;
@@ -102,7 +103,7 @@ int RunEdit(std::vector<std::string> rawArgs) {
     count = ParseInt(*resample, 1, kLastFrame, "--resample");
     if (!trackText) throw UsageError("--resample needs --track T");
     if (!framesText) throw UsageError("--resample needs --frames A-B");
-    track = ParseInt(*trackText, 0, kTrackCount - 1, "--track");
+    track = ParseInt(*trackText, 1, kTrackCount, "--track") - 1;
   }
 
   CheckNotSameFile(output, input);

@@ -58,7 +58,7 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   startButton_ = PanelButton(controlPanel_, "startButton", tr("開始"));
   stopButton_ = PanelButton(controlPanel_, "stopButton", tr("停止"));
   closeButton_ = PanelButton(controlPanel_, "closeButton", tr("閉じる"));
-  positionLabel_ = new QLabel(QStringLiteral("0"), controlPanel_);
+  positionLabel_ = new QLabel(QStringLiteral("1"), controlPanel_);
   positionLabel_->setObjectName("positionLabel");
   positionLabel_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   positionLabel_->setFixedWidth(56);
@@ -165,7 +165,7 @@ void PlaybackWindow::Rewind() {
   stepper_.Reset(doc_.score);
   positionBar_->setMaximum(stepper_.LastUsedFrame());
   positionBar_->setValue(0);
-  positionLabel_->setText(QStringLiteral("0"));
+  ShowPositionNumber(0);
   FitToPicture();
   ShowFrame(-1);
 }
@@ -208,8 +208,12 @@ void PlaybackWindow::StopAndClose() {
   close();
 }
 
+void PlaybackWindow::ShowPositionNumber(int position) {
+  positionLabel_->setText(QString::number(position + 1));
+}
+
 void PlaybackWindow::Seek(int position) {
-  positionLabel_->setText(QString::number(position));
+  ShowPositionNumber(position);
   stepper_.Seek(position);
   if (playing_) {
     return;  // the playback draws
@@ -221,7 +225,7 @@ void PlaybackWindow::ShowStep() {
   const int frame = stepper_.FrameToShow(doc_.view.reversePlay);
   ShowFrame(frame);
   // The wait belongs to the step, not to the frame shown.
-  waitMs_ = stepper_.WaitMs(doc_.frameWaits);
+  waitMs_ = stepper_.WaitMs(doc_.frameWaits, zeroWaitPace_);
   stepRunning_ = true;
   waitClock_.start();
   stepTimer_->start(int(std::min<std::int64_t>(waitMs_, INT32_MAX)));
