@@ -103,7 +103,7 @@ if command -v lintian > /dev/null; then
     copyright-without-copyright-notice copyright-has-url-from-dh_make-boilerplate \
     unknown-copyright-format-uri missing-license-paragraph-in-dep5-copyright \
     syntax-error-in-dep5-copyright no-copyright-file \
-    copyright-file-contains-full-gpl-license) "$deb" 2>&1) || true
+    copyright-file-contains-full-gpl-license) "$deb" 2> /dev/null) || true
   [ -z "$out" ] || fail "lintian on the copyright file: $out"
 fi
 depends=$(dpkg-deb -f "$deb" Depends)
