@@ -70,14 +70,22 @@ void MainWindow::SelectTool(std::uint8_t tool) {
   ShowStatus();
 }
 
+// A command takes the pen size, sensitivity and interval count the boxes show: a half-typed
+// number is ended first.
+void MainWindow::EndTypedNumbers() {
+  for (SpinEdit* box : {penSizeBox_, sensitivityBox_, intervalCountBox_}) {
+    box->Commit();
+  }
+}
+
 ToolContext MainWindow::CurrentToolContext() const {
   ToolContext context;
   context.grid = scoreGrid_->Position();
-  context.zoom = zoom_;
-  context.drawColor = drawColorSwatch_->GetColor();
-  context.backColor = backgroundColorSwatch_->GetColor();
-  context.penSize = penSizeBox_->Value();
-  context.sensitivity = sensitivityBox_->Value();
+  context.zoom = settings_.Number(Setting::Zoom);
+  context.drawColor = settings_.ColourOf(Setting::DrawColor);
+  context.backColor = settings_.ColourOf(Setting::BackgroundColor);
+  context.penSize = settings_.Number(Setting::PenSize);
+  context.sensitivity = settings_.Number(Setting::Sensitivity);
   context.tool = tool_;
   return context;
 }
@@ -96,8 +104,8 @@ void MainWindow::CarryOut(const ToolOutcome& outcome) {
     ShowPicturePosition(*outcome.picturePoint);
   }
   if (outcome.pickedColor) {
-    (outcome.pickedForDrawColor ? drawColorSwatch_ : backgroundColorSwatch_)
-        ->SetColor(*outcome.pickedColor);
+    settings_.Set(outcome.pickedForDrawColor ? Setting::DrawColor : Setting::BackgroundColor,
+                  qulonglong(*outcome.pickedColor));
   }
   if (outcome.nextFrame) {
     scoreGrid_->MoveToFrame(*outcome.nextFrame);
@@ -123,10 +131,7 @@ void MainWindow::OnPictureMousePressed(Qt::MouseButton button, int X, int Y) {
   if (!b) {
     return;
   }
-  // A stroke takes the pen size and sensitivity the boxes show: a half-typed number is
-  // ended first.
-  penSizeBox_->Commit();
-  sensitivityBox_->Commit();
+  EndTypedNumbers();
   // The gesture is one step from this press to its release, named after its tool.
   if (!stroke_) {
     stroke_ = StrokeInProgress{CurrentPlace(), StrokeStepName(tool_)};

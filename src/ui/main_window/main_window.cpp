@@ -29,6 +29,7 @@ namespace pirukado {
 MainWindow::MainWindow(Questions& questions, QWidget* parent)
     : QMainWindow(parent), questions_(questions) {
   BuildLayout();
+  BindSettings();
   caption_ = windowTitle();
   setAcceptDrops(true);
 
@@ -75,9 +76,7 @@ void MainWindow::ConnectCommand(QAbstractButton* button, QAction* action,
 
 // The start-up defaults, in the order the program has always set them.
 void MainWindow::SetStartDefaults() {
-  colorReductionBox_->setCurrentIndex(1);
   doc_.clipboard.count = 0;
-  zoom_ = 1;
   doc_.view.laserColor = kBlack;
   doc_.view.laserOrigin = Point{1, 1};
   doc_.frameWaits.fill(0);
@@ -113,12 +112,12 @@ void MainWindow::RefreshDisplay() {
   const int track = position.track;
   const int frame = position.frame;
   const bool maskView = showMaskButton_->isChecked() && doc_.mask.has_value();
-  const bool wholeScore = wholeScoreAction_->isChecked();
+  const bool wholeScore = settings_.Flag(Setting::WholeScore);
 
   ShownDisplay display;
   display.picture = DrawShownPicture(doc_, wholeScore ? kTrackCount - 1 : track,
                                      wholeScore ? kLastFrame : frame, maskView);
-  display.zoom = zoom_;
+  display.zoom = settings_.Number(Setting::Zoom);
 
   const bool used = IsUsed(doc_.score, track, frame);
   if (used) {
@@ -131,7 +130,7 @@ void MainWindow::RefreshDisplay() {
     const bool fill = cell.mode == ModeCode(DrawMode::Fill);
     cellDrawColorSwatch_->SetColor(fill ? cell.brushColor : cell.penColor);
     cellBackgroundColorSwatch_->SetColor(fill ? cell.penColor : cell.brushColor);
-    if (pointerCrossCheck_->isChecked()) {
+    if (settings_.Flag(Setting::PointerCross)) {
       display.cross = cell.point;
     }
   } else {

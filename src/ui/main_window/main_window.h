@@ -20,6 +20,7 @@
 #include "core/score/history.h"
 #include "ui/language.h"
 #include "ui/main_window/recent_files.h"
+#include "ui/settings_model.h"
 
 class QAbstractButton;
 class QAction;
@@ -46,8 +47,8 @@ class RadioGroup;
 class ScoreGridWidget;
 class SpinEdit;
 
-// The main window. Owns the document for the whole run; every setting lives in its
-// controls and is read when a command runs. A button and its menu item run the same
+// The main window. Owns the document for the whole run; every setting lives in the
+// settings model, which its controls show and set. A button and its menu item run the same
 // command. Modal questions go through `questions`. The controls are the window's own:
 // tests find them by their object names, which match the member names below.
 class MainWindow : public QMainWindow {
@@ -59,7 +60,9 @@ class MainWindow : public QMainWindow {
   Document& doc() { return doc_; }
   const StrokeRecorder& Recorder() const { return recorder_; }
   // How the document is shown: the zoom (1..6) and the chosen tool's mode code.
-  int Zoom() const { return zoom_; }
+  int Zoom() const { return settings_.Number(Setting::Zoom); }
+  // Every setting of the window: the controls show it and set it, the commands read it.
+  SettingsModel& Settings() { return settings_; }
   std::uint8_t CurrentTool() const { return tool_; }
 
   // Redraws the picture and the labels of the current cell.
@@ -73,9 +76,10 @@ class MainWindow : public QMainWindow {
   // other file as the background picture.
   void OpenFiles(const QStringList& paths);
 
-  // The file dialogs keep their folder and file name from one use to the next.
+  // The file dialogs keep their folder (a remembered setting) and file name from one use to
+  // the next.
   struct FileDialogMemory {
-    QString directory;
+    Setting folder;
     QString fileName;
   };
 
@@ -83,12 +87,6 @@ class MainWindow : public QMainWindow {
   // `store`: it takes them from there at once and writes them back when it closes. What it
   // held before is what the reset command goes back to.
   void RememberSettingsIn(std::unique_ptr<QSettings> store);
-  // One remembered setting: its key, and how to read it from the window and put it back.
-  struct SettingEntry {
-    const char* key;
-    std::function<QVariant()> read;
-    std::function<void(const QVariant&)> write;
-  };
 
  public slots:
   // Picture sources and the mask (picture_commands.cpp).
@@ -128,34 +126,15 @@ class MainWindow : public QMainWindow {
   void SetCurrentCellPoint();
   void TakeCellDrawColor();
   void TakeCellBackgroundColor();
-  // View switches, the laser settings and the playback window (view_commands.cpp). Each
-  // switch has a check box and a menu item; whichever the user clicks, both end equal.
-  void SetPenViewFromCheck();
-  void SetPenViewFromItem();
-  void SetPointerCrossFromCheck();
-  void SetPointerCrossFromItem();
-  void SetReversePlayFromCheck();
-  void SetReversePlayFromItem();
-  void SetLaserFromCheck();
-  void SetLaserFromItem();
+  // The mask view, the laser settings and the playback window (view_commands.cpp).
   void ShowMask();
   void HideMask();
   void ToggleMaskView();
   void OpenLaserSettings();
   void OpenTestPlayback();
-  // Zoom, GIF options and colours (option_commands.cpp).
-  void ChooseZoom();
+  // Zoom and colours (option_commands.cpp).
   void ZoomIn();
   void ZoomOut();
-  void SetSizeOptimizationFromCheck();
-  void SetSizeOptimizationFromItem();
-  void SetTransparentGifFromCheck();
-  void SetTransparentGifFromItem();
-  void SetUnchangedPixelsFromCheck();
-  void SetUnchangedPixelsFromItem();
-  void SetSmallestGifFromCheck();
-  void SetSmallestGifFromItem();
-  void SetWholeScoreFromItem();
   void ChooseDrawColor();
   void ChooseBackgroundColor();
   void ChooseUnchangedPixelsColor();
@@ -268,10 +247,14 @@ class MainWindow : public QMainWindow {
   void ShowStatus();
   void ShowPicturePosition(Point point);
 
-  std::vector<SettingEntry> SettingsTable();
-  std::vector<std::pair<QString, QVariant>> CurrentSettings();
-  void ApplySettings(const std::function<QVariant(const QString&)>& valueOf);
+  // The controls that show settings are bound to the model; what a changed setting does to
+  // the document's view and the display (option_commands.cpp).
+  void BindSettings();
+  void OnSettingChanged(Setting setting);
   void SaveSettings();
+  // A file dialog's folder, and the file chosen in it to remember.
+  QString FolderOf(const FileDialogMemory& dialog) const;
+  void Remember(FileDialogMemory& dialog, const QString& path);
 
   void SetStartDefaults();
   // The selection text under the grid.
@@ -285,27 +268,21 @@ class MainWindow : public QMainWindow {
   void StorePictureFile(const QString& path, PictureTarget target);
   void PasteClipboardPicture(PictureTarget target);
 
-  // The GIF options as the controls give them now (save_commands.cpp).
-  GifOptions CurrentGifOptions() const;
   // The picture as shown, at its own size: to the clipboard, or a BMP, JPEG or PNG file at
   // fileName (save_commands.cpp).
   enum class StillTarget { Clipboard, BmpFile, JpegFile, PngFile };
   void ExportStill(StillTarget target, const QString& fileName = QString());
-  // The metafile options as the metafile menu and the new-background swatch give them now
+  // The metafile options as the settings and the new-background swatch give them now
   // (metafile_commands.cpp).
   MetafileOptions CurrentMetafileOptions() const;
 
-  // The smallest GIF chooses the transparency itself: it is offered only with size
-  // optimisation on and S optimisation and transparent GIF off (option_commands.cpp).
-  void OfferSmallestGif();
-
-  void SetZoom(int zoom);
   // A wait typed into the wait box goes to the selected frames (score_adjust_commands.cpp).
   void OnWaitBoxEdited(int wait);
 
   // Drawing on the picture and working the score grid (drawing_input.cpp).
   void SelectTool(std::uint8_t tool);
   ToolContext CurrentToolContext() const;
+  void EndTypedNumbers();
   void CarryOut(const ToolOutcome& outcome);
   void OnPictureMousePressed(Qt::MouseButton button, int X, int Y);
   void OnPictureMouseMoved(int X, int Y);
@@ -318,7 +295,7 @@ class MainWindow : public QMainWindow {
 
   Questions& questions_;
   Document doc_;
-  int zoom_ = 1;
+  SettingsModel settings_;
   std::uint8_t tool_ = ModeCode(DrawMode::Pen);
   StrokeRecorder recorder_;
   DocumentHistory history_{doc_};
@@ -473,14 +450,13 @@ class MainWindow : public QMainWindow {
   Language interfaceLanguage_ = Language::Japanese;
 
   // A loaded score's name goes to the score save dialog, so that the next save proposes it.
-  FileDialogMemory pictureOpenDialog_;
-  FileDialogMemory pictureSaveDialog_;
-  FileDialogMemory scoreSaveDialog_;
-  FileDialogMemory scoreOpenDialog_;
+  FileDialogMemory pictureOpenDialog_{Setting::PictureOpenFolder, {}};
+  FileDialogMemory pictureSaveDialog_{Setting::PictureSaveFolder, {}};
+  FileDialogMemory scoreSaveDialog_{Setting::ScoreSaveFolder, {}};
+  FileDialogMemory scoreOpenDialog_{Setting::ScoreOpenFolder, {}};
 
   // Where the settings are kept between runs; none in tests unless a test gives one.
-  std::unique_ptr<QSettings> settings_;
-  QMap<QString, QVariant> defaultSettings_;
+  std::unique_ptr<QSettings> settingsStore_;
 };
 
 }  // namespace pirukado

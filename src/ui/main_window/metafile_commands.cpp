@@ -14,16 +14,10 @@ namespace pirukado {
 
 void MainWindow::ConnectMetafileCommands() {
   ConnectCommand(nullptr, metafileToClipboardAction_, &MainWindow::ExportMetafileToClipboard);
-  // The two option items' check marks are the options; the export reads them when it runs.
 }
 
 MetafileOptions MainWindow::CurrentMetafileOptions() const {
-  MetafileOptions options;
-  options.floodFills = metafileFillsAction_->isChecked();
-  if (metafileBackgroundAction_->isChecked()) {
-    options.backgroundFill = questions_.SizeAndColorSwatch();
-  }
-  return options;
+  return MetafileOptionsOf(settings_, questions_.SizeAndColorSwatch());
 }
 
 void MainWindow::ExportMetafileToClipboard() {

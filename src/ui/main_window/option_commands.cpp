@@ -1,41 +1,20 @@
-// The zoom, the GIF options with their menu twins, the whole-score drawing switch and the
-// colour swatches that open the colour dialog.
+// The settings' controls bound to the settings model and what a changed setting does, the
+// zoom, and the colour swatches that open the colour dialog.
 #include <QAction>
 #include <QCheckBox>
-#include <algorithm>
+#include <utility>
 
 #include "ui/dialogs/questions.h"
 #include "ui/main_window/main_window.h"
+#include "ui/settings_binding.h"
 #include "ui/widgets/color_shape.h"
 #include "ui/widgets/radio_group.h"
 
 namespace pirukado {
 
-namespace {
-
-constexpr int kMaxZoom = 6;
-constexpr int kMinZoom = 1;
-
-}  // namespace
-
 void MainWindow::ConnectOptionCommands() {
-  connect(zoomGroup_, &RadioGroup::clicked, this, &MainWindow::ChooseZoom);
   ConnectCommand(nullptr, zoomInAction_, &MainWindow::ZoomIn);
   ConnectCommand(nullptr, zoomOutAction_, &MainWindow::ZoomOut);
-  ConnectCommand(sizeOptimizationCheck_, nullptr, &MainWindow::SetSizeOptimizationFromCheck);
-  ConnectCommand(nullptr, sizeOptimizationAction_, &MainWindow::SetSizeOptimizationFromItem);
-  ConnectCommand(transparentGifCheck_, nullptr, &MainWindow::SetTransparentGifFromCheck);
-  ConnectCommand(nullptr, transparentGifAction_, &MainWindow::SetTransparentGifFromItem);
-  ConnectCommand(unchangedPixelsCheck_, nullptr, &MainWindow::SetUnchangedPixelsFromCheck);
-  ConnectCommand(nullptr, unchangedPixelsAction_, &MainWindow::SetUnchangedPixelsFromItem);
-  ConnectCommand(nullptr, wholeScoreAction_, &MainWindow::SetWholeScoreFromItem);
-  ConnectCommand(smallestGifCheck_, nullptr, &MainWindow::SetSmallestGifFromCheck);
-  ConnectCommand(nullptr, smallestGifAction_, &MainWindow::SetSmallestGifFromItem);
-  for (QCheckBox* option : {sizeOptimizationCheck_, transparentGifCheck_, unchangedPixelsCheck_}) {
-    connect(option, &QCheckBox::toggled, this, &MainWindow::OfferSmallestGif);
-  }
-  OfferSmallestGif();
-  // The fast colour reduction has no twin: its check mark is the setting the GIF reads.
   connect(drawColorSwatch_, &ColorShape::pressed, this, &MainWindow::ChooseDrawColor);
   connect(backgroundColorSwatch_, &ColorShape::pressed, this, &MainWindow::ChooseBackgroundColor);
   connect(unchangedPixelsColorSwatch_, &ColorShape::pressed, this,
@@ -45,88 +24,108 @@ void MainWindow::ConnectOptionCommands() {
   connect(englishAction_, &QAction::triggered, this, [this] { SwitchLanguage(Language::English); });
 }
 
-void MainWindow::SetZoom(int zoom) {
-  zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
-  zoomGroup_->SetItemIndex(zoom_ - 1);
+void MainWindow::BindSettings() {
+  const std::pair<Setting, QCheckBox*> checks[] = {
+      {Setting::SizeOptimization, sizeOptimizationCheck_},
+      {Setting::TransparentGif, transparentGifCheck_},
+      {Setting::UnchangedPixels, unchangedPixelsCheck_},
+      {Setting::SmallestGif, smallestGifCheck_},
+      {Setting::PenView, penViewCheck_},
+      {Setting::PointerCross, pointerCrossCheck_},
+      {Setting::ReversePlay, reversePlayCheck_},
+      {Setting::Laser, laserCheck_},
+  };
+  for (const auto& [setting, check] : checks) {
+    BindCheck(settings_, setting, check);
+    // A click on a check box leaves the keys with the grid.
+    connect(check, &QCheckBox::clicked, this, &MainWindow::FocusGrid);
+  }
+  const std::pair<Setting, QAction*> items[] = {
+      {Setting::SizeOptimization, sizeOptimizationAction_},
+      {Setting::TransparentGif, transparentGifAction_},
+      {Setting::UnchangedPixels, unchangedPixelsAction_},
+      {Setting::SmallestGif, smallestGifAction_},
+      {Setting::FastReduction, fastReductionAction_},
+      {Setting::WholeScore, wholeScoreAction_},
+      {Setting::PenView, penViewAction_},
+      {Setting::PointerCross, pointerCrossAction_},
+      {Setting::ReversePlay, reversePlayAction_},
+      {Setting::Laser, laserAction_},
+      {Setting::GreyContours, greyContoursAction_},
+      {Setting::MetafileFills, metafileFillsAction_},
+      {Setting::MetafileBackground, metafileBackgroundAction_},
+  };
+  for (const auto& [setting, item] : items) {
+    BindCheck(settings_, setting, item);
+  }
+  BindChoice(settings_, Setting::Zoom, zoomGroup_, 1);
+  connect(zoomGroup_, &RadioGroup::clicked, this, &MainWindow::FocusGrid);
+  BindChoice(settings_, Setting::ColorReduction, colorReductionBox_);
+  BindColour(settings_, Setting::DrawColor, drawColorSwatch_);
+  BindColour(settings_, Setting::BackgroundColor, backgroundColorSwatch_);
+  BindColour(settings_, Setting::UnchangedPixelsColor, unchangedPixelsColorSwatch_);
+  BindNumber(settings_, Setting::PenSize, penSizeBox_);
+  BindNumber(settings_, Setting::Sensitivity, sensitivityBox_);
+  BindNumber(settings_, Setting::IntervalCount, intervalCountBox_);
+  connect(&settings_, &SettingsModel::changed, this, &MainWindow::OnSettingChanged);
+  doc_.view.penView = settings_.Flag(Setting::PenView);
+  doc_.view.reversePlay = settings_.Flag(Setting::ReversePlay);
+  doc_.view.laserView = settings_.Flag(Setting::Laser);
+  OnSettingChanged(Setting::SizeOptimization);
 }
 
-void MainWindow::ChooseZoom() {
+void MainWindow::OnSettingChanged(Setting setting) {
   Run([&] {
-    SetZoom(zoomGroup_->ItemIndex() + 1);
-    FocusGrid();
+    switch (setting) {
+      case Setting::PenView:
+        doc_.view.penView = settings_.Flag(setting);
+        break;
+      case Setting::ReversePlay:
+        doc_.view.reversePlay = settings_.Flag(setting);
+        return;
+      case Setting::Laser:
+        doc_.view.laserView = settings_.Flag(setting);
+        break;
+      case Setting::Zoom:
+      case Setting::PointerCross:
+      case Setting::WholeScore:
+        break;
+      case Setting::SizeOptimization:
+      case Setting::TransparentGif:
+      case Setting::UnchangedPixels: {
+        const bool offered = SmallestGifOffered(settings_);
+        smallestGifCheck_->setEnabled(offered);
+        smallestGifAction_->setEnabled(offered);
+        return;
+      }
+      default:
+        return;
+    }
     RefreshDisplay();
   });
 }
 
 void MainWindow::ZoomIn() {
-  Run([&] {
-    SetZoom(zoom_ + 1);
-    RefreshDisplay();
-  });
+  Run([&] { settings_.Set(Setting::Zoom, settings_.Number(Setting::Zoom) + 1); });
 }
 
 void MainWindow::ZoomOut() {
-  Run([&] {
-    SetZoom(zoom_ - 1);
-    RefreshDisplay();
-  });
-}
-
-// Each menu item and the check box that mirrors it show the same state; the menu item has
-// already turned its check mark over.
-void MainWindow::SetSmallestGifFromItem() {
-  smallestGifCheck_->setChecked(smallestGifAction_->isChecked());
-}
-void MainWindow::SetSmallestGifFromCheck() {
-  smallestGifAction_->setChecked(smallestGifCheck_->isChecked());
-  FocusGrid();
-}
-
-void MainWindow::OfferSmallestGif() {
-  const bool possible = sizeOptimizationCheck_->isChecked() && !transparentGifCheck_->isChecked() &&
-                        !unchangedPixelsCheck_->isChecked();
-  smallestGifCheck_->setEnabled(possible);
-  smallestGifAction_->setEnabled(possible);
-}
-
-void MainWindow::SetSizeOptimizationFromItem() {
-  sizeOptimizationCheck_->setChecked(sizeOptimizationAction_->isChecked());
-}
-void MainWindow::SetTransparentGifFromItem() {
-  transparentGifCheck_->setChecked(transparentGifAction_->isChecked());
-}
-void MainWindow::SetUnchangedPixelsFromItem() {
-  unchangedPixelsCheck_->setChecked(unchangedPixelsAction_->isChecked());
-}
-void MainWindow::SetSizeOptimizationFromCheck() {
-  sizeOptimizationAction_->setChecked(sizeOptimizationCheck_->isChecked());
-  FocusGrid();
-}
-void MainWindow::SetTransparentGifFromCheck() {
-  transparentGifAction_->setChecked(transparentGifCheck_->isChecked());
-  FocusGrid();
-}
-void MainWindow::SetUnchangedPixelsFromCheck() {
-  unchangedPixelsAction_->setChecked(unchangedPixelsCheck_->isChecked());
-  FocusGrid();
-}
-
-void MainWindow::SetWholeScoreFromItem() {
-  Run([&] { RefreshDisplay(); });
+  Run([&] { settings_.Set(Setting::Zoom, settings_.Number(Setting::Zoom) - 1); });
 }
 
 void MainWindow::ChooseDrawColor() {
   Run([&] {
-    if (const auto color = questions_.ChooseColor(this, drawColorSwatch_->GetColor())) {
-      drawColorSwatch_->SetColor(*color);
+    if (const auto color = questions_.ChooseColor(this, settings_.ColourOf(Setting::DrawColor))) {
+      settings_.Set(Setting::DrawColor, qulonglong(*color));
     }
   });
 }
 
 void MainWindow::ChooseBackgroundColor() {
   Run([&] {
-    if (const auto color = questions_.ChooseColor(this, backgroundColorSwatch_->GetColor())) {
-      backgroundColorSwatch_->SetColor(*color);
+    if (const auto color =
+            questions_.ChooseColor(this, settings_.ColourOf(Setting::BackgroundColor))) {
+      settings_.Set(Setting::BackgroundColor, qulonglong(*color));
     }
   });
 }
@@ -135,7 +134,7 @@ void MainWindow::ChooseBackgroundColor() {
 void MainWindow::ChooseUnchangedPixelsColor() {
   Run([&] {
     if (const auto color = questions_.ChooseColor(this, std::nullopt)) {
-      unchangedPixelsColorSwatch_->SetColor(*color);
+      settings_.Set(Setting::UnchangedPixelsColor, qulonglong(*color));
     }
   });
 }

@@ -80,12 +80,12 @@ void MainWindow::LoadPictureFile(PictureTarget target) {
   OpenFileRequest request;
   request.types = {FileType{tr("画像ファイル"), AnyPicturePatterns().join(';')},
                    FileType{tr("すべてのファイル"), QStringLiteral("*")}};
-  request.directory = pictureOpenDialog_.directory;
+  request.directory = FolderOf(pictureOpenDialog_);
   const std::optional<QString> path = questions_.AskOpenFile(this, request);
   if (!path) {
     return;
   }
-  pictureOpenDialog_.directory = QFileInfo(*path).absolutePath();
+  settings_.Set(pictureOpenDialog_.folder, QFileInfo(*path).absolutePath());
   StorePictureFile(*path, target);
 }
 
@@ -179,7 +179,7 @@ void MainWindow::TraceMaskContours() {
     }
     {
       ProgressReset reset(progressBar_);
-      ExtractMaskContours(doc_, greyContoursAction_->isChecked(),
+      ExtractMaskContours(doc_, settings_.Flag(Setting::GreyContours),
                           [this](int column, int lastColumn) {
                             if (progressBar_->maximum() != lastColumn) {
                               progressBar_->setRange(1, lastColumn);

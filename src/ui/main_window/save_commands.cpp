@@ -68,15 +68,15 @@ const SaveTypeInfo kSaveTypes[kSaveTypeCount] = {
 
 constexpr int kJpegQuality = 90;
 
-SaveFileRequest SaveRequest(const MainWindow::FileDialogMemory& memory) {
+SaveFileRequest SaveRequest(const QString& directory, const QString& fileName) {
   SaveFileRequest request;
   for (const SaveTypeInfo& type : kSaveTypes) {
     request.types.push_back({MainWindow::tr(type.name), QString::fromLatin1(type.patterns)});
   }
   request.preselectedType = kGifType;
   request.defaultSuffix = QStringLiteral("gif");
-  request.directory = memory.directory;
-  request.fileName = memory.fileName;
+  request.directory = directory;
+  request.fileName = fileName;
   return request;
 }
 
@@ -140,33 +140,17 @@ void MainWindow::ConnectSaveCommands() {
   ConnectCommand(copyPictureButton_, copyPictureAction_, &MainWindow::CopyShownPicture);
 }
 
-GifOptions MainWindow::CurrentGifOptions() const {
-  GifOptions options;
-  options.sizeOptimization = sizeOptimizationCheck_->isChecked();
-  options.transparent = transparentGifCheck_->isChecked();
-  options.unchangedPixelsTransparent = unchangedPixelsCheck_->isChecked();
-  // The rows follow the enumeration; no row chosen is the halftone palette.
-  const int row = colorReductionBox_->currentIndex();
-  options.colors = row <= 0 ? ColorReduction::Halftone : static_cast<ColorReduction>(row);
-  options.unchangedPixelsColor = unchangedPixelsColorSwatch_->GetColor();
-  options.fastReduction = fastReductionAction_->isChecked();
-  // Kept checked while another option rules it out, it waits unused until offered again.
-  // (The menu item's state, as the check box is disabled with its panel during a save.)
-  options.smallest = smallestGifAction_->isEnabled() && smallestGifAction_->isChecked();
-  return options;
-}
-
 void MainWindow::SaveAnimation() {
   Run([&] {
     FocusGrid();
-    const std::optional<SaveFileAnswer> answer =
-        questions_.AskSaveFile(this, SaveRequest(pictureSaveDialog_));
+    const std::optional<SaveFileAnswer> answer = questions_.AskSaveFile(
+        this, SaveRequest(FolderOf(pictureSaveDialog_), pictureSaveDialog_.fileName));
     if (!answer) {
       return;
     }
     // The next save opens where this one went.
     const QFileInfo chosen(answer->path);
-    pictureSaveDialog_ = {chosen.absolutePath(), chosen.absoluteFilePath()};
+    Remember(pictureSaveDialog_, answer->path);
     // The dialog has just closed over the window: draw what it covered before the work
     // holds the thread.
     repaint();
@@ -182,7 +166,7 @@ void MainWindow::SaveAnimation() {
       };
       switch (SaveTypeFor(answer->path, answer->typeIndex)) {
         case kGifType:
-          BuildGif(fileName, doc_, CurrentGifOptions(),
+          BuildGif(fileName, doc_, GifOptionsOf(settings_),
                    [&](int, int position, int maximum) { showProgress(position, maximum); });
           break;
         case kBmpType:
@@ -217,7 +201,7 @@ void MainWindow::SaveAnimation() {
 void MainWindow::ExportStill(StillTarget target, const QString& fileName) {
   // The same picture the display shows, before it is zoomed and framed.
   const GridPosition position = scoreGrid_->Position();
-  const bool wholeScore = wholeScoreAction_->isChecked();
+  const bool wholeScore = settings_.Flag(Setting::WholeScore);
   const Image picture =
       DrawShownPicture(doc_, wholeScore ? kTrackCount - 1 : position.track,
                        wholeScore ? kLastFrame : position.frame, showMaskButton_->isChecked());

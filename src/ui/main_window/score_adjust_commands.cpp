@@ -26,7 +26,9 @@ void MainWindow::ConnectScoreAdjustCommands() {
 void MainWindow::AdjustInterval() {
   Change(StepName(adjustIntervalButton_->text()), [&] {
     FocusGrid();
-    pirukado::AdjustInterval(doc_.score, scoreGrid_->Position(), intervalCountBox_->Commit());
+    EndTypedNumbers();
+    pirukado::AdjustInterval(doc_.score, scoreGrid_->Position(),
+                             settings_.Number(Setting::IntervalCount));
     scoreGrid_->RepaintGrid();
     RefreshDisplay();
   });
@@ -35,8 +37,8 @@ void MainWindow::AdjustInterval() {
 void MainWindow::SetSelectionColors() {
   Change(StepName(setColorsButton_->text()), [&] {
     FocusGrid();
-    SetColors(doc_.score, scoreGrid_->Position(), drawColorSwatch_->GetColor(),
-              backgroundColorSwatch_->GetColor());
+    SetColors(doc_.score, scoreGrid_->Position(), settings_.ColourOf(Setting::DrawColor),
+              settings_.ColourOf(Setting::BackgroundColor));
     RefreshDisplay();
   });
 }
@@ -44,7 +46,9 @@ void MainWindow::SetSelectionColors() {
 void MainWindow::SetSelectionPenSize() {
   Change(StepName(setPenSizeButton_->text()), [&] {
     FocusGrid();
-    SetPenSize(doc_.score, scoreGrid_->Position(), std::uint8_t(penSizeBox_->Commit()));
+    EndTypedNumbers();
+    SetPenSize(doc_.score, scoreGrid_->Position(),
+               std::uint8_t(settings_.Number(Setting::PenSize)));
     RefreshDisplay();
   });
 }
@@ -70,11 +74,11 @@ void MainWindow::OnWaitBoxEdited(int wait) {
 }
 
 void MainWindow::TakeCellDrawColor() {
-  drawColorSwatch_->SetColor(cellDrawColorSwatch_->GetColor());
+  settings_.Set(Setting::DrawColor, qulonglong(cellDrawColorSwatch_->GetColor()));
 }
 
 void MainWindow::TakeCellBackgroundColor() {
-  backgroundColorSwatch_->SetColor(cellBackgroundColorSwatch_->GetColor());
+  settings_.Set(Setting::BackgroundColor, qulonglong(cellBackgroundColorSwatch_->GetColor()));
 }
 
 }  // namespace pirukado

@@ -142,9 +142,11 @@ void MainWindow::ScalePoints() {
 void MainWindow::TurnLineIntoPolygon() {
   Change(StepName(lineToPolygonAction_->text()), [&] {
     FocusGrid();
+    EndTypedNumbers();
     const std::optional<GridPosition> next =
-        LineToPolygon(doc_.score, scoreGrid_->Position(), drawColorSwatch_->GetColor(),
-                      backgroundColorSwatch_->GetColor(), std::uint8_t(penSizeBox_->Commit()));
+        LineToPolygon(doc_.score, scoreGrid_->Position(), settings_.ColourOf(Setting::DrawColor),
+                      settings_.ColourOf(Setting::BackgroundColor),
+                      std::uint8_t(settings_.Number(Setting::PenSize)));
     if (!next) {
       return;
     }

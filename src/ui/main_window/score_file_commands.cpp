@@ -26,12 +26,6 @@ std::string FileSystemName(const QString& path) {
   return QFile::encodeName(path).toStdString();
 }
 
-void Remember(MainWindow::FileDialogMemory& dialog, const QString& path) {
-  const QFileInfo info(path);
-  dialog.directory = info.absolutePath();
-  dialog.fileName = info.absoluteFilePath();
-}
-
 }  // namespace
 
 void MainWindow::ConnectScoreFileCommands() {
@@ -50,7 +44,7 @@ bool MainWindow::SaveScoreToChosenFile() {
   SaveFileRequest request;
   request.types = ScoreFileTypes();
   request.defaultSuffix = kScoreSuffix;
-  request.directory = scoreSaveDialog_.directory;
+  request.directory = FolderOf(scoreSaveDialog_);
   request.fileName = scoreSaveDialog_.fileName;
   const std::optional<SaveFileAnswer> answer = questions_.AskSaveFile(this, request);
   if (!answer) {
@@ -97,7 +91,7 @@ void MainWindow::LoadScore() {
     OpenFileRequest request;
     request.types = ScoreFileTypes();
     request.defaultSuffix = kScoreSuffix;
-    request.directory = scoreOpenDialog_.directory;
+    request.directory = FolderOf(scoreOpenDialog_);
     const std::optional<QString> path = questions_.AskOpenFile(this, request);
     if (!path) {
       return;
@@ -122,8 +116,7 @@ void MainWindow::LoadScoreFromFile(const QString& path) {
     }
     loaded = true;
     // The next save proposes the file just loaded.
-    scoreSaveDialog_.directory = QFileInfo(path).absolutePath();
-    scoreSaveDialog_.fileName = QFileInfo(path).absoluteFilePath();
+    Remember(scoreSaveDialog_, path);
     RefreshDisplay();
     scoreGrid_->RepaintGrid();
   });

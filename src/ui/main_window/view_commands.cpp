@@ -1,6 +1,5 @@
-// The view switches: pen picture, pointer cross, reverse playback, laser and mask. Each
-// check box and its menu item always show the same state, and the renderers' flags follow.
-// Also the laser settings and the test playback window.
+// The mask view, the laser settings and the test playback window. (The other view switches
+// are settings: option_commands.cpp binds them.)
 #include <QAction>
 #include <QCheckBox>
 #include <QPushButton>
@@ -13,71 +12,11 @@
 namespace pirukado {
 
 void MainWindow::ConnectViewCommands() {
-  ConnectCommand(penViewCheck_, nullptr, &MainWindow::SetPenViewFromCheck);
-  ConnectCommand(nullptr, penViewAction_, &MainWindow::SetPenViewFromItem);
-  ConnectCommand(pointerCrossCheck_, nullptr, &MainWindow::SetPointerCrossFromCheck);
-  ConnectCommand(nullptr, pointerCrossAction_, &MainWindow::SetPointerCrossFromItem);
-  ConnectCommand(reversePlayCheck_, nullptr, &MainWindow::SetReversePlayFromCheck);
-  ConnectCommand(nullptr, reversePlayAction_, &MainWindow::SetReversePlayFromItem);
-  ConnectCommand(laserCheck_, nullptr, &MainWindow::SetLaserFromCheck);
-  ConnectCommand(nullptr, laserAction_, &MainWindow::SetLaserFromItem);
   ConnectCommand(showMaskButton_, nullptr, &MainWindow::ShowMask);
   ConnectCommand(hideMaskButton_, nullptr, &MainWindow::HideMask);
   ConnectCommand(nullptr, maskViewAction_, &MainWindow::ToggleMaskView);
   ConnectCommand(laserSettingsButton_, nullptr, &MainWindow::OpenLaserSettings);
   ConnectCommand(testPlaybackButton_, testPlaybackAction_, &MainWindow::OpenTestPlayback);
-}
-
-void MainWindow::SetPenViewFromCheck() {
-  Run([&] {
-    doc_.view.penView = penViewCheck_->isChecked();
-    penViewAction_->setChecked(penViewCheck_->isChecked());
-    FocusGrid();
-    RefreshDisplay();
-  });
-}
-
-void MainWindow::SetPointerCrossFromCheck() {
-  Run([&] {
-    pointerCrossAction_->setChecked(pointerCrossCheck_->isChecked());
-    FocusGrid();
-    RefreshDisplay();
-  });
-}
-
-void MainWindow::SetReversePlayFromCheck() {
-  doc_.view.reversePlay = reversePlayCheck_->isChecked();
-  reversePlayAction_->setChecked(reversePlayCheck_->isChecked());
-}
-
-void MainWindow::SetLaserFromCheck() {
-  Run([&] {
-    doc_.view.laserView = laserCheck_->isChecked();
-    laserAction_->setChecked(laserCheck_->isChecked());
-    FocusGrid();
-    RefreshDisplay();
-  });
-}
-
-// The menu item has already turned its check mark over.
-void MainWindow::SetPenViewFromItem() {
-  penViewCheck_->setChecked(penViewAction_->isChecked());
-  SetPenViewFromCheck();
-}
-
-void MainWindow::SetPointerCrossFromItem() {
-  pointerCrossCheck_->setChecked(pointerCrossAction_->isChecked());
-  SetPointerCrossFromCheck();
-}
-
-void MainWindow::SetReversePlayFromItem() {
-  reversePlayCheck_->setChecked(reversePlayAction_->isChecked());
-  SetReversePlayFromCheck();
-}
-
-void MainWindow::SetLaserFromItem() {
-  laserCheck_->setChecked(laserAction_->isChecked());
-  SetLaserFromCheck();
 }
 
 void MainWindow::ShowMask() {

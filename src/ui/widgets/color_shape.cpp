@@ -27,6 +27,7 @@ void ColorShape::SetColor(Color color) {
   if (color != color_) {
     color_ = color;
     update();
+    emit colorChanged(color);
   }
 }
 

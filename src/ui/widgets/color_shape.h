@@ -19,6 +19,8 @@ class ColorShape : public QWidget {
 
  signals:
   void pressed(Qt::MouseButton button);
+  // The colour shown changed.
+  void colorChanged(Color color);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

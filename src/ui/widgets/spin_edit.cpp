@@ -53,8 +53,12 @@ int SpinEdit::Clamp(int value) const {
 }
 
 void SpinEdit::Show(int value) {
+  const bool changed = value != value_;
   value_ = value;
   blank_ = false;
+  if (changed) {
+    emit valueChanged(value_);
+  }
   const QString text = QString::number(value);
   if (lineEdit()->text() != text) {
     lineEdit()->setText(text);
@@ -76,7 +80,10 @@ void SpinEdit::SetRange(int minValue, int maxValue) {
   min_ = minValue;
   max_ = std::max(minValue, maxValue);
   if (blank_) {
-    value_ = Clamp(value_);
+    if (const int clamped = Clamp(value_); clamped != value_) {
+      value_ = clamped;
+      emit valueChanged(value_);
+    }
   } else {
     Show(Clamp(value_));
   }
@@ -88,8 +95,12 @@ void SpinEdit::OnTextEdited(const QString& text) {
   const QString limited = std::exchange(limitedText_, QString());
   const std::optional<long long> typed = NumberIn(text);
   if (typed && *typed >= min_ && *typed <= max_) {
+    const bool changed = int(*typed) != value_;
     value_ = int(*typed);
     blank_ = false;
+    if (changed) {
+      emit valueChanged(value_);
+    }
     emit edited(value_);
   }
   if (!limited.isEmpty()) {

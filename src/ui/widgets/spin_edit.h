@@ -54,6 +54,8 @@ class SpinEdit : public QAbstractSpinBox {
   // Enter or Escape ended the typing: the box shows what it holds. The key still goes on
   // to the box's window (a dialog's default button, or its Cancel).
   void typingFinished();
+  // The held value changed, by the user or by the program.
+  void valueChanged(int value);
 
  protected:
   StepEnabled stepEnabled() const override;
