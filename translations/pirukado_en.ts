@@ -519,10 +519,6 @@
         <translation>&amp;File</translation>
     </message>
     <message>
-        <source>新規作成(&amp;N)</source>
-        <translation>&amp;New</translation>
-    </message>
-    <message>
         <source>画像を読みこむ(&amp;O)</source>
         <translation>&amp;Open Picture</translation>
     </message>
@@ -563,10 +559,6 @@
         <translation>&amp;Copy Score</translation>
     </message>
     <message>
-        <source>スコアの貼りつけ( &amp;P)</source>
-        <translation>&amp;Paste Score</translation>
-    </message>
-    <message>
         <source>スコアの切り取り(&amp;T)</source>
         <translation>Cu&amp;t Score</translation>
     </message>
@@ -595,20 +587,12 @@
         <translation>Delete &amp;All of the Score</translation>
     </message>
     <message>
-        <source>表示中のイメージコピー( &amp;O)</source>
-        <translation>C&amp;opy Shown Picture</translation>
-    </message>
-    <message>
         <source>クリップボードからイメージを作成(&amp;I)</source>
         <translation>P&amp;icture from Clipboard</translation>
     </message>
     <message>
         <source>グレーで輪郭抽出(&amp;G)</source>
         <translation>Contours in &amp;Grey</translation>
-    </message>
-    <message>
-        <source>元に戻す(&amp;U)</source>
-        <translation>&amp;Undo Mask Contours</translation>
     </message>
     <message>
         <source>表示(&amp;V)</source>
@@ -692,19 +676,11 @@
     </message>
     <message>
         <source>日本語(&amp;J)</source>
-        <translation>&amp;Japanese</translation>
-    </message>
-    <message>
-        <source>英語(&amp;E)</source>
-        <translation>&amp;English</translation>
+        <translation>日本語(&amp;J)</translation>
     </message>
     <message>
         <source>コマンド</source>
         <translation>Commands</translation>
-    </message>
-    <message>
-        <source>新規作成</source>
-        <translation>New</translation>
     </message>
     <message>
         <source>無地のイメージを新規作成</source>
@@ -753,10 +729,6 @@
     <message>
         <source>保存</source>
         <translation>Save</translation>
-    </message>
-    <message>
-        <source>GIFファイル作成保存</source>
-        <translation>Make and save a GIF file</translation>
     </message>
     <message>
         <source>画像コピー</source>
@@ -845,10 +817,6 @@
     <message>
         <source>そのスコアで使われた描画色です。クリックすると現在の描画色になります。</source>
         <translation>The drawing color of the current cell. Click to make it the drawing color.</translation>
-    </message>
-    <message>
-        <source>そのスコアで使われた背景色です。クリックすると現在の描画色になります。</source>
-        <translation>The background color of the current cell. Click to make it the background color.</translation>
     </message>
     <message>
         <source>描画色</source>
@@ -1099,10 +1067,6 @@
         <translation>Sc&amp;ale Points</translation>
     </message>
     <message>
-        <source>設定を初期値に戻す(&amp;I)</source>
-        <translation>&amp;Reset All Settings</translation>
-    </message>
-    <message>
         <source>最小GIF</source>
         <translation>Smallest GIF</translation>
     </message>
@@ -1289,6 +1253,112 @@ It has been taken off the list of recent files.</translation>
     <message>
         <source>「%1」への変更を保存しますか?</source>
         <translation>Save the changes to &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>入力しました。キー操作はスコアに戻ります。</source>
+        <translation>Entered. The keys go back to the score.</translation>
+    </message>
+    <message>
+        <source>新しいスコア(&amp;N)</source>
+        <translation>&amp;New Score</translation>
+    </message>
+    <message>
+        <source>新しい背景(&amp;B)...</source>
+        <translation>New &amp;Background...</translation>
+    </message>
+    <message>
+        <source>スコアの貼りつけ(&amp;P)</source>
+        <translation>&amp;Paste Score</translation>
+    </message>
+    <message>
+        <source>表示中のイメージコピー(&amp;O)</source>
+        <translation>C&amp;opy Shown Picture</translation>
+    </message>
+    <message>
+        <source>マスクを元に戻す(&amp;U)</source>
+        <translation>&amp;Undo Mask Contours</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻す(&amp;I)...</source>
+        <translation>Reset Settings to Default&amp;s...</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>&amp;About Pirukado</translation>
+    </message>
+    <message>
+        <source>新しい背景</source>
+        <translation>New Background</translation>
+    </message>
+    <message>
+        <source>アニメーション（GIF・WebP・PNG・SVG）、静止画、メタファイルを保存します</source>
+        <translation>Save an animation (GIF, WebP, PNG, SVG), a still picture or a metafile</translation>
+    </message>
+    <message>
+        <source>そのスコアで使われた背景色です。クリックすると現在の背景色になります。</source>
+        <translation>The background color of the current cell. Click to make it the background color.</translation>
+    </message>
+    <message>
+        <source>待ち時間 0 のコマを表示する長さ（1/100 秒）。テスト表示とすべての書き出しで使います。10 はブラウザが GIF の待ち時間 0 を再生する長さです</source>
+        <translation>How long a frame without a wait is shown, in hundredths of a second, in the test playback and in every export. 10 is how long browsers show a GIF delay of 0</translation>
+    </message>
+    <message>
+        <source>待ち0の長さ</source>
+        <translation>Pace of no wait</translation>
+    </message>
+    <message>
+        <source>正確な色</source>
+        <translation>Exact colors</translation>
+    </message>
+    <message>
+        <source>静止画(&amp;P):</source>
+        <translation>Still &amp;picture:</translation>
+    </message>
+    <message>
+        <source>描画全体</source>
+        <translation>The whole drawing</translation>
+    </message>
+    <message>
+        <source>表示中のフレームまで</source>
+        <translation>The frame shown</translation>
+    </message>
+    <message>
+        <source>新しいスコアは作りませんでした。</source>
+        <translation>No new score was started.</translation>
+    </message>
+    <message>
+        <source>新しいスコアを始めました（画像は %1 × %2 ピクセルのままです）。</source>
+        <translation>A new score is started (the picture stays %1 × %2 pixels).</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻しますか?
+戻るもの: 表示倍率、表示の切り替え、GIF の設定、色、ペンの太さと感度、待ち0の長さ、ファイルを開く場所。
+最近使ったファイルと言語はそのままです。</source>
+        <translation>Reset the settings to their defaults?
+Reset: the zoom, the view switches, the GIF options, the colors, the pen size and sensitivity, the pace of frames without a wait, and the folders of the file dialogs.
+The recent files and the language stay as they are.</translation>
+    </message>
+    <message>
+        <source>設定はそのままです。</source>
+        <translation>The settings stay as they were.</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻しました（最近使ったファイルと言語はそのままです）。</source>
+        <translation>The settings are back to their defaults (the recent files and the language stay as they were).</translation>
+    </message>
+    <message>
+        <source>（塗りの色は背景色 #%1）</source>
+        <translation> (filled with the background color #%1)</translation>
+    </message>
+    <message>
+        <source>待ち時間が 2/100 秒より短い画像が %1 枚あります。ブラウザはこれを 10/100 秒で表示するため、GIF はスコアより遅く再生されます。
+短いステップを次のステップとまとめて、GIF を作り直しますか?</source>
+        <translation>%1 images have a delay under 2 hundredths of a second, which browsers show for 10: the GIF plays slower than the score.
+Merge the short steps into the steps after them and make the GIF again?</translation>
     </message>
 </context>
 <context>

@@ -519,10 +519,6 @@
         <translation>ファイル(&amp;F)</translation>
     </message>
     <message>
-        <source>新規作成(&amp;N)</source>
-        <translation>新規作成(&amp;N)</translation>
-    </message>
-    <message>
         <source>画像を読みこむ(&amp;O)</source>
         <translation>画像を読みこむ(&amp;O)</translation>
     </message>
@@ -563,10 +559,6 @@
         <translation>スコアのコピー(&amp;C)</translation>
     </message>
     <message>
-        <source>スコアの貼りつけ( &amp;P)</source>
-        <translation>スコアの貼りつけ( &amp;P)</translation>
-    </message>
-    <message>
         <source>スコアの切り取り(&amp;T)</source>
         <translation>スコアの切り取り(&amp;T)</translation>
     </message>
@@ -595,20 +587,12 @@
         <translation>スコアの全削除(&amp;A)</translation>
     </message>
     <message>
-        <source>表示中のイメージコピー( &amp;O)</source>
-        <translation>表示中のイメージコピー( &amp;O)</translation>
-    </message>
-    <message>
         <source>クリップボードからイメージを作成(&amp;I)</source>
         <translation>クリップボードからイメージを作成(&amp;I)</translation>
     </message>
     <message>
         <source>グレーで輪郭抽出(&amp;G)</source>
         <translation>グレーで輪郭抽出(&amp;G)</translation>
-    </message>
-    <message>
-        <source>元に戻す(&amp;U)</source>
-        <translation>元に戻す(&amp;U)</translation>
     </message>
     <message>
         <source>表示(&amp;V)</source>
@@ -695,16 +679,8 @@
         <translation>日本語(&amp;J)</translation>
     </message>
     <message>
-        <source>英語(&amp;E)</source>
-        <translation>英語(&amp;E)</translation>
-    </message>
-    <message>
         <source>コマンド</source>
         <translation>コマンド</translation>
-    </message>
-    <message>
-        <source>新規作成</source>
-        <translation>新規作成</translation>
     </message>
     <message>
         <source>無地のイメージを新規作成</source>
@@ -753,10 +729,6 @@
     <message>
         <source>保存</source>
         <translation>保存</translation>
-    </message>
-    <message>
-        <source>GIFファイル作成保存</source>
-        <translation>GIFファイル作成保存</translation>
     </message>
     <message>
         <source>画像コピー</source>
@@ -845,10 +817,6 @@
     <message>
         <source>そのスコアで使われた描画色です。クリックすると現在の描画色になります。</source>
         <translation>そのスコアで使われた描画色です。クリックすると現在の描画色になります。</translation>
-    </message>
-    <message>
-        <source>そのスコアで使われた背景色です。クリックすると現在の描画色になります。</source>
-        <translation>そのスコアで使われた背景色です。クリックすると現在の描画色になります。</translation>
     </message>
     <message>
         <source>描画色</source>
@@ -1099,10 +1067,6 @@
         <translation>ポイントの拡大縮小(&amp;K)</translation>
     </message>
     <message>
-        <source>設定を初期値に戻す(&amp;I)</source>
-        <translation>設定を初期値に戻す(&amp;I)</translation>
-    </message>
-    <message>
         <source>最小GIF</source>
         <translation>最小GIF</translation>
     </message>
@@ -1289,6 +1253,112 @@
     <message>
         <source>「%1」への変更を保存しますか?</source>
         <translation>「%1」への変更を保存しますか?</translation>
+    </message>
+    <message>
+        <source>入力しました。キー操作はスコアに戻ります。</source>
+        <translation>入力しました。キー操作はスコアに戻ります。</translation>
+    </message>
+    <message>
+        <source>新しいスコア(&amp;N)</source>
+        <translation>新しいスコア(&amp;N)</translation>
+    </message>
+    <message>
+        <source>新しい背景(&amp;B)...</source>
+        <translation>新しい背景(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>スコアの貼りつけ(&amp;P)</source>
+        <translation>スコアの貼りつけ(&amp;P)</translation>
+    </message>
+    <message>
+        <source>表示中のイメージコピー(&amp;O)</source>
+        <translation>表示中のイメージコピー(&amp;O)</translation>
+    </message>
+    <message>
+        <source>マスクを元に戻す(&amp;U)</source>
+        <translation>マスクを元に戻す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻す(&amp;I)...</source>
+        <translation>設定を初期値に戻す(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>バージョン情報(&amp;A)</translation>
+    </message>
+    <message>
+        <source>新しい背景</source>
+        <translation>新しい背景</translation>
+    </message>
+    <message>
+        <source>アニメーション（GIF・WebP・PNG・SVG）、静止画、メタファイルを保存します</source>
+        <translation>アニメーション（GIF・WebP・PNG・SVG）、静止画、メタファイルを保存します</translation>
+    </message>
+    <message>
+        <source>そのスコアで使われた背景色です。クリックすると現在の背景色になります。</source>
+        <translation>そのスコアで使われた背景色です。クリックすると現在の背景色になります。</translation>
+    </message>
+    <message>
+        <source>待ち時間 0 のコマを表示する長さ（1/100 秒）。テスト表示とすべての書き出しで使います。10 はブラウザが GIF の待ち時間 0 を再生する長さです</source>
+        <translation>待ち時間 0 のコマを表示する長さ（1/100 秒）。テスト表示とすべての書き出しで使います。10 はブラウザが GIF の待ち時間 0 を再生する長さです</translation>
+    </message>
+    <message>
+        <source>待ち0の長さ</source>
+        <translation>待ち0の長さ</translation>
+    </message>
+    <message>
+        <source>正確な色</source>
+        <translation>正確な色</translation>
+    </message>
+    <message>
+        <source>静止画(&amp;P):</source>
+        <translation>静止画(&amp;P):</translation>
+    </message>
+    <message>
+        <source>描画全体</source>
+        <translation>描画全体</translation>
+    </message>
+    <message>
+        <source>表示中のフレームまで</source>
+        <translation>表示中のフレームまで</translation>
+    </message>
+    <message>
+        <source>新しいスコアは作りませんでした。</source>
+        <translation>新しいスコアは作りませんでした。</translation>
+    </message>
+    <message>
+        <source>新しいスコアを始めました（画像は %1 × %2 ピクセルのままです）。</source>
+        <translation>新しいスコアを始めました（画像は %1 × %2 ピクセルのままです）。</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻しますか?
+戻るもの: 表示倍率、表示の切り替え、GIF の設定、色、ペンの太さと感度、待ち0の長さ、ファイルを開く場所。
+最近使ったファイルと言語はそのままです。</source>
+        <translation>設定を初期値に戻しますか?
+戻るもの: 表示倍率、表示の切り替え、GIF の設定、色、ペンの太さと感度、待ち0の長さ、ファイルを開く場所。
+最近使ったファイルと言語はそのままです。</translation>
+    </message>
+    <message>
+        <source>設定はそのままです。</source>
+        <translation>設定はそのままです。</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻しました（最近使ったファイルと言語はそのままです）。</source>
+        <translation>設定を初期値に戻しました（最近使ったファイルと言語はそのままです）。</translation>
+    </message>
+    <message>
+        <source>（塗りの色は背景色 #%1）</source>
+        <translation>（塗りの色は背景色 #%1）</translation>
+    </message>
+    <message>
+        <source>待ち時間が 2/100 秒より短い画像が %1 枚あります。ブラウザはこれを 10/100 秒で表示するため、GIF はスコアより遅く再生されます。
+短いステップを次のステップとまとめて、GIF を作り直しますか?</source>
+        <translation>待ち時間が 2/100 秒より短い画像が %1 枚あります。ブラウザはこれを 10/100 秒で表示するため、GIF はスコアより遅く再生されます。
+短いステップを次のステップとまとめて、GIF を作り直しますか?</translation>
     </message>
 </context>
 <context>

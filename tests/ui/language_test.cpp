@@ -142,7 +142,10 @@ TEST_F(LanguageTest, MainWindowSpeaksOneLanguageOnly) {
     InstallTranslations(*qApp, language);
     ScriptedQuestions questions;
     MainWindow window(questions);
-    const QStringList texts = ShownTexts(&window);
+    QStringList texts = ShownTexts(&window);
+    // Each language is named in itself, whichever the interface speaks.
+    EXPECT_EQ(texts.removeAll(QString::fromUtf8("日本語(&J)")), 1);
+    EXPECT_EQ(texts.removeAll(QStringLiteral("English (&E)")), 1);
     EXPECT_GT(texts.size(), 150);
     EXPECT_EQ(Foreign(texts, language), QStringList()) << LanguageCode(language).toStdString();
   }

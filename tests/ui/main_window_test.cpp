@@ -89,7 +89,8 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsNameAndHint) {
   };
   const Named controls[] = {
       {"newBackgroundButton", "無地のイメージを新規作成"},
-      {"saveAnimationButton", "GIFファイル作成保存"},
+      {"saveAnimationButton",
+       "アニメーション（GIF・WebP・PNG・SVG）、静止画、メタファイルを保存します"},
       {"copyPictureButton", "表示中の画像をクリップボードにコピーします"},
       {"fillToolButton", "塗りつぶし"},
       {"filledRoundRectangleToolButton", "角の丸い四角形を描いて中を塗り潰します"},
@@ -123,9 +124,10 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsNameAndHint) {
     EXPECT_EQ(Find<QAbstractButton>(c.name)->text(), QString::fromUtf8(c.hint)) << c.name;
   }
   const Named items[] = {
-      {"newBackgroundAction", "新規作成(&N)"},
-      {"pasteScoreAction", "スコアの貼りつけ( &P)"},
-      {"copyPictureAction", "表示中のイメージコピー( &O)"},
+      {"newScoreAction", "新しいスコア(&N)"},
+      {"newBackgroundAction", "新しい背景(&B)..."},
+      {"pasteScoreAction", "スコアの貼りつけ(&P)"},
+      {"copyPictureAction", "表示中のイメージコピー(&O)"},
       {"zoomInAction", "拡大(&I)"},
       {"zoomOutAction", "縮小(&O)"},
       {"exitAction", "終了(&X)"},

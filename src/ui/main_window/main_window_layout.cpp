@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 #include <initializer_list>
 
+#include "core/playback/step_times.h"
 #include "ui/main_window/main_window.h"
 #include "ui/mode_text.h"
 #include "ui/widgets/color_shape.h"
@@ -167,8 +168,9 @@ void MainWindow::BuildMenus() {
   QMenuBar* bar = menuBar();
   QMenu* file = bar->addMenu(tr("ファイル(&F)"));
   file->setObjectName("fileMenu");
-  newBackgroundAction_ =
-      MenuItem(file, "newBackgroundAction", tr("新規作成(&N)"), {QKeySequence::New});
+  // A new score starts the work afresh; a new background only replaces the picture under it.
+  newScoreAction_ = MenuItem(file, "newScoreAction", tr("新しいスコア(&N)"), {QKeySequence::New});
+  newBackgroundAction_ = MenuItem(file, "newBackgroundAction", tr("新しい背景(&B)..."));
   openBackgroundAction_ = MenuItem(file, "openBackgroundAction", tr("画像を読みこむ(&O)"));
   openMaskAction_ = MenuItem(file, "openMaskAction", tr("マスク画像を読みこむ(&M)"));
   openPenPictureAction_ = MenuItem(file, "openPenPictureAction", tr("アイコン画像を読みこむ(&I)"));
@@ -205,7 +207,7 @@ void MainWindow::BuildMenus() {
   copyScoreAction_ =
       MenuItem(edit, "copyScoreAction", tr("スコアのコピー(&C)"), {QKeySequence::Copy});
   pasteScoreAction_ =
-      MenuItem(edit, "pasteScoreAction", tr("スコアの貼りつけ( &P)"), {QKeySequence::Paste});
+      MenuItem(edit, "pasteScoreAction", tr("スコアの貼りつけ(&P)"), {QKeySequence::Paste});
   cutScoreAction_ =
       MenuItem(edit, "cutScoreAction", tr("スコアの切り取り(&T)"), {QKeySequence::Cut});
   deleteScoreAction_ =
@@ -220,7 +222,7 @@ void MainWindow::BuildMenus() {
   edit->addSeparator();
   clearScoreAction_ = MenuItem(edit, "clearScoreAction", tr("スコアの全削除(&A)"));
   edit->addSeparator();
-  copyPictureAction_ = MenuItem(edit, "copyPictureAction", tr("表示中のイメージコピー( &O)"));
+  copyPictureAction_ = MenuItem(edit, "copyPictureAction", tr("表示中のイメージコピー(&O)"));
   pasteBackgroundAction_ =
       MenuItem(edit, "pasteBackgroundAction", tr("クリップボードからイメージを作成(&I)"));
   pasteMaskAction_ =
@@ -229,7 +231,7 @@ void MainWindow::BuildMenus() {
   traceContoursAction_ = MenuItem(edit, "traceContoursAction", tr("マスク画像の輪郭抽出(&E)"));
   greyContoursAction_ =
       MenuItem(edit, "greyContoursAction", tr("グレーで輪郭抽出(&G)"), true, true);
-  undoMaskAction_ = MenuItem(edit, "undoMaskAction", tr("元に戻す(&U)"));
+  undoMaskAction_ = MenuItem(edit, "undoMaskAction", tr("マスクを元に戻す(&U)"));
 
   QMenu* view = bar->addMenu(tr("表示(&V)"));
   view->setObjectName("viewMenu");
@@ -288,17 +290,22 @@ void MainWindow::BuildMenus() {
   metafileBackgroundAction_ =
       MenuItem(metafileMenu_, "metafileBackgroundAction", tr("背景を塗りつぶす"), true);
   options->addSeparator();
-  // Each language under its name in the language the interface speaks; a restart applies
-  // the choice.
+  // Each language under its own name, whichever the interface speaks, so that a reader of
+  // either finds it; a restart applies the choice.
   languageMenu_ = options->addMenu(tr("言語(&L)"));
   languageMenu_->setObjectName("languageMenu");
   japaneseAction_ = MenuItem(languageMenu_, "japaneseAction", tr("日本語(&J)"), true);
-  englishAction_ = MenuItem(languageMenu_, "englishAction", tr("英語(&E)"), true);
+  englishAction_ = MenuItem(languageMenu_, "englishAction", QStringLiteral("English (&E)"), true);
   auto* languages = new QActionGroup(this);
   languages->addAction(japaneseAction_);
   languages->addAction(englishAction_);
   japaneseAction_->setChecked(true);
-  resetSettingsAction_ = MenuItem(options, "resetSettingsAction", tr("設定を初期値に戻す(&I)"));
+  resetSettingsAction_ = MenuItem(options, "resetSettingsAction", tr("設定を初期値に戻す(&I)..."));
+
+  QMenu* help = bar->addMenu(tr("ヘルプ(&H)"));
+  help->setObjectName("helpMenu");
+  aboutAction_ = MenuItem(help, "aboutAction", tr("バージョン情報(&A)"));
+  aboutAction_->setMenuRole(QAction::AboutRole);
 }
 
 QWidget* MainWindow::BuildCommandButtons() {
@@ -308,7 +315,7 @@ QWidget* MainWindow::BuildCommandButtons() {
   grid->setContentsMargins(6, 4, 6, 6);
   grid->setSpacing(4);
   newBackgroundButton_ =
-      CommandButton("newBackgroundButton", tr("新規作成"), tr("無地のイメージを新規作成"));
+      CommandButton("newBackgroundButton", tr("新しい背景"), tr("無地のイメージを新規作成"));
   openBackgroundButton_ =
       CommandButton("openBackgroundButton", tr("画像読込"), tr("イメージに画像読み込み"));
   pasteBackgroundButton_ = CommandButton("pasteBackgroundButton", tr("画像貼付け"),
@@ -319,7 +326,8 @@ QWidget* MainWindow::BuildCommandButtons() {
   openPenPictureButton_ =
       CommandButton("openPenPictureButton", tr("ペン画像"), tr("ペンの画像を読み込みます"));
   saveAnimationButton_ =
-      CommandButton("saveAnimationButton", tr("保存"), tr("GIFファイル作成保存"));
+      CommandButton("saveAnimationButton", tr("保存"),
+                    tr("アニメーション（GIF・WebP・PNG・SVG）、静止画、メタファイルを保存します"));
   copyPictureButton_ = CommandButton("copyPictureButton", tr("画像コピー"),
                                      tr("表示中の画像をクリップボードにコピーします"));
   loadScoreButton_ =
@@ -408,7 +416,7 @@ QWidget* MainWindow::BuildToolPanel() {
       tr("そのスコアで使われた描画色です。クリックすると現在の描画色になります。"));
   cellBackgroundColorSwatch_ = new ColorShape("cellBackgroundColorSwatch", kWhite);
   cellBackgroundColorSwatch_->setToolTip(
-      tr("そのスコアで使われた背景色です。クリックすると現在の描画色になります。"));
+      tr("そのスコアで使われた背景色です。クリックすると現在の背景色になります。"));
   colors->addWidget(Label("", tr("描画色")), 0, 0, Qt::AlignHCenter);
   colors->addWidget(Label("", tr("背景色")), 0, 1, Qt::AlignHCenter);
   colors->addWidget(Label("", tr("スコアの色")), 0, 2, 1, 2, Qt::AlignHCenter);
@@ -449,6 +457,16 @@ QWidget* MainWindow::BuildSettingsPanel() {
   grid->addWidget(intervalCountBox_, row, 3);
   ++row;
 
+  zeroWaitPaceBox_ = new SpinEdit("zeroWaitPaceBox", 1, 1000, kDefaultZeroWaitPace, 4);
+  zeroWaitPaceBox_->setToolTip(
+      tr("待ち時間 0 のコマを表示する長さ（1/100 秒）。テスト表示とすべての書き出しで使います。"
+         "10 はブラウザが GIF の待ち時間 0 を再生する長さです"));
+  auto* paceLabel = Label("", tr("待ち0の長さ"));
+  paceLabel->setBuddy(zeroWaitPaceBox_);
+  grid->addWidget(paceLabel, row, 0, 1, 2);
+  grid->addWidget(zeroWaitPaceBox_, row, 2);
+  ++row;
+
   zoomGroup_ = new RadioGroup("zoomGroup", tr("拡大"), {"1", "2", "3", "4", "5", "6"});
   zoomGroup_->SetItemIndex(0);
   grid->addWidget(zoomGroup_, row, 0, 1, 4);
@@ -461,6 +479,9 @@ QWidget* MainWindow::BuildSettingsPanel() {
   for (const char* item : {"256", "128", "64", "32", "16", "8"}) {
     colorReductionBox_->addItem(QString::fromLatin1(item));
   }
+  // Every colour as it is when the frames hold 256 or fewer; the ones that matter most
+  // otherwise.
+  colorReductionBox_->addItem(tr("正確な色"));
   grid->addWidget(Label("", tr("減色")), row, 0);
   grid->addWidget(colorReductionBox_, row, 1, 1, 3);
   ++row;

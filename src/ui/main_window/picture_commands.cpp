@@ -110,10 +110,8 @@ void MainWindow::PasteClipboardPicture(PictureTarget target) {
 
 void MainWindow::NewBackground() {
   FocusGrid();
+  // Only the picture is replaced, as one step that can be undone; the score stays.
   Change(StepName(newBackgroundAction_->text()), [&] {
-    if (!SaveChangesFirst()) {
-      return;
-    }
     SizeAndColorValues preset;
     preset.x = doc_.background.Width();
     preset.y = doc_.background.Height();

@@ -31,6 +31,32 @@ std::string FileSystemName(const QString& path) {
 void MainWindow::ConnectScoreFileCommands() {
   ConnectCommand(loadScoreButton_, loadScoreAction_, &MainWindow::LoadScore);
   ConnectCommand(saveScoreButton_, saveScoreAction_, &MainWindow::SaveScore);
+  ConnectCommand(nullptr, newScoreAction_, &MainWindow::NewScore);
+}
+
+// A new score: after the question whether to save the changes, an empty score with no
+// waits and no file name, over the picture as it is (its size is the new score's). The
+// step can be undone like any other.
+void MainWindow::NewScore() {
+  FocusGrid();
+  if (!SaveChangesFirst()) {
+    ShowNote(tr("新しいスコアは作りませんでした。"));
+    return;
+  }
+  Change(StepName(newScoreAction_->text()), [&] {
+    doc_.score = Score{};
+    doc_.frameWaits.fill(0);
+    scoreGrid_->MoveTo(0, 0);
+    RefreshDisplay();
+    scoreGrid_->RepaintGrid();
+  });
+  scoreFile_.clear();
+  scoreSaveDialog_.fileName.clear();
+  history_.MarkSaved();
+  ShowHistoryState();
+  ShowNote(tr("新しいスコアを始めました（画像は %1 × %2 ピクセルのままです）。")
+               .arg(doc_.background.Width())
+               .arg(doc_.background.Height()));
 }
 
 void MainWindow::SaveScore() {
@@ -108,10 +134,10 @@ void MainWindow::LoadScoreFromFile(const QString& path) {
   Change(StepName(loadScoreAction_->text()), [&] {
     try {
       LoadScoreFile(FileSystemName(path), doc_);
-    } catch (const BadScoreFile&) {
-      // Not a score file: refused with the program's fixed message, and everything stays as
-      // it was.
-      questions_.ShowError(this, BadScoreFileText(), FailureWeight::Refused);
+    } catch (const BadScoreFile& error) {
+      // Not a score file: refused with the program's fixed message, the file and what is
+      // wrong with it, and everything stays as it was.
+      questions_.ShowError(this, ErrorText(error), FailureWeight::Refused);
       return;
     }
     loaded = true;

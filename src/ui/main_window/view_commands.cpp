@@ -71,6 +71,7 @@ void MainWindow::OpenTestPlayback() {
     if (!playback) {
       playback = new PlaybackWindow(doc_, this);
     }
+    playback->SetZeroWaitPace(settings_.Number(Setting::ZeroWaitPace));
     playback->exec();
   });
   FocusGrid();
