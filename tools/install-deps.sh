@@ -14,6 +14,10 @@ packages=(
   libexpat1-dev libjpeg-dev fonts-urw-base35
   fonts-noto-cjk xvfb xauth
   python3 python3-pil ffmpeg chromium
+  # Songs are decoded (and videos encoded) by FFmpeg's libraries and played through Qt
+  # Multimedia; the playback tests start their own PulseAudio with a null output.
+  libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
+  qt6-multimedia-dev pulseaudio pulseaudio-utils
   # The installed desktop files: the icon sizes are rendered from the SVG, and the checks
   # validate the entries, query the file type as a desktop would and read the man pages.
   librsvg2-bin desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl

@@ -445,6 +445,18 @@
         <source>%1: %2。</source>
         <translation>%1: %2.</translation>
     </message>
+    <message>
+        <source>「%1」は再生できる音声ファイルではありません。</source>
+        <translation>&quot;%1&quot; is not a sound file this program can play.</translation>
+    </message>
+    <message>
+        <source>「%1」は途中で切れています（%3 秒のうち %2 秒しかありません）。</source>
+        <translation>&quot;%1&quot; is cut short: only %2 of its %3 seconds are there.</translation>
+    </message>
+    <message>
+        <source>「%1」は音の入っていない音声ファイルです。</source>
+        <translation>&quot;%1&quot; is a sound file without any sound in it.</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -1425,6 +1437,21 @@ Merge the short steps into the steps after them and make the GIF again?</transla
     <message>
         <source>%1%</source>
         <translation>%1%</translation>
+    </message>
+</context>
+<context>
+    <name>pirukado::SongPlayer</name>
+    <message>
+        <source>音を出す装置がないため、音なしで再生します。</source>
+        <translation>There is no sound output, so playback runs without sound.</translation>
+    </message>
+    <message>
+        <source>音を出す装置がこの音声形式を受け付けないため、音なしで再生します。</source>
+        <translation>The sound output does not take this audio format, so playback runs without sound.</translation>
+    </message>
+    <message>
+        <source>音を出せないため、音なしで再生します。</source>
+        <translation>Sound cannot be played, so playback runs without sound.</translation>
     </message>
 </context>
 </TS>

@@ -445,6 +445,18 @@
         <source>%1: %2。</source>
         <translation>%1: %2。</translation>
     </message>
+    <message>
+        <source>「%1」は再生できる音声ファイルではありません。</source>
+        <translation>「%1」は再生できる音声ファイルではありません。</translation>
+    </message>
+    <message>
+        <source>「%1」は途中で切れています（%3 秒のうち %2 秒しかありません）。</source>
+        <translation>「%1」は途中で切れています（%3 秒のうち %2 秒しかありません）。</translation>
+    </message>
+    <message>
+        <source>「%1」は音の入っていない音声ファイルです。</source>
+        <translation>「%1」は音の入っていない音声ファイルです。</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -1425,6 +1437,21 @@
     <message>
         <source>%1%</source>
         <translation>%1%</translation>
+    </message>
+</context>
+<context>
+    <name>pirukado::SongPlayer</name>
+    <message>
+        <source>音を出す装置がないため、音なしで再生します。</source>
+        <translation>音を出す装置がないため、音なしで再生します。</translation>
+    </message>
+    <message>
+        <source>音を出す装置がこの音声形式を受け付けないため、音なしで再生します。</source>
+        <translation>音を出す装置がこの音声形式を受け付けないため、音なしで再生します。</translation>
+    </message>
+    <message>
+        <source>音を出せないため、音なしで再生します。</source>
+        <translation>音を出せないため、音なしで再生します。</translation>
     </message>
 </context>
 </TS>

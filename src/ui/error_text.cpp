@@ -278,6 +278,15 @@ QString ErrorText(const Error& error) {
              Limits();
     case ErrorKind::MetafileValueOutOfRange:
       return MetafileText(i);
+    case ErrorKind::NotAudio:
+      return Words::tr("「%1」は再生できる音声ファイルではありません。").arg(Path(i));
+    case ErrorKind::SongCutShort:
+      return Words::tr("「%1」は途中で切れています（%3 秒のうち %2 秒しかありません）。")
+          .arg(Path(i))
+          .arg(double(i.value) / 1000.0, 0, 'f', 1)
+          .arg(double(i.high) / 1000.0, 0, 'f', 1);
+    case ErrorKind::SongWithoutSamples:
+      return Words::tr("「%1」は音の入っていない音声ファイルです。").arg(Path(i));
     case ErrorKind::Internal:
       break;
   }
@@ -315,6 +324,9 @@ FailureWeight WeightOf(const std::exception& failure) {
     case ErrorKind::ValueOutOfRange:
     case ErrorKind::ScaledPictureTooLarge:
     case ErrorKind::MetafileValueOutOfRange:
+    case ErrorKind::NotAudio:
+    case ErrorKind::SongCutShort:
+    case ErrorKind::SongWithoutSamples:
       return FailureWeight::Refused;
     case ErrorKind::CannotWrite:
     case ErrorKind::CannotCreateFolder:

@@ -19,6 +19,12 @@ std::string Num(std::int64_t v) {
   return std::to_string(v);
 }
 
+// Milliseconds as seconds with one decimal, such as "12.5".
+std::string Seconds(std::int64_t milliseconds) {
+  const std::int64_t tenths = (milliseconds + 50) / 100;
+  return Num(tenths / 10) + "." + Num(tenths % 10);
+}
+
 std::string Size(const ErrorInfo& i) {
   return Num(i.width) + " x " + Num(i.height) + " pixels";
 }
@@ -225,6 +231,13 @@ std::string EnglishText(const ErrorInfo& i) {
              Limits() + ".";
     case ErrorKind::MetafileValueOutOfRange:
       return MetafileText(i);
+    case ErrorKind::NotAudio:
+      return file + " is not a sound file this program can play.";
+    case ErrorKind::SongCutShort:
+      return file + " is cut short: only " + Seconds(i.value) + " of its " + Seconds(i.high) +
+             " seconds are there.";
+    case ErrorKind::SongWithoutSamples:
+      return file + " is a sound file without any sound in it.";
     case ErrorKind::Internal:
       break;
   }
@@ -303,6 +316,16 @@ Error Error::Encoding(FileFormat format, const std::string& detail) {
   i.kind = ErrorKind::CannotEncodePicture;
   i.format = format;
   i.detail = detail;
+  return Error(std::move(i));
+}
+
+Error Error::Song(ErrorKind kind, const std::string& path, std::int64_t playsMs,
+                  std::int64_t declaredMs) {
+  ErrorInfo i;
+  i.kind = kind;
+  i.path = path;
+  i.value = playsMs;
+  i.high = declaredMs;
   return Error(std::move(i));
 }
 

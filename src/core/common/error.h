@@ -34,6 +34,9 @@ enum class ErrorKind {
   MetafileValueOutOfRange,  // format, value, low, high: a coordinate or count the format cannot
                             // hold
   Internal,                 // detail: a broken promise inside the program, never a user's doing
+  NotAudio,                 // path: no sound this program can decode
+  SongCutShort,             // path, value: milliseconds that play, high: milliseconds declared
+  SongWithoutSamples,       // path: a sound file that holds no samples
 };
 
 // File formats named by errors.
@@ -111,6 +114,9 @@ class Error : public std::runtime_error {
   static Error Internal(const std::string& detail);
   // An encoder of ours or of a library failed; detail says how, in English.
   static Error Encoding(FileFormat format, const std::string& detail);
+  // A song file that cannot be played; for SongCutShort, how much plays of how much.
+  static Error Song(ErrorKind kind, const std::string& path, std::int64_t playsMs = 0,
+                    std::int64_t declaredMs = 0);
 
  private:
   ErrorInfo info_;

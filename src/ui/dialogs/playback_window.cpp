@@ -17,8 +17,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/playback/step_times.h"
 #include "core/render/still.h"
 #include "qt/picture_io.h"
+#include "ui/audio/song_player.h"
 
 namespace pirukado {
 
@@ -93,6 +95,12 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   }
   zoomButton_->setMenu(zoomMenu);
   row->addWidget(zoomButton_);
+  // Said once when the song cannot be heard.
+  soundLabel_ = new QLabel(controlPanel_);
+  soundLabel_->setObjectName("soundLabel");
+  soundLabel_->setWordWrap(true);
+  soundLabel_->hide();
+  row->addWidget(soundLabel_, 1);
   row->addStretch(1);
   panel->addLayout(row, 1);
   // Along the bottom of the panel, always as wide as the panel.
@@ -117,6 +125,19 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   stepTimer_->setObjectName("stepTimer");
   stepTimer_->setSingleShot(true);
   stepTimer_->setTimerType(Qt::PreciseTimer);
+
+  player_ = new SongPlayer(this);
+  player_->setObjectName("songPlayer");
+  songTimer_ = new QTimer(this);
+  songTimer_->setObjectName("songTimer");
+  songTimer_->setTimerType(Qt::PreciseTimer);
+  songTimer_->setInterval(4);
+  connect(songTimer_, &QTimer::timeout, this, &PlaybackWindow::FollowSong);
+  connect(player_, &SongPlayer::soundUnavailable, this, [this](const QString& reason) {
+    soundLabel_->setText(reason);
+    soundLabel_->setToolTip(reason);
+    soundLabel_->show();
+  });
 
   connect(startButton_, &QPushButton::clicked, this, &PlaybackWindow::Start);
   connect(stopButton_, &QPushButton::clicked, this, &PlaybackWindow::Stop);
@@ -186,10 +207,22 @@ void PlaybackWindow::StopPlayback() {
   playing_ = false;
   stepRunning_ = false;
   stepTimer_->stop();
+  songTimer_->stop();
+  player_->Stop();
+}
+
+void PlaybackWindow::SetSong(const Song& song) {
+  StopPlayback();
+  song_ = song;
+  player_->SetSong(song);
 }
 
 void PlaybackWindow::Start() {
   if (playing_) {
+    return;
+  }
+  if (FollowsSong()) {
+    StartWithSong();
     return;
   }
   playing_ = true;
@@ -201,6 +234,55 @@ void PlaybackWindow::Start() {
 
 void PlaybackWindow::Stop() {
   playing_ = false;
+  if (FollowsSong()) {
+    // The song stops at once, and the step heard last stays on screen.
+    StopPlayback();
+  }
+}
+
+void PlaybackWindow::StartWithSong() {
+  stepTimer_->stop();
+  stepRunning_ = false;
+  playing_ = true;
+  stepStarts_ = StepStartTimes(doc_.frameWaits, stepper_.LastUsedFrame(), zeroWaitPace_);
+  const int step = stepper_.PlayPosition();
+  player_->Play(song_.offsetMs + stepStarts_[std::size_t(step)] * 10);
+  ShowSongStep(step);
+  songTimer_->start();
+}
+
+void PlaybackWindow::FollowSong() {
+  if (!playing_) {
+    songTimer_->stop();
+    return;
+  }
+  const std::int64_t ms = player_->PositionMs() - song_.offsetMs;
+  if (ms >= stepStarts_.back() * 10) {
+    // The animation is over: it starts again from step 0, and the song with it.
+    followingSong_ = true;
+    stepper_.Seek(0);
+    positionBar_->setValue(0);
+    followingSong_ = false;
+    StartWithSong();
+    return;
+  }
+  const int step = StepAtMilliseconds(stepStarts_, ms);
+  if (step != stepper_.PlayPosition()) {
+    ShowSongStep(step);
+  }
+}
+
+// Shows the step the song has reached; steps between the last one shown and it are skipped.
+void PlaybackWindow::ShowSongStep(int step) {
+  followingSong_ = true;
+  stepper_.Seek(step);
+  positionBar_->setValue(stepper_.PlayPosition());
+  ShowPositionNumber(stepper_.PlayPosition());
+  followingSong_ = false;
+  const int frame = stepper_.FrameToShow(doc_.view.reversePlay);
+  ShowFrame(frame);
+  waitMs_ = stepper_.WaitMs(doc_.frameWaits, zeroWaitPace_);
+  emit stepShown(stepper_.PlayPosition(), frame, waitMs_);
 }
 
 void PlaybackWindow::StopAndClose() {
@@ -216,6 +298,8 @@ void PlaybackWindow::Seek(int position) {
   ShowPositionNumber(position);
   stepper_.Seek(position);
   if (playing_) {
+    // Moved by the user while the song plays: the song goes on from that step.
+    if (FollowsSong() && !followingSong_) StartWithSong();
     return;  // the playback draws
   }
   ShowFrame(stepper_.PlayPosition());

@@ -5,8 +5,11 @@
 #include <QImage>
 #include <cstdint>
 
+#include <vector>
+
 #include "core/playback/playback.h"
 #include "core/score/document.h"
+#include "core/score/song.h"
 
 class QToolButton;
 class QLabel;
@@ -17,6 +20,8 @@ class QTimer;
 class QWidget;
 
 namespace pirukado {
+
+class SongPlayer;
 
 // The test playback window: plays the whole score in a loop with the frame waits, forward
 // or reversed, over the background. The stepping is PlaybackStepper's; this window only
@@ -39,6 +44,13 @@ class PlaybackWindow : public QDialog {
   // Hundredths of a second a step without a wait stays on screen, as in the exports.
   void SetZeroWaitPace(int hundredths) { zeroWaitPace_ = hundredths; }
   int ZeroWaitPace() const { return zeroWaitPace_; }
+
+  // The song that plays along; with one, the song's clock chooses the frame shown: the one
+  // whose time span holds what is heard, skipping frames when drawing falls behind. A song
+  // without bytes leaves the waits to a timer as before.
+  void SetSong(const Song& song);
+  bool FollowsSong() const { return song_.Present(); }
+  const SongPlayer& Player() const { return *player_; }
 
  public slots:
   // The buttons Start, Stop and Close.
@@ -65,6 +77,11 @@ class PlaybackWindow : public QDialog {
   void StopPlayback();
   void ShowStep();
   void WaitTimeout();
+  // Playing with the song: starts the song at the current step's time, and shows whatever
+  // step the song has reached.
+  void StartWithSong();
+  void FollowSong();
+  void ShowSongStep(int step);
   // Frames 0..frame of all tracks over the background, with the overlays; -1 shows the
   // background alone. Never the mask.
   void ShowFrame(int frame);
@@ -100,6 +117,16 @@ class PlaybackWindow : public QDialog {
   std::int64_t waitMs_ = 0;
   int shownFrame_ = -1;
   QImage shown_;
+
+  Song song_;
+  SongPlayer* player_ = nullptr;
+  // Asks the song's clock which step to show, often enough to be within a few ms.
+  QTimer* songTimer_ = nullptr;
+  // When each step starts, in hundredths, for this playing.
+  std::vector<std::int64_t> stepStarts_;
+  // The position bar follows the song; its change is not a seek by the user.
+  bool followingSong_ = false;
+  QLabel* soundLabel_ = nullptr;
 };
 
 }  // namespace pirukado
