@@ -1372,6 +1372,62 @@ The recent files and the language stay as they are.</translation>
         <translation>%1 images have a delay under 2 hundredths of a second, which browsers show for 10: the GIF plays slower than the score.
 Merge the short steps into the steps after them and make the GIF again?</translation>
     </message>
+    <message>
+        <source>マスク画像がないので、輪郭は抽出できません。</source>
+        <translation>There is no mask picture, so there are no contours to trace.</translation>
+    </message>
+    <message>
+        <source>マスク画像の輪郭を抽出しました。</source>
+        <translation>The mask picture&apos;s contours are traced.</translation>
+    </message>
+    <message>
+        <source>選択範囲を %1 コマに調整しました。</source>
+        <translation>The selection is re-timed into %1 frames.</translation>
+    </message>
+    <message>
+        <source>選択範囲には調整で変わるものがありません。</source>
+        <translation>Nothing in the selection changes by re-timing.</translation>
+    </message>
+    <message>
+        <source>選択範囲のセルを現在の描画色と背景色にしました。</source>
+        <translation>The selected cells now have the current drawing and background colors.</translation>
+    </message>
+    <message>
+        <source>選択範囲に色の変わるセルがありません。</source>
+        <translation>No selected cell changes its colors.</translation>
+    </message>
+    <message>
+        <source>選択範囲のセルをペンの太さ %1 にしました。</source>
+        <translation>The selected cells now have pen size %1.</translation>
+    </message>
+    <message>
+        <source>選択範囲にペンの太さの変わるセルがありません。</source>
+        <translation>No selected cell changes its pen size.</translation>
+    </message>
+    <message>
+        <source>空のセルにはポイントがありません。</source>
+        <translation>An empty cell has no point.</translation>
+    </message>
+    <message>
+        <source>ポイントを X=%1 Y=%2 にしました。</source>
+        <translation>The point is now X=%1 Y=%2.</translation>
+    </message>
+    <message>
+        <source>ポイントを変えられるのは線とベジェ曲線のセルだけです。</source>
+        <translation>Only the cells of lines and Bézier curves have a point to set.</translation>
+    </message>
+    <message>
+        <source>1 フレーム目には、閉じる連続線がないのでポリゴンを置けません。</source>
+        <translation>Frame 1 has no line before it to close, so no polygon can go there.</translation>
+    </message>
+    <message>
+        <source>前のフレームまでの連続線をポリゴンにしました。</source>
+        <translation>The line up to the frame before is now a polygon.</translation>
+    </message>
+    <message>
+        <source>ポリゴンを置きましたが、前のフレームに連続線がないので何も描かれません。</source>
+        <translation>A polygon cell is set, but no line ends in the frame before, so it draws nothing.</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

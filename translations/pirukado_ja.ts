@@ -1372,6 +1372,62 @@
         <translation>待ち時間が 2/100 秒より短い画像が %1 枚あります。ブラウザはこれを 10/100 秒で表示するため、GIF はスコアより遅く再生されます。
 短いステップを次のステップとまとめて、GIF を作り直しますか?</translation>
     </message>
+    <message>
+        <source>マスク画像がないので、輪郭は抽出できません。</source>
+        <translation>マスク画像がないので、輪郭は抽出できません。</translation>
+    </message>
+    <message>
+        <source>マスク画像の輪郭を抽出しました。</source>
+        <translation>マスク画像の輪郭を抽出しました。</translation>
+    </message>
+    <message>
+        <source>選択範囲を %1 コマに調整しました。</source>
+        <translation>選択範囲を %1 コマに調整しました。</translation>
+    </message>
+    <message>
+        <source>選択範囲には調整で変わるものがありません。</source>
+        <translation>選択範囲には調整で変わるものがありません。</translation>
+    </message>
+    <message>
+        <source>選択範囲のセルを現在の描画色と背景色にしました。</source>
+        <translation>選択範囲のセルを現在の描画色と背景色にしました。</translation>
+    </message>
+    <message>
+        <source>選択範囲に色の変わるセルがありません。</source>
+        <translation>選択範囲に色の変わるセルがありません。</translation>
+    </message>
+    <message>
+        <source>選択範囲のセルをペンの太さ %1 にしました。</source>
+        <translation>選択範囲のセルをペンの太さ %1 にしました。</translation>
+    </message>
+    <message>
+        <source>選択範囲にペンの太さの変わるセルがありません。</source>
+        <translation>選択範囲にペンの太さの変わるセルがありません。</translation>
+    </message>
+    <message>
+        <source>空のセルにはポイントがありません。</source>
+        <translation>空のセルにはポイントがありません。</translation>
+    </message>
+    <message>
+        <source>ポイントを X=%1 Y=%2 にしました。</source>
+        <translation>ポイントを X=%1 Y=%2 にしました。</translation>
+    </message>
+    <message>
+        <source>ポイントを変えられるのは線とベジェ曲線のセルだけです。</source>
+        <translation>ポイントを変えられるのは線とベジェ曲線のセルだけです。</translation>
+    </message>
+    <message>
+        <source>1 フレーム目には、閉じる連続線がないのでポリゴンを置けません。</source>
+        <translation>1 フレーム目には、閉じる連続線がないのでポリゴンを置けません。</translation>
+    </message>
+    <message>
+        <source>前のフレームまでの連続線をポリゴンにしました。</source>
+        <translation>前のフレームまでの連続線をポリゴンにしました。</translation>
+    </message>
+    <message>
+        <source>ポリゴンを置きましたが、前のフレームに連続線がないので何も描かれません。</source>
+        <translation>ポリゴンを置きましたが、前のフレームに連続線がないので何も描かれません。</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

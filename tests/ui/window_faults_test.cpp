@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -197,6 +199,21 @@ TEST_F(WindowFaultsTest, EnterInANumberBoxGivesTheKeysBack) {
     EXPECT_EQ(window->Settings().Number(Setting::PenSize), 5);
     Key(Qt::Key_3);
   }
+}
+
+// Every Tab stop shows its focus: the scroll areas around the controls and the picture,
+// which show none, are no Tab stops.
+TEST_F(WindowFaultsTest, EveryTabStopShowsItsFocus) {
+  QSet<QWidget*> seen;
+  for (int i = 0; i < 200; ++i) {
+    Key(Qt::Key_Tab);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(qobject_cast<QScrollArea*>(focus), nullptr) << focus->objectName().toStdString();
+    if (seen.contains(focus)) break;
+    seen << focus;
+  }
+  EXPECT_GT(seen.size(), 30);
 }
 
 // A filled shape takes the background swatch's colour, which the status line names.

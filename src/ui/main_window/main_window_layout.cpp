@@ -132,6 +132,8 @@ void MainWindow::BuildLayout() {
   controlsScroll_->setMinimumWidth(panels->sizeHint().width() +
                                    controlsScroll_->verticalScrollBar()->sizeHint().width() + 2);
   controlsScroll_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  // A scroll area would be a Tab stop that shows no focus; the wheel and its bar scroll it.
+  controlsScroll_->setFocusPolicy(Qt::NoFocus);
 
   // Right: the picture.
   pictureView_ = new PictureViewWidget;
@@ -142,6 +144,7 @@ void MainWindow::BuildLayout() {
   pictureScroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   pictureScroll_->setBackgroundRole(QPalette::Dark);
   pictureScroll_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  pictureScroll_->setFocusPolicy(Qt::NoFocus);
 
   auto* top = new QHBoxLayout;
   top->setSpacing(4);

@@ -173,6 +173,7 @@ void MainWindow::TraceMaskContours() {
   FocusGrid();
   Change(StepName(traceContoursAction_->text()), [&] {
     if (!doc_.mask) {
+      ShowNote(tr("マスク画像がないので、輪郭は抽出できません。"));
       return;
     }
     {
@@ -186,6 +187,7 @@ void MainWindow::TraceMaskContours() {
                           });
     }
     RefreshDisplay();
+    ShowNote(tr("マスク画像の輪郭を抽出しました。"));
   });
 }
 
