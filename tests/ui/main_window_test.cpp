@@ -51,7 +51,9 @@ TEST_F(MainWindowTest, StartsWithTheDefaultsOfEverySetting) {
   EXPECT_EQ(Find<SpinEdit>("intervalCountBox")->Value(), 1);
   EXPECT_EQ(Find<RadioGroup>("zoomGroup")->ItemIndex(), 0);
   EXPECT_EQ(Find<QComboBox>("colorReductionBox")->currentText(), "256");
-  EXPECT_EQ(Find<QComboBox>("colorReductionBox")->count(), 7);
+  // The halftone palette, six cut palettes and the exact colours.
+  EXPECT_EQ(Find<QComboBox>("colorReductionBox")->count(), 8);
+  EXPECT_EQ(Find<SpinEdit>("zeroWaitPaceBox")->Value(), 10);
   EXPECT_TRUE(Find<QCheckBox>("sizeOptimizationCheck")->isChecked());
   EXPECT_TRUE(Find<QAction>("sizeOptimizationAction")->isChecked());
   EXPECT_TRUE(Find<QAction>("greyContoursAction")->isChecked());

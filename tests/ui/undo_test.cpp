@@ -293,7 +293,7 @@ TEST_F(HistoryTest, EveryChangeIsOneStepThatUndoAndRedoTakeBackAndForth) {
        },
        [&] { Click("pasteMaskButton"); }},
       {"マスク画像の輪郭抽出", none, [&] { Item("traceContoursAction")->trigger(); }},
-      {"元に戻す", none, [&] { Item("undoMaskAction")->trigger(); }},
+      {"マスクを元に戻す", none, [&] { Item("undoMaskAction")->trigger(); }},
       {"アイコン画像を読みこむ",
        [&] {
          QTest::mouseClick(Find<QCheckBox>("penViewCheck"), Qt::LeftButton);
