@@ -37,7 +37,13 @@ out=$(desktop-file-validate "$share/applications/$app_id.desktop" 2>&1) || true
 out=$(appstreamcli validate --no-net --pedantic "$share/metainfo/$app_id.metainfo.xml" 2>&1) ||
   fail "appstreamcli validate failed"
 if grep -q '^[EWIP]: ' <<< "$out"; then fail "appstreamcli validate: $out"; fi
-version=$("$stage/bin/pirukado" --version | awk '{print $2}')
+version=$("$stage/bin/pirukado" --version | awk 'NR == 1 {print $2}')
+for program in pirukado pirukado-cli; do
+  "$stage/bin/$program" --version | grep -q 'GPL version 3 or later' ||
+    fail "$program --version names no licence"
+done
+grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+  "$share/metainfo/$app_id.metainfo.xml" || fail "the metainfo names no project licence"
 grep -q "<release version=\"$version\"" "$share/metainfo/$app_id.metainfo.xml" ||
   fail "the metainfo has no release entry for version $version"
 
@@ -87,9 +93,19 @@ out=$(cd "$build" && cpack -G DEB 2>&1) || { echo "$out"; exit 1; }
 deb=$(ls "$build"/pirukado_*.deb)
 contents=$(dpkg-deb -c "$deb")
 for f in usr/bin/pirukado usr/bin/pirukado-cli usr/share/applications/$app_id.desktop \
-  usr/share/mime/packages/$app_id.xml usr/share/man/man1/pirukado.1.gz; do
+  usr/share/mime/packages/$app_id.xml usr/share/man/man1/pirukado.1.gz \
+  usr/share/doc/pirukado/copyright; do
   grep -q " \./$f$" <<< "$contents" || fail "$(basename "$deb") does not hold /$f"
 done
+# The copyright file in the machine-readable format, as lintian reads it.
+if command -v lintian > /dev/null; then
+  out=$(lintian --tags-from-file <(printf '%s\n' copyright-not-using-common-license-for-gpl \
+    copyright-without-copyright-notice copyright-has-url-from-dh_make-boilerplate \
+    unknown-copyright-format-uri missing-license-paragraph-in-dep5-copyright \
+    syntax-error-in-dep5-copyright no-copyright-file \
+    copyright-file-contains-full-gpl-license) "$deb" 2> /dev/null) || true
+  [ -z "$out" ] || fail "lintian on the copyright file: $out"
+fi
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
   grep -q "$lib" <<< "$depends" || fail "the package does not depend on $lib: $depends"

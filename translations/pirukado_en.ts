@@ -549,6 +549,30 @@
         <source>画像が %1 × %2 ピクセルで、%3 の動画には大きすぎます。最大サイズを指定して小さくしてください。</source>
         <translation>The picture is %1 × %2 pixels, too large for %3 video; make it smaller with a largest size.</translation>
     </message>
+    <message>
+        <source>「%1」は %2 バイトしかなく、スコアファイルの %3 バイトに足りません</source>
+        <translation>&quot;%1&quot; holds only %2 bytes, fewer than the %3 of a score file</translation>
+    </message>
+    <message>
+        <source>「%1」はスコアファイルではありません（スコアファイルの印で始まっていません）</source>
+        <translation>&quot;%1&quot; is not a score file (it does not begin with the score file&apos;s mark)</translation>
+    </message>
+    <message>
+        <source>「%1」に記録された画像の大きさ %2 × %3 には画素がありません</source>
+        <translation>the picture size %2 × %3 stored in &quot;%1&quot; has no pixels</translation>
+    </message>
+    <message>
+        <source>「%1」は壊れています</source>
+        <translation>&quot;%1&quot; is damaged</translation>
+    </message>
+    <message>
+        <source>「%1」は壊れた画像です（%2）。</source>
+        <translation>&quot;%1&quot; is a damaged picture (%2).</translation>
+    </message>
+    <message>
+        <source>%1: %2。</source>
+        <translation>%1: %2.</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -597,6 +621,37 @@
     </message>
 </context>
 <context>
+    <name>pirukado::AboutDialog</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About Pirukado</translation>
+    </message>
+    <message>
+        <source>ピルカド絵描きうた バージョン %1</source>
+        <translation>Pirukado (drawing songs) version %1</translation>
+    </message>
+    <message>
+        <source>このプログラムはフリーソフトウェアです。GNU 一般公衆利用許諾書 (GPL) バージョン 3、またはそれ以降のバージョンの条件の下で、再配布や改変ができます。法律が許す限り、保証は一切ありません。</source>
+        <translation>This program is free software: you may redistribute and change it under the terms of the GNU General Public License (GPL), version 3 or any later version. There is NO WARRANTY, to the extent permitted by law.</translation>
+    </message>
+    <message>
+        <source>使っているライブラリ:
+%1</source>
+        <translation>Libraries in use:
+%1</translation>
+    </message>
+    <message>
+        <source>設定の保存場所:
+%1</source>
+        <translation>Settings are kept in:
+%1</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>pirukado::MainWindow</name>
     <message>
         <source>発見しました</source>
@@ -613,10 +668,6 @@
     <message>
         <source>ファイル(&amp;F)</source>
         <translation>&amp;File</translation>
-    </message>
-    <message>
-        <source>新規作成(&amp;N)</source>
-        <translation>&amp;New</translation>
     </message>
     <message>
         <source>画像を読みこむ(&amp;O)</source>
@@ -659,10 +710,6 @@
         <translation>&amp;Copy Score</translation>
     </message>
     <message>
-        <source>スコアの貼りつけ( &amp;P)</source>
-        <translation>&amp;Paste Score</translation>
-    </message>
-    <message>
         <source>スコアの切り取り(&amp;T)</source>
         <translation>Cu&amp;t Score</translation>
     </message>
@@ -691,20 +738,12 @@
         <translation>Delete &amp;All of the Score</translation>
     </message>
     <message>
-        <source>表示中のイメージコピー( &amp;O)</source>
-        <translation>C&amp;opy Shown Picture</translation>
-    </message>
-    <message>
         <source>クリップボードからイメージを作成(&amp;I)</source>
         <translation>P&amp;icture from Clipboard</translation>
     </message>
     <message>
         <source>グレーで輪郭抽出(&amp;G)</source>
         <translation>Contours in &amp;Grey</translation>
-    </message>
-    <message>
-        <source>元に戻す(&amp;U)</source>
-        <translation>&amp;Undo Mask Contours</translation>
     </message>
     <message>
         <source>表示(&amp;V)</source>
@@ -787,20 +826,8 @@
         <translation>&amp;Language</translation>
     </message>
     <message>
-        <source>日本語(&amp;J)</source>
-        <translation>&amp;Japanese</translation>
-    </message>
-    <message>
-        <source>英語(&amp;E)</source>
-        <translation>&amp;English</translation>
-    </message>
-    <message>
         <source>コマンド</source>
         <translation>Commands</translation>
-    </message>
-    <message>
-        <source>新規作成</source>
-        <translation>New</translation>
     </message>
     <message>
         <source>無地のイメージを新規作成</source>
@@ -849,10 +876,6 @@
     <message>
         <source>保存</source>
         <translation>Save</translation>
-    </message>
-    <message>
-        <source>GIFファイル作成保存</source>
-        <translation>Make and save a GIF file</translation>
     </message>
     <message>
         <source>画像コピー</source>
@@ -941,10 +964,6 @@
     <message>
         <source>そのスコアで使われた描画色です。クリックすると現在の描画色になります。</source>
         <translation>The drawing color of the current cell. Click to make it the drawing color.</translation>
-    </message>
-    <message>
-        <source>そのスコアで使われた背景色です。クリックすると現在の描画色になります。</source>
-        <translation>The background color of the current cell. Click to make it the background color.</translation>
     </message>
     <message>
         <source>描画色</source>
@@ -1195,10 +1214,6 @@
         <translation>Sc&amp;ale Points</translation>
     </message>
     <message>
-        <source>設定を初期値に戻す(&amp;I)</source>
-        <translation>&amp;Reset All Settings</translation>
-    </message>
-    <message>
         <source>最小GIF</source>
         <translation>Smallest GIF</translation>
     </message>
@@ -1441,6 +1456,172 @@ It has been taken off the list of recent files.</translation>
     <message>
         <source>画像が %1 × %2 ピクセルで、動画には大きすぎます。幅と高さを %3 ピクセル以内に縮小して出力しますか?</source>
         <translation>The picture is %1 × %2 pixels, too large for video. Scale it down to fit %3 pixels and write the video?</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>新しいスコア(&amp;N)</source>
+        <translation>&amp;New Score</translation>
+    </message>
+    <message>
+        <source>新しい背景(&amp;B)...</source>
+        <translation>New &amp;Background...</translation>
+    </message>
+    <message>
+        <source>新しい背景</source>
+        <translation>New Background</translation>
+    </message>
+    <message>
+        <source>アニメーション（GIF・WebP・PNG・SVG）、静止画、メタファイルを保存します</source>
+        <translation>Save an animation (GIF, WebP, PNG, SVG), a still picture or a metafile</translation>
+    </message>
+    <message>
+        <source>スコアの貼りつけ(&amp;P)</source>
+        <translation>&amp;Paste Score</translation>
+    </message>
+    <message>
+        <source>表示中のイメージコピー(&amp;O)</source>
+        <translation>C&amp;opy Shown Picture</translation>
+    </message>
+    <message>
+        <source>マスクを元に戻す(&amp;U)</source>
+        <translation>&amp;Undo Mask Contours</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻す(&amp;I)...</source>
+        <translation>Reset Settings to Default&amp;s...</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>&amp;About Pirukado</translation>
+    </message>
+    <message>
+        <source>入力しました。キー操作はスコアに戻ります。</source>
+        <translation>Entered. The keys go back to the score.</translation>
+    </message>
+    <message>
+        <source>そのスコアで使われた背景色です。クリックすると現在の背景色になります。</source>
+        <translation>The background color of the current cell. Click to make it the background color.</translation>
+    </message>
+    <message>
+        <source>待ち時間 0 のコマを表示する長さ（1/100 秒）。テスト表示とすべての書き出しで使います。10 はブラウザが GIF の待ち時間 0 を再生する長さです</source>
+        <translation>How long a frame without a wait is shown, in hundredths of a second, in the test playback and in every export. 10 is how long browsers show a GIF delay of 0</translation>
+    </message>
+    <message>
+        <source>待ち0の長さ</source>
+        <translation>Pace of no wait</translation>
+    </message>
+    <message>
+        <source>正確な色</source>
+        <translation>Exact colors</translation>
+    </message>
+    <message>
+        <source>マスク画像がないので、輪郭は抽出できません。</source>
+        <translation>There is no mask picture, so there are no contours to trace.</translation>
+    </message>
+    <message>
+        <source>マスク画像の輪郭を抽出しました。</source>
+        <translation>The mask picture&apos;s contours are traced.</translation>
+    </message>
+    <message>
+        <source>静止画(&amp;P):</source>
+        <translation>Still &amp;picture:</translation>
+    </message>
+    <message>
+        <source>描画全体</source>
+        <translation>The whole drawing</translation>
+    </message>
+    <message>
+        <source>表示中のフレームまで</source>
+        <translation>The frame shown</translation>
+    </message>
+    <message>
+        <source>待ち時間が 2/100 秒より短い画像が %1 枚あります。ブラウザはこれを 10/100 秒で表示するため、GIF はスコアより遅く再生されます。
+短いステップを次のステップとまとめて、GIF を作り直しますか?</source>
+        <translation>%1 images have a delay under 2 hundredths of a second, which browsers show for 10: the GIF plays slower than the score.
+Merge the short steps into the steps after them and make the GIF again?</translation>
+    </message>
+    <message>
+        <source>選択範囲を %1 コマに調整しました。</source>
+        <translation>The selection is re-timed into %1 frames.</translation>
+    </message>
+    <message>
+        <source>選択範囲には調整で変わるものがありません。</source>
+        <translation>Nothing in the selection changes by re-timing.</translation>
+    </message>
+    <message>
+        <source>選択範囲のセルを現在の描画色と背景色にしました。</source>
+        <translation>The selected cells now have the current drawing and background colors.</translation>
+    </message>
+    <message>
+        <source>選択範囲に色の変わるセルがありません。</source>
+        <translation>No selected cell changes its colors.</translation>
+    </message>
+    <message>
+        <source>選択範囲のセルをペンの太さ %1 にしました。</source>
+        <translation>The selected cells now have pen size %1.</translation>
+    </message>
+    <message>
+        <source>選択範囲にペンの太さの変わるセルがありません。</source>
+        <translation>No selected cell changes its pen size.</translation>
+    </message>
+    <message>
+        <source>空のセルにはポイントがありません。</source>
+        <translation>An empty cell has no point.</translation>
+    </message>
+    <message>
+        <source>ポイントを X=%1 Y=%2 にしました。</source>
+        <translation>The point is now X=%1 Y=%2.</translation>
+    </message>
+    <message>
+        <source>ポイントを変えられるのは線とベジェ曲線のセルだけです。</source>
+        <translation>Only the cells of lines and Bézier curves have a point to set.</translation>
+    </message>
+    <message>
+        <source>1 フレーム目には、閉じる連続線がないのでポリゴンを置けません。</source>
+        <translation>Frame 1 has no line before it to close, so no polygon can go there.</translation>
+    </message>
+    <message>
+        <source>前のフレームまでの連続線をポリゴンにしました。</source>
+        <translation>The line up to the frame before is now a polygon.</translation>
+    </message>
+    <message>
+        <source>ポリゴンを置きましたが、前のフレームに連続線がないので何も描かれません。</source>
+        <translation>A polygon cell is set, but no line ends in the frame before, so it draws nothing.</translation>
+    </message>
+    <message>
+        <source>新しいスコアは作りませんでした。</source>
+        <translation>No new score was started.</translation>
+    </message>
+    <message>
+        <source>新しいスコアを始めました（画像は %1 × %2 ピクセルのままです）。</source>
+        <translation>A new score is started (the picture stays %1 × %2 pixels).</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻しますか?
+戻るもの: 表示倍率、表示の切り替え、GIF の設定、色、ペンの太さと感度、待ち0の長さ、ファイルを開く場所。
+最近使ったファイルと言語はそのままです。</source>
+        <translation>Reset the settings to their defaults?
+Reset: the zoom, the view switches, the GIF options, the colors, the pen size and sensitivity, the pace of frames without a wait, and the folders of the file dialogs.
+The recent files and the language stay as they are.</translation>
+    </message>
+    <message>
+        <source>設定はそのままです。</source>
+        <translation>The settings stay as they were.</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻しました（最近使ったファイルと言語はそのままです）。</source>
+        <translation>The settings are back to their defaults (the recent files and the language stay as they were).</translation>
+    </message>
+    <message>
+        <source>（塗りの色は背景色 #%1）</source>
+        <translation> (filled with the background color #%1)</translation>
+    </message>
+    <message>
+        <source>日本語(&amp;J)</source>
+        <translation>日本語(&amp;J)</translation>
     </message>
 </context>
 <context>

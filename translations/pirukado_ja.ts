@@ -549,6 +549,30 @@
         <source>画像が %1 × %2 ピクセルで、%3 の動画には大きすぎます。最大サイズを指定して小さくしてください。</source>
         <translation>画像が %1 × %2 ピクセルで、%3 の動画には大きすぎます。最大サイズを指定して小さくしてください。</translation>
     </message>
+    <message>
+        <source>「%1」は %2 バイトしかなく、スコアファイルの %3 バイトに足りません</source>
+        <translation>「%1」は %2 バイトしかなく、スコアファイルの %3 バイトに足りません</translation>
+    </message>
+    <message>
+        <source>「%1」はスコアファイルではありません（スコアファイルの印で始まっていません）</source>
+        <translation>「%1」はスコアファイルではありません（スコアファイルの印で始まっていません）</translation>
+    </message>
+    <message>
+        <source>「%1」に記録された画像の大きさ %2 × %3 には画素がありません</source>
+        <translation>「%1」に記録された画像の大きさ %2 × %3 には画素がありません</translation>
+    </message>
+    <message>
+        <source>「%1」は壊れています</source>
+        <translation>「%1」は壊れています</translation>
+    </message>
+    <message>
+        <source>「%1」は壊れた画像です（%2）。</source>
+        <translation>「%1」は壊れた画像です（%2）。</translation>
+    </message>
+    <message>
+        <source>%1: %2。</source>
+        <translation>%1: %2。</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -597,6 +621,37 @@
     </message>
 </context>
 <context>
+    <name>pirukado::AboutDialog</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>バージョン情報</translation>
+    </message>
+    <message>
+        <source>ピルカド絵描きうた バージョン %1</source>
+        <translation>ピルカド絵描きうた バージョン %1</translation>
+    </message>
+    <message>
+        <source>このプログラムはフリーソフトウェアです。GNU 一般公衆利用許諾書 (GPL) バージョン 3、またはそれ以降のバージョンの条件の下で、再配布や改変ができます。法律が許す限り、保証は一切ありません。</source>
+        <translation>このプログラムはフリーソフトウェアです。GNU 一般公衆利用許諾書 (GPL) バージョン 3、またはそれ以降のバージョンの条件の下で、再配布や改変ができます。法律が許す限り、保証は一切ありません。</translation>
+    </message>
+    <message>
+        <source>使っているライブラリ:
+%1</source>
+        <translation>使っているライブラリ:
+%1</translation>
+    </message>
+    <message>
+        <source>設定の保存場所:
+%1</source>
+        <translation>設定の保存場所:
+%1</translation>
+    </message>
+    <message>
+        <source>閉じる</source>
+        <translation>閉じる</translation>
+    </message>
+</context>
+<context>
     <name>pirukado::MainWindow</name>
     <message>
         <source>発見しました</source>
@@ -613,10 +668,6 @@
     <message>
         <source>ファイル(&amp;F)</source>
         <translation>ファイル(&amp;F)</translation>
-    </message>
-    <message>
-        <source>新規作成(&amp;N)</source>
-        <translation>新規作成(&amp;N)</translation>
     </message>
     <message>
         <source>画像を読みこむ(&amp;O)</source>
@@ -659,10 +710,6 @@
         <translation>スコアのコピー(&amp;C)</translation>
     </message>
     <message>
-        <source>スコアの貼りつけ( &amp;P)</source>
-        <translation>スコアの貼りつけ( &amp;P)</translation>
-    </message>
-    <message>
         <source>スコアの切り取り(&amp;T)</source>
         <translation>スコアの切り取り(&amp;T)</translation>
     </message>
@@ -691,20 +738,12 @@
         <translation>スコアの全削除(&amp;A)</translation>
     </message>
     <message>
-        <source>表示中のイメージコピー( &amp;O)</source>
-        <translation>表示中のイメージコピー( &amp;O)</translation>
-    </message>
-    <message>
         <source>クリップボードからイメージを作成(&amp;I)</source>
         <translation>クリップボードからイメージを作成(&amp;I)</translation>
     </message>
     <message>
         <source>グレーで輪郭抽出(&amp;G)</source>
         <translation>グレーで輪郭抽出(&amp;G)</translation>
-    </message>
-    <message>
-        <source>元に戻す(&amp;U)</source>
-        <translation>元に戻す(&amp;U)</translation>
     </message>
     <message>
         <source>表示(&amp;V)</source>
@@ -787,20 +826,8 @@
         <translation>言語(&amp;L)</translation>
     </message>
     <message>
-        <source>日本語(&amp;J)</source>
-        <translation>日本語(&amp;J)</translation>
-    </message>
-    <message>
-        <source>英語(&amp;E)</source>
-        <translation>英語(&amp;E)</translation>
-    </message>
-    <message>
         <source>コマンド</source>
         <translation>コマンド</translation>
-    </message>
-    <message>
-        <source>新規作成</source>
-        <translation>新規作成</translation>
     </message>
     <message>
         <source>無地のイメージを新規作成</source>
@@ -849,10 +876,6 @@
     <message>
         <source>保存</source>
         <translation>保存</translation>
-    </message>
-    <message>
-        <source>GIFファイル作成保存</source>
-        <translation>GIFファイル作成保存</translation>
     </message>
     <message>
         <source>画像コピー</source>
@@ -941,10 +964,6 @@
     <message>
         <source>そのスコアで使われた描画色です。クリックすると現在の描画色になります。</source>
         <translation>そのスコアで使われた描画色です。クリックすると現在の描画色になります。</translation>
-    </message>
-    <message>
-        <source>そのスコアで使われた背景色です。クリックすると現在の描画色になります。</source>
-        <translation>そのスコアで使われた背景色です。クリックすると現在の描画色になります。</translation>
     </message>
     <message>
         <source>描画色</source>
@@ -1195,10 +1214,6 @@
         <translation>ポイントの拡大縮小(&amp;K)</translation>
     </message>
     <message>
-        <source>設定を初期値に戻す(&amp;I)</source>
-        <translation>設定を初期値に戻す(&amp;I)</translation>
-    </message>
-    <message>
         <source>最小GIF</source>
         <translation>最小GIF</translation>
     </message>
@@ -1441,6 +1456,172 @@
     <message>
         <source>画像が %1 × %2 ピクセルで、動画には大きすぎます。幅と高さを %3 ピクセル以内に縮小して出力しますか?</source>
         <translation>画像が %1 × %2 ピクセルで、動画には大きすぎます。幅と高さを %3 ピクセル以内に縮小して出力しますか?</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>ヘルプ(&amp;H)</translation>
+    </message>
+    <message>
+        <source>新しいスコア(&amp;N)</source>
+        <translation>新しいスコア(&amp;N)</translation>
+    </message>
+    <message>
+        <source>新しい背景(&amp;B)...</source>
+        <translation>新しい背景(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>新しい背景</source>
+        <translation>新しい背景</translation>
+    </message>
+    <message>
+        <source>アニメーション（GIF・WebP・PNG・SVG）、静止画、メタファイルを保存します</source>
+        <translation>アニメーション（GIF・WebP・PNG・SVG）、静止画、メタファイルを保存します</translation>
+    </message>
+    <message>
+        <source>スコアの貼りつけ(&amp;P)</source>
+        <translation>スコアの貼りつけ(&amp;P)</translation>
+    </message>
+    <message>
+        <source>表示中のイメージコピー(&amp;O)</source>
+        <translation>表示中のイメージコピー(&amp;O)</translation>
+    </message>
+    <message>
+        <source>マスクを元に戻す(&amp;U)</source>
+        <translation>マスクを元に戻す(&amp;U)</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻す(&amp;I)...</source>
+        <translation>設定を初期値に戻す(&amp;I)...</translation>
+    </message>
+    <message>
+        <source>バージョン情報(&amp;A)</source>
+        <translation>バージョン情報(&amp;A)</translation>
+    </message>
+    <message>
+        <source>入力しました。キー操作はスコアに戻ります。</source>
+        <translation>入力しました。キー操作はスコアに戻ります。</translation>
+    </message>
+    <message>
+        <source>そのスコアで使われた背景色です。クリックすると現在の背景色になります。</source>
+        <translation>そのスコアで使われた背景色です。クリックすると現在の背景色になります。</translation>
+    </message>
+    <message>
+        <source>待ち時間 0 のコマを表示する長さ（1/100 秒）。テスト表示とすべての書き出しで使います。10 はブラウザが GIF の待ち時間 0 を再生する長さです</source>
+        <translation>待ち時間 0 のコマを表示する長さ（1/100 秒）。テスト表示とすべての書き出しで使います。10 はブラウザが GIF の待ち時間 0 を再生する長さです</translation>
+    </message>
+    <message>
+        <source>待ち0の長さ</source>
+        <translation>待ち0の長さ</translation>
+    </message>
+    <message>
+        <source>正確な色</source>
+        <translation>正確な色</translation>
+    </message>
+    <message>
+        <source>マスク画像がないので、輪郭は抽出できません。</source>
+        <translation>マスク画像がないので、輪郭は抽出できません。</translation>
+    </message>
+    <message>
+        <source>マスク画像の輪郭を抽出しました。</source>
+        <translation>マスク画像の輪郭を抽出しました。</translation>
+    </message>
+    <message>
+        <source>静止画(&amp;P):</source>
+        <translation>静止画(&amp;P):</translation>
+    </message>
+    <message>
+        <source>描画全体</source>
+        <translation>描画全体</translation>
+    </message>
+    <message>
+        <source>表示中のフレームまで</source>
+        <translation>表示中のフレームまで</translation>
+    </message>
+    <message>
+        <source>待ち時間が 2/100 秒より短い画像が %1 枚あります。ブラウザはこれを 10/100 秒で表示するため、GIF はスコアより遅く再生されます。
+短いステップを次のステップとまとめて、GIF を作り直しますか?</source>
+        <translation>待ち時間が 2/100 秒より短い画像が %1 枚あります。ブラウザはこれを 10/100 秒で表示するため、GIF はスコアより遅く再生されます。
+短いステップを次のステップとまとめて、GIF を作り直しますか?</translation>
+    </message>
+    <message>
+        <source>選択範囲を %1 コマに調整しました。</source>
+        <translation>選択範囲を %1 コマに調整しました。</translation>
+    </message>
+    <message>
+        <source>選択範囲には調整で変わるものがありません。</source>
+        <translation>選択範囲には調整で変わるものがありません。</translation>
+    </message>
+    <message>
+        <source>選択範囲のセルを現在の描画色と背景色にしました。</source>
+        <translation>選択範囲のセルを現在の描画色と背景色にしました。</translation>
+    </message>
+    <message>
+        <source>選択範囲に色の変わるセルがありません。</source>
+        <translation>選択範囲に色の変わるセルがありません。</translation>
+    </message>
+    <message>
+        <source>選択範囲のセルをペンの太さ %1 にしました。</source>
+        <translation>選択範囲のセルをペンの太さ %1 にしました。</translation>
+    </message>
+    <message>
+        <source>選択範囲にペンの太さの変わるセルがありません。</source>
+        <translation>選択範囲にペンの太さの変わるセルがありません。</translation>
+    </message>
+    <message>
+        <source>空のセルにはポイントがありません。</source>
+        <translation>空のセルにはポイントがありません。</translation>
+    </message>
+    <message>
+        <source>ポイントを X=%1 Y=%2 にしました。</source>
+        <translation>ポイントを X=%1 Y=%2 にしました。</translation>
+    </message>
+    <message>
+        <source>ポイントを変えられるのは線とベジェ曲線のセルだけです。</source>
+        <translation>ポイントを変えられるのは線とベジェ曲線のセルだけです。</translation>
+    </message>
+    <message>
+        <source>1 フレーム目には、閉じる連続線がないのでポリゴンを置けません。</source>
+        <translation>1 フレーム目には、閉じる連続線がないのでポリゴンを置けません。</translation>
+    </message>
+    <message>
+        <source>前のフレームまでの連続線をポリゴンにしました。</source>
+        <translation>前のフレームまでの連続線をポリゴンにしました。</translation>
+    </message>
+    <message>
+        <source>ポリゴンを置きましたが、前のフレームに連続線がないので何も描かれません。</source>
+        <translation>ポリゴンを置きましたが、前のフレームに連続線がないので何も描かれません。</translation>
+    </message>
+    <message>
+        <source>新しいスコアは作りませんでした。</source>
+        <translation>新しいスコアは作りませんでした。</translation>
+    </message>
+    <message>
+        <source>新しいスコアを始めました（画像は %1 × %2 ピクセルのままです）。</source>
+        <translation>新しいスコアを始めました（画像は %1 × %2 ピクセルのままです）。</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻しますか?
+戻るもの: 表示倍率、表示の切り替え、GIF の設定、色、ペンの太さと感度、待ち0の長さ、ファイルを開く場所。
+最近使ったファイルと言語はそのままです。</source>
+        <translation>設定を初期値に戻しますか?
+戻るもの: 表示倍率、表示の切り替え、GIF の設定、色、ペンの太さと感度、待ち0の長さ、ファイルを開く場所。
+最近使ったファイルと言語はそのままです。</translation>
+    </message>
+    <message>
+        <source>設定はそのままです。</source>
+        <translation>設定はそのままです。</translation>
+    </message>
+    <message>
+        <source>設定を初期値に戻しました（最近使ったファイルと言語はそのままです）。</source>
+        <translation>設定を初期値に戻しました（最近使ったファイルと言語はそのままです）。</translation>
+    </message>
+    <message>
+        <source>（塗りの色は背景色 #%1）</source>
+        <translation>（塗りの色は背景色 #%1）</translation>
+    </message>
+    <message>
+        <source>日本語(&amp;J)</source>
+        <translation>日本語(&amp;J)</translation>
     </message>
 </context>
 <context>

@@ -50,15 +50,16 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 std::string UsageText() {
   return "Usage: pirukado [FILE...]\n"
          "Makes drawing-song animations: draw over a picture, record every stroke into a\n"
-         "score and export the drawing as an animated GIF.\n"
+         "score, play it back, and export the drawing as an animated GIF, WebP or PNG, an\n"
+         "SVG that draws itself, PNG, JPEG or BMP stills and EMF or WMF metafiles.\n"
          "\n"
          "Each FILE is opened in turn, as the menu commands open them: a score file (one\n"
          "that starts with the score signature, usually *.pkd) as the score, any other file\n"
-         "as the background picture (BMP or JPEG).\n"
+         "as the background picture (any picture Qt reads: PNG, JPEG, BMP, GIF, WebP, ...).\n"
          "\n"
          "Options:\n"
          "  -h, --help     show this help and exit\n"
-         "  --version      show the version and exit\n"
+         "  --version      show the version and the licence, and exit\n"
          "  --lang ja|en   the interface's language: Japanese or English (without it, the\n"
          "                 one chosen in the Options menu, else the system's: Japanese for\n"
          "                 a Japanese locale, English otherwise)\n"
@@ -68,7 +69,12 @@ std::string UsageText() {
 }
 
 std::string VersionText() {
-  return "pirukado " PIRUKADO_VERSION "\n";
+  return "pirukado " PIRUKADO_VERSION
+         "\n"
+         "Copyright (C) 2026 The Pirukado developers\n"
+         "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
 }  // namespace pirukado

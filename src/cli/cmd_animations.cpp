@@ -24,7 +24,10 @@ const char* const kWebpHelp =
     "step's start until the next change, looping forever. Lossless unless a quality is\n"
     "given. The file is written whole or not at all.\n"
     "\n"
-    "  --quality Q             lossy frames at quality Q, 0 (smallest) to 100 (best)\n";
+    "  --quality Q             lossy frames at quality Q, 0 (smallest) to 100 (best).\n"
+    "                          Lossy pays only over photographs: on drawings over a plain\n"
+    "                          background lossless is the smaller file, often several\n"
+    "                          times over, and keeps every colour.\n";
 
 const char* const kApngHelp =
     "Usage: pirukado-cli apng SCORE.pkd -o OUT.png [options]\n"

@@ -35,19 +35,20 @@ const char* const kHelp =
     "                        size by PERCENT (20..300); --frames and --tracks do not apply\n"
     "  --resample N --track T --frames A-B\n"
     "                        re-time frames A..B of track T into N cells (1..499) starting\n"
-    "                        at frame A; cells that would land past frame 499 are dropped\n"
-    "  --fit-to-song         scale every wait of frames 0 to the last used one so that the\n"
+    "                        at frame A; cells that would land past frame 500 are dropped\n"
+    "  --fit-to-song         scale every wait of frames 1 to the last used one so that the\n"
     "                        animation ends when the stored song does\n"
-    "  --beat BPM[,OFFSET]   set the waits of --frames A-B (default 0 to the last used\n"
+    "  --beat BPM[,OFFSET]   set the waits of --frames A-B (default 1 to the last used\n"
     "                        frame) so that each following frame starts on a beat of BPM\n"
     "                        beats a minute (10..600), the first beat OFFSET milliseconds\n"
     "                        into the song (default: the song's stored beat, else 0)\n"
     "  --plain               write the plain score alone (89,518 bytes, as older versions\n"
     "                        write it), without the stored pictures and song\n"
     "\n"
-    "Block of a flip or rotation (frames 0..499, tracks 0..4):\n"
-    "  --frames A-B          frames A to B (default 0-499)\n"
-    "  --tracks T1-T2        tracks T1 to T2 (default 0-4)\n"
+    "Tracks and frames are counted from 1, as the window shows them.\n"
+    "Block of a flip or rotation (frames 1..500, tracks 1..5):\n"
+    "  --frames A-B          frames A to B (default 1-500)\n"
+    "  --tracks T1-T2        tracks T1 to T2 (default 1-5)\n"
     "  As with a selection in the score grid, a block one frame wide (--frames A-A)\n"
     "  means the whole score, whatever --tracks says.\n"
     "\n"
@@ -60,14 +61,14 @@ struct Range {
   int last = 0;
 };
 
-// "A-B" with lo <= A <= B <= hi.
-Range ParseRange(const std::string& text, int lo, int hi, const std::string& what) {
+// "A-B" with 1 <= A <= B <= count, as typed (counted from 1); returned counted from 0.
+Range ParseRange(const std::string& text, int count, const std::string& what) {
   const auto dash = text.find('-', 1);
   if (dash == std::string::npos) {
     throw UsageError(what + " " + Shown(text) + " is not of the form A-B");
   }
-  Range r{ParseInt(text.substr(0, dash), lo, hi, what + " start"),
-          ParseInt(text.substr(dash + 1), lo, hi, what + " end")};
+  Range r{ParseInt(text.substr(0, dash), 1, count, what + " start") - 1,
+          ParseInt(text.substr(dash + 1), 1, count, what + " end") - 1};
   if (r.first > r.last) {
     throw UsageError(what + " " + Shown(text) + " ends before it starts");
   }
@@ -113,7 +114,7 @@ void TimeToSong(ScoreFileContent& doc, Song& song, bool fit, const Beat& beat,
     const std::int64_t plays = decoder.Format().durationMs - song.offsetMs;
     if (!FitWaitsToSong(doc.frameWaits, last, plays)) {
       throw UsageError("the song plays " + std::to_string(std::max<std::int64_t>(plays, 0)) +
-                       " ms after frame 0 starts, too short for " + std::to_string(last + 1) +
+                       " ms after frame 1 starts, too short for " + std::to_string(last + 1) +
                        " frames of at least 10 ms");
     }
     return;
@@ -173,9 +174,9 @@ int RunEdit(Args& args) {
 
   // Every argument is checked before the score file is read.
   const Range frames =
-      framesText ? ParseRange(*framesText, 0, kLastFrame, "--frames") : Range{0, kLastFrame};
-  const Range tracks = tracksText ? ParseRange(*tracksText, 0, kTrackCount - 1, "--tracks")
-                                  : Range{0, kTrackCount - 1};
+      framesText ? ParseRange(*framesText, kFrameCount, "--frames") : Range{0, kLastFrame};
+  const Range tracks =
+      tracksText ? ParseRange(*tracksText, kTrackCount, "--tracks") : Range{0, kTrackCount - 1};
   const int percent = scale ? ParseInt(*scale, 20, 300, "--scale") : 100;
   int count = 0;
   int track = 0;
@@ -183,7 +184,7 @@ int RunEdit(Args& args) {
     count = ParseInt(*resample, 1, kLastFrame, "--resample");
     if (!trackText) throw UsageError("--resample needs --track T");
     if (!framesText) throw UsageError("--resample needs --frames A-B");
-    track = ParseInt(*trackText, 0, kTrackCount - 1, "--track");
+    track = ParseInt(*trackText, 1, kTrackCount, "--track") - 1;
   }
 
   LoadedScoreFile loaded = ReadScoreFileAndSayWhatWasLeftOut(input);

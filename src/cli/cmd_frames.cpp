@@ -19,10 +19,11 @@ namespace {
 
 const char* const kHelp =
     "Usage: pirukado-cli frames SCORE.pkd -o DIR [--reverse] [options]\n"
-    "Writes the picture of every step 0 .. the last used frame as DIR/frame_000.png,\n"
-    "frame_001.png, ...: exactly what the GIF's step shows before colour reduction, for\n"
-    "video editors and for comparing with other encoders. DIR appears only when every\n"
-    "frame is written; an existing DIR is replaced only when it holds nothing but\n"
+    "Writes the picture of every step, frame 1 to the last used frame, as\n"
+    "DIR/frame_001.png, frame_002.png, ... (numbered from 1, as the window counts frames):\n"
+    "exactly what the GIF's step shows before colour reduction, for video editors and for\n"
+    "comparing with other encoders. DIR appears only when every frame is written, made as\n"
+    "the umask says; an existing DIR is replaced only when it holds nothing but\n"
     "frame_NNN.png files.\n"
     "\n"
     "  --reverse               reverse playback: the drawing comes apart step by step\n"
@@ -71,7 +72,8 @@ int RunFrames(Args& args) {
   StepVisitor visitor;
   visitor.picture = [&](int step, const Image& shown) {
     char name[32];
-    std::snprintf(name, sizeof name, "frame_%03d.png", step);
+    // Numbered as the window's grid counts frames, from 1.
+    std::snprintf(name, sizeof name, "frame_%03d.png", step + 1);
     WriteFileAtomically((std::filesystem::path(folder.Path()) / name).string(), EncodePng(shown));
   };
   ForEachStep(doc, reverse, visitor);

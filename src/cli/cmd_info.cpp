@@ -13,13 +13,14 @@ namespace {
 const char* const kInfoHelp =
     "Usage: pirukado-cli info SCORE.pkd\n"
     "Prints the picture size stored in the score file, the used cells of each track, the\n"
-    "last used frame and the last used track (0 for an empty score), and the animation's\n"
+    "last used frame and the last used track (\"none\" for an empty score), and the animation's\n"
     "length up to the last used frame. Then what the file stores after the score: the\n"
     "background picture, the pen picture and the mask with their sizes, and the song with\n"
-    "its file name, its size in bytes, its offset (where frame 0 starts in the song), its\n"
+    "its file name, its size in bytes, its offset (where frame 1 starts in the song), its\n"
     "volume, its beat and its length (or why it cannot be played); \"none\" for a part it\n"
     "does not store. A part the file stores but that cannot be read is named in a last\n"
-    "line, \"left out: ...\".\n";
+    "line, \"left out: ...\". Tracks and frames are counted from 1, as the window shows\n"
+    "them: tracks 1..5, frames 1..500.\n";
 
 void PrintPicture(const char* name, const std::optional<Image>& picture) {
   if (picture) {
@@ -46,14 +47,21 @@ int RunInfo(Args& args) {
   const LoadedScoreFile loaded = ReadScoreFileWithExtras(scorePath);
   const ScoreFileContent& content = loaded.plain;
   std::printf("picture: %d x %d\n", content.width, content.height);
+  int usedInAll = 0;
   for (int t = 0; t < kTrackCount; ++t) {
     int used = 0;
     for (int f = 0; f < kFrameCount; ++f) used += IsUsed(content.score, t, f) ? 1 : 0;
-    std::printf("track %d: %d used cells\n", t, used);
+    std::printf("track %d: %d used cells\n", t + 1, used);
+    usedInAll += used;
+  }
+  // Counted from 1, as the window's grid shows them.
+  if (usedInAll == 0) {
+    std::printf("last used frame: none\nlast used track: none\n");
+  } else {
+    std::printf("last used frame: %d\n", LastUsedFrame(content.score) + 1);
+    std::printf("last used track: %d\n", LastUsedTrack(content.score) + 1);
   }
   const int lastFrame = LastUsedFrame(content.score);
-  std::printf("last used frame: %d\n", lastFrame);
-  std::printf("last used track: %d\n", LastUsedTrack(content.score));
   const std::vector<std::int64_t> starts = StepStartTimes(content.frameWaits, lastFrame);
   std::printf("animation length: %s\n", Seconds(starts.back() * 10).c_str());
 

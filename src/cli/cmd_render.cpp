@@ -11,13 +11,14 @@ namespace {
 
 const char* const kRenderHelp =
     "Usage: pirukado-cli render SCORE.pkd -o OUT.bmp|OUT.png|OUT.jpg [options]\n"
-    "Draws tracks 0..T, frames 0..F of the score over the background picture the score file\n"
+    "Draws tracks 1..T, frames 1..F of the score over the background picture the score file\n"
     "stores (a white picture of the score's size for a plain score, or --background) and\n"
-    "writes it as a picture, whole or not at all.\n\n"
+    "writes it as a picture, whole or not at all. Tracks and frames are counted from 1, as\n"
+    "the window shows them.\n\n"
     "Options:\n"
     "  -o OUT                  the picture to write (required)\n"
-    "  --track T               last track drawn, 0..4 (default 4)\n"
-    "  --frame F               last frame drawn, 0..499 (default 499)\n"
+    "  --track T               last track drawn, 1..5 (default 5)\n"
+    "  --frame F               last frame drawn, 1..500 (default 500)\n"
     "  --outline               leave fills out, draw outlines only\n";
 
 }  // namespace
@@ -26,8 +27,9 @@ int RunRender(Args& args) {
   const std::string output = args.Required("-o");
   int lastTrack = kTrackCount - 1;
   int lastFrame = kLastFrame;
-  if (auto t = args.Value("--track")) lastTrack = ParseInt(*t, 0, kTrackCount - 1, "--track");
-  if (auto f = args.Value("--frame")) lastFrame = ParseInt(*f, 0, kLastFrame, "--frame");
+  // Typed as the window counts them, from 1.
+  if (auto t = args.Value("--track")) lastTrack = ParseInt(*t, 1, kTrackCount, "--track") - 1;
+  if (auto f = args.Value("--frame")) lastFrame = ParseInt(*f, 1, kFrameCount, "--frame") - 1;
   const bool outline = args.Flag("--outline");
   const PictureOptions options = ReadPictureOptions(args);
   const std::string scorePath = args.Positionals(1)[0];

@@ -36,7 +36,7 @@ const char* const kVideoHelp =
     "  --largest N             scale the picture down to fit N x N pixels (16..16384)\n"
     "  --song FILE             the song to play with the drawing instead of the one the\n"
     "                          score file stores\n"
-    "  --offset MS             where frame 0 starts in the song, in milliseconds (default 0)\n"
+    "  --offset MS             where frame 1 starts in the song, in milliseconds (default 0)\n"
     "  --volume P              the song's loudness in percent (0..200, default 100)\n"
     "  --end song|drawing      song: the finished drawing stays until the song ends\n"
     "                          (default); drawing: the video ends with the drawing and the\n"
@@ -53,7 +53,7 @@ const char* const kPageHelp =
     "\n"
     "  --song FILE             the song to play with the drawing instead of the one the\n"
     "                          score file stores\n"
-    "  --offset MS             where frame 0 starts in the song, in milliseconds (default 0)\n"
+    "  --offset MS             where frame 1 starts in the song, in milliseconds (default 0)\n"
     "  --volume P              the song's loudness in percent (0..100, default 100)\n";
 
 const char* const kCommonHelp =

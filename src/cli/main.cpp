@@ -30,13 +30,26 @@ void QuietQtMessages(QtMsgType type, const QMessageLogContext&, const QString& t
   }
 }
 
+void PrintVersion() {
+  std::fputs("pirukado-cli " PIRUKADO_VERSION
+             "\n"
+             "Copyright (C) 2026 The Pirukado developers\n"
+             "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+             "This is free software: you are free to change and redistribute it.\n"
+             "There is NO WARRANTY, to the extent permitted by law.\n",
+             stdout);
+}
+
 void PrintUsage(std::FILE* out) {
   std::fprintf(out,
                "Usage: pirukado-cli COMMAND [ARGS...]\n"
                "Renders and exports pirukado score files without opening a window.\n\n"
                "Commands:\n");
   for (const Command* c : kCommands) std::fprintf(out, "  %-8s %s\n", c->name, c->summary);
-  std::fprintf(out, "\nRun 'pirukado-cli COMMAND --help' for the options of a command.\n");
+  std::fprintf(out,
+               "\nTracks and frames are counted from 1, as the window shows them.\n"
+               "Run 'pirukado-cli COMMAND --help' for the options of a command, and\n"
+               "'pirukado-cli --version' for the version and the licence.\n");
 }
 
 }  // namespace
@@ -55,6 +68,10 @@ int main(int argc, char** argv) {
   std::string name = argv[1];
   if (name == "--help" || name == "-h" || name == "help") {
     PrintUsage(stdout);
+    return 0;
+  }
+  if (name == "--version") {
+    PrintVersion();
     return 0;
   }
   for (const Command* c : kCommands) {

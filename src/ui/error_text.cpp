@@ -126,6 +126,29 @@ QString PictureSourceText(const ErrorInfo& i) {
   return Words::tr("「%1」").arg(Path(i));
 }
 
+// What is wrong with a file that is no score file, naming the file.
+QString ScoreDamageText(const ErrorInfo& i) {
+  switch (i.scoreDamage) {
+    case ScoreDamage::TooShort:
+      return Words::tr("「%1」は %2 バイトしかなく、スコアファイルの %3 バイトに足りません")
+          .arg(Path(i))
+          .arg(qint64(i.value))
+          .arg(qint64(i.low));
+    case ScoreDamage::WrongMagic:
+      return Words::tr(
+                 "「%1」はスコアファイルではありません（スコアファイルの印で始まっていません）")
+          .arg(Path(i));
+    case ScoreDamage::BadPictureSize:
+      return Words::tr("「%1」に記録された画像の大きさ %2 × %3 には画素がありません")
+          .arg(Path(i))
+          .arg(qint64(i.width))
+          .arg(qint64(i.height));
+    case ScoreDamage::None:
+      break;
+  }
+  return Words::tr("「%1」は壊れています").arg(Path(i));
+}
+
 QString MetafileText(const ErrorInfo& i) {
   const bool wmf = i.format == FileFormat::Wmf;
   QString text = wmf ? Words::tr("Windows メタファイル (.wmf) に収まりません: ")
@@ -265,6 +288,10 @@ QString ErrorText(const Error& error) {
     case ErrorKind::UnknownPicture:
       return Words::tr("「%1」は読める形式の画像ではありません。").arg(Path(i));
     case ErrorKind::DamagedPicture:
+      // A format the program has no name for is a picture, not a "picture picture".
+      if (i.format == FileFormat::None) {
+        return Words::tr("「%1」は壊れた画像です（%2）。").arg(Path(i), DamageText(i));
+      }
       return Words::tr("「%1」は壊れた %2 画像です（%3）。")
           .arg(Path(i), Format(i.format), DamageText(i));
     case ErrorKind::PictureTooLarge:
@@ -292,7 +319,8 @@ QString ErrorText(const Error& error) {
           .arg(qint64(i.width))
           .arg(qint64(i.height));
     case ErrorKind::BadScoreFile:
-      return BadScoreFileText();
+      // The program's fixed sentence, then which file and what is wrong with it.
+      return Words::tr("%1: %2。").arg(BadScoreFileText(), ScoreDamageText(i));
     case ErrorKind::ValueOutOfRange:
       if (i.high == std::numeric_limits<std::int64_t>::max()) {
         return Words::tr("%1は %2 以上にしてください（%3 が指定されました）。")

@@ -33,10 +33,11 @@ std::vector<SettingInfo> MakeTable() {
       FlagRow(Setting::UnchangedPixels, "gif/unchangedPixels", false),
       FlagRow(Setting::FastReduction, "gif/fastReduction", false),
       FlagRow(Setting::SmallestGif, "gif/smallest", false),
-      // The colour reduction's row in the window's list: the halftone palette, then the cut
-      // palettes of 256 down to 8 colours, as ColorReduction counts them.
+      // The colour reduction's row in the window's list: the halftone palette, the cut
+      // palettes of 256 down to 8 colours, then the exact colours, as ColorReduction counts
+      // them.
       NumberRow(Setting::ColorReduction, "gif/colorReduction", int(ColorReduction::Palette256),
-                int(ColorReduction::Halftone), int(ColorReduction::Palette8)),
+                int(ColorReduction::Halftone), int(ColorReduction::Exact)),
       ColourRow(Setting::UnchangedPixelsColor, "gif/unchangedPixelsColor", kWhite),
       ColourRow(Setting::DrawColor, "colors/draw", kBlack),
       ColourRow(Setting::BackgroundColor, "colors/background", kWhite),
@@ -50,6 +51,9 @@ std::vector<SettingInfo> MakeTable() {
       TextRow(Setting::PictureSaveFolder, "folders/pictureSave"),
       TextRow(Setting::ScoreOpenFolder, "folders/scoreOpen"),
       TextRow(Setting::ScoreSaveFolder, "folders/scoreSave"),
+      // Hundredths of a second a step without a wait lasts, in the test window and in every
+      // export (the GIF keeps its delay of 0 at the default, which browsers play so).
+      NumberRow(Setting::ZeroWaitPace, "playback/zeroWaitPace", kDefaultZeroWaitPace, 1, 1000),
   };
   // A stored colour reduction the list has no row for is ignored.
   table[std::size_t(Setting::ColorReduction)].outsideIgnored = true;
@@ -161,6 +165,7 @@ GifOptions GifOptionsOf(const SettingsModel& settings) {
   options.colors = static_cast<ColorReduction>(settings.Number(Setting::ColorReduction));
   options.unchangedPixelsColor = settings.ColourOf(Setting::UnchangedPixelsColor);
   options.fastReduction = settings.Flag(Setting::FastReduction);
+  options.zeroWaitPace = settings.Number(Setting::ZeroWaitPace);
   // Kept on while another option rules it out, it waits unused until offered again.
   options.smallest = SmallestGifOffered(settings) && settings.Flag(Setting::SmallestGif);
   return options;

@@ -43,8 +43,9 @@ enum class Setting {
   PictureSaveFolder,
   ScoreOpenFolder,
   ScoreSaveFolder,
+  ZeroWaitPace,
 };
-inline constexpr int kSettingCount = int(Setting::ScoreSaveFolder) + 1;
+inline constexpr int kSettingCount = int(Setting::ZeroWaitPace) + 1;
 
 // What kind of value a setting holds, which also says how it is stored.
 enum class SettingKind { Flag, Number, Colour, Text };

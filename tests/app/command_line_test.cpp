@@ -96,8 +96,10 @@ TEST(DesktopProgram, AnswersHelpAndVersionWithoutADisplay) {
   const CliResult version = RunWithoutDisplay(dir, "--version");
   EXPECT_EQ(version.status, 0) << version.err;
   EXPECT_EQ(version.out, VersionText());
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("pirukado [0-9]+\\.[0-9]+\n")))
+  // The version on the first line, then the licence.
+  EXPECT_TRUE(std::regex_search(version.out, std::regex("^pirukado [0-9]+\\.[0-9]+\n")))
       << version.out;
+  EXPECT_NE(version.out.find("GNU GPL version 3 or later"), std::string::npos) << version.out;
 }
 
 TEST(DesktopProgram, RefusesAnUnknownOptionOnceQtHasTakenItsOwn) {

@@ -114,24 +114,24 @@ TEST_F(CliEdit, BlockOfFramesAndTracks) {
   const FrameWaits waits{};
   WriteScore("in.pkd", in, waits, 200, 100);
 
-  // Frames 9..10 of tracks 2..3 only.
+  // Frames 9..10 of tracks 2..3 only (counted from 0 here; typed counted from 1).
   Score expected = in;
   for (int t : {2, 3}) {
     for (int f : {9, 10}) SetCell(expected[t], f, RectCell({10, 79}, {10, 39, 50, 79}));
   }
-  ExpectEdit({"--flip-ud", "--frames", "9-10", "--tracks", "2-3"}, expected, waits, 200, 100);
+  ExpectEdit({"--flip-ud", "--frames", "10-11", "--tracks", "3-4"}, expected, waits, 200, 100);
 
   // Only --tracks: all frames of those tracks.
   expected = in;
   for (int f = 8; f <= 11; ++f) SetCell(expected[4], f, RectCell({10, 79}, {10, 39, 50, 79}));
-  ExpectEdit({"--flip-ud", "--tracks", "4-4"}, expected, waits, 200, 100);
+  ExpectEdit({"--flip-ud", "--tracks", "5-5"}, expected, waits, 200, 100);
 
   // One frame wide means the whole score, as a one-column selection does.
   expected = in;
   for (int t = 0; t < kTrackCount; ++t) {
     for (int f = 8; f <= 11; ++f) SetCell(expected[t], f, RectCell({10, 79}, {10, 39, 50, 79}));
   }
-  ExpectEdit({"--flip-ud", "--frames", "9-9", "--tracks", "2-2"}, expected, waits, 200, 100);
+  ExpectEdit({"--flip-ud", "--frames", "10-10", "--tracks", "3-3"}, expected, waits, 200, 100);
 }
 
 TEST_F(CliEdit, ScaleChangesCoordinatesAndPictureSize) {
@@ -172,12 +172,12 @@ TEST_F(CliEdit, ResampleRetimesOneTrack) {
   const int offsets[] = {0, 2, 5, 7};
   for (int i = 0; i < 4; ++i) SetCell(expected[2], 100 + i, MarkedCell(2, 100 + offsets[i]));
   for (int f = 104; f <= 109; ++f) expected[2].used[f] = 0;
-  ExpectEdit({"--resample", "4", "--track", "2", "--frames", "100-109"}, expected, waits, 200, 200);
+  ExpectEdit({"--resample", "4", "--track", "3", "--frames", "101-110"}, expected, waits, 200, 200);
 
   // Frames 497..499 into 6: three land, three would pass frame 499 and are dropped.
   expected = in;
   for (int i = 0; i < 3; ++i) SetCell(expected[0], 497 + i, MarkedCell(0, 497 + i / 2));
-  ExpectEdit({"--resample", "6", "--track", "0", "--frames", "497-499"}, expected, waits, 200, 200);
+  ExpectEdit({"--resample", "6", "--track", "1", "--frames", "498-500"}, expected, waits, 200, 200);
 }
 
 TEST_F(CliEdit, HelpExplainsTheOneFrameBlock) {
@@ -207,9 +207,12 @@ TEST_F(CliEdit, BadArgumentsAndFilesWriteNothing) {
       {{in, "-o", "OUT", "--scale", "301"}, "--scale"},
       {{in, "-o", "OUT", "--scale", "50", "--frames", "1-2"}, "whole score"},
       {{in, "-o", "OUT", "--flip-lr", "--frames", "5-3"}, "ends before it starts"},
-      {{in, "-o", "OUT", "--flip-lr", "--frames", "0-500"}, "--frames end"},
+      {{in, "-o", "OUT", "--flip-lr", "--frames", "0-500"}, "--frames start"},
+      {{in, "-o", "OUT", "--flip-lr", "--frames", "1-501"}, "--frames end"},
       {{in, "-o", "OUT", "--flip-lr", "--frames", "7"}, "A-B"},
-      {{in, "-o", "OUT", "--flip-lr", "--tracks", "0-5"}, "--tracks end"},
+      {{in, "-o", "OUT", "--flip-lr", "--tracks", "0-5"}, "--tracks start"},
+      {{in, "-o", "OUT", "--flip-lr", "--tracks", "1-6"}, "--tracks end"},
+      {{in, "-o", "OUT", "--resample", "3", "--track", "0", "--frames", "1-5"}, "--track"},
       {{in, "-o", "OUT", "--flip-lr", "--track", "1"}, "--track goes with --resample"},
       {{in, "-o", "OUT", "--resample", "3", "--frames", "1-5"}, "--track"},
       {{in, "-o", "OUT", "--resample", "3", "--track", "1"}, "--frames"},

@@ -224,7 +224,7 @@ TEST_F(GifCli, FramesAreTheStepsTheGifShows) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 12);
     for (std::size_t i = 0; i < steps.size(); ++i) {
       char name[32];
-      std::snprintf(name, sizeof name, "frame_%03zu.png", i);
+      std::snprintf(name, sizeof name, "frame_%03zu.png", i + 1);  // counted from 1
       const QImage png(QString::fromStdString((fs::path(dir) / name).string()));
       ASSERT_FALSE(png.isNull()) << name;
       ASSERT_EQ(png.width(), 50);

@@ -215,18 +215,18 @@ TEST(CliHardening, FramesFolderAppearsWholeAndReplacesOnlyEarlierFrames) {
   const CliResult again = RunCli(dir, {"frames", score, "-o", out});
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_FALSE(fs::exists(dir.File("frames/frame_999.png")));
-  EXPECT_TRUE(fs::exists(dir.File("frames/frame_039.png")));
+  EXPECT_TRUE(fs::exists(dir.File("frames/frame_040.png")));
 
   // A folder named with a trailing slash is the same folder.
   const CliResult slash = RunCli(dir, {"frames", score, "-o", out + "/"});
   EXPECT_EQ(slash.status, 0) << slash.err;
-  EXPECT_TRUE(fs::exists(dir.File("frames/frame_039.png")));
+  EXPECT_TRUE(fs::exists(dir.File("frames/frame_040.png")));
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"frames", "score.pkd"}));
 
   std::ofstream(dir.File("frames/mine.txt")) << "keep";
   ExpectOneLineRefusal(RunCli(dir, {"frames", score, "-o", out}), "frames");
   EXPECT_TRUE(fs::exists(dir.File("frames/mine.txt")));
-  EXPECT_TRUE(fs::exists(dir.File("frames/frame_000.png")));
+  EXPECT_TRUE(fs::exists(dir.File("frames/frame_001.png")));
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"frames", "score.pkd"}));
 
   // A background that cannot be read stops the run before any frame: no folder appears.
@@ -235,6 +235,23 @@ TEST(CliHardening, FramesFolderAppearsWholeAndReplacesOnlyEarlierFrames) {
       RunCli(dir, {"frames", score, "-o", fresh, "--background", dir.File("none.bmp")}),
       "none.bmp");
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"frames", "score.pkd"}));
+}
+
+// The finished folder is made as any new folder is, as the umask says, not kept to its
+// owner as the temporary one is while it fills.
+TEST(CliHardening, FramesFolderTakesItsModeFromTheUmask) {
+  TempDir dir;
+  const std::string score = WriteScore(dir, 20, 10, "score.pkd", 3);
+  for (const mode_t mask : {mode_t(022), mode_t(027)}) {
+    const std::string out = dir.File("frames" + std::to_string(mask));
+    const mode_t old = ::umask(mask);
+    const CliResult r = RunCli(dir, {"frames", score, "-o", out});
+    ::umask(old);
+    ASSERT_EQ(r.status, 0) << r.err;
+    struct stat st {};
+    ASSERT_EQ(::stat(out.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0777 & ~mask) << std::oct << (st.st_mode & 0777);
+  }
 }
 
 // SIGTERM or SIGINT in the middle of a build: a clear message, death by the signal, and

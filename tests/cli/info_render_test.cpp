@@ -61,13 +61,13 @@ TEST(CliInfo, PrintsSizeCellsAndLastUsedFrameAndTrack) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             "picture: 640 x 480\n"
-            "track 0: 1 used cells\n"
-            "track 1: 2 used cells\n"
-            "track 2: 0 used cells\n"
-            "track 3: 1 used cells\n"
-            "track 4: 0 used cells\n"
-            "last used frame: 41\n"
-            "last used track: 3\n"
+            "track 1: 1 used cells\n"
+            "track 2: 2 used cells\n"
+            "track 3: 0 used cells\n"
+            "track 4: 1 used cells\n"
+            "track 5: 0 used cells\n"
+            "last used frame: 42\n"
+            "last used track: 4\n"
             "animation length: 4.200 s\n"
             "background picture: none\n"
             "pen picture: none\n"
@@ -75,12 +75,27 @@ TEST(CliInfo, PrintsSizeCellsAndLastUsedFrameAndTrack) {
             "song: none\n");
 }
 
+TEST(CliInfo, VersionNamesTheLicenceAndHelpSaysHowNumbersCount) {
+  TempDir dir;
+  const CliResult version = RunCli(dir, {"--version"});
+  ASSERT_EQ(version.status, 0) << version.err;
+  EXPECT_EQ(version.out.rfind("pirukado-cli ", 0), 0u) << version.out;
+  EXPECT_NE(version.out.find("GNU GPL version 3 or later"), std::string::npos) << version.out;
+  const CliResult help = RunCli(dir, {"--help"});
+  ASSERT_EQ(help.status, 0) << help.err;
+  EXPECT_NE(help.out.find("counted from 1"), std::string::npos) << help.out;
+  for (const char* command : {"info", "render", "edit", "frames"}) {
+    const CliResult text = RunCli(dir, {command, "--help"});
+    EXPECT_NE(text.out.find("from 1"), std::string::npos) << command << ": " << text.out;
+  }
+}
+
 TEST(CliInfo, EmptyScore) {
   TempDir dir;
   const CliResult r = RunCli(dir, {"info", WriteScore(dir, Score{}, 200, 200)});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("picture: 200 x 200\n"), std::string::npos);
-  EXPECT_NE(r.out.find("last used frame: 0\nlast used track: 0\n"), std::string::npos);
+  EXPECT_NE(r.out.find("last used frame: none\nlast used track: none\n"), std::string::npos);
 }
 
 struct BadRun {
@@ -157,11 +172,12 @@ TEST_F(CliRender, DrawsTheWholeScoreOverWhiteByDefault) {
 
 TEST_F(CliRender, TrackFrameAndOutlineLimitWhatIsDrawn) {
   const Image full = Render({});
-  const Image track0 = Render({"--track", "0"});
+  // Counted from 1, as the window shows them: track 1 is the first.
+  const Image track0 = Render({"--track", "1"});
   EXPECT_EQ(track0.Pixel(4, 4), kBlue);
   EXPECT_EQ(track0.Pixel(12, 10), kWhite);
-  // Frame 0 holds only the first point of the line, which draws nothing.
-  const Image frame0 = Render({"--frame", "0"});
+  // Frame 1 holds only the first point of the line, which draws nothing.
+  const Image frame0 = Render({"--frame", "1"});
   EXPECT_EQ(frame0.Pixel(2, 2), kRed);
   EXPECT_EQ(frame0.Pixel(12, 10), kWhite);
   const Image outline = Render({"--outline"});
@@ -186,7 +202,7 @@ TEST_F(CliRender, PenPictureSitsOnThePenPointWithItsCornerColourLeftOut) {
   const std::string pen = dir_.File("pen.bmp");
   WriteBmpFile(pen, PictureFromRows({"MCC", "CMC"}));
   // The overlays sit at the last frame drawn, here frame 1 with the line's end point.
-  const Image got = Render({"--pen-image", pen, "--pen-view", "--frame", "1"});
+  const Image got = Render({"--pen-image", pen, "--pen-view", "--frame", "2"});
   // Bottom-left corner on (15, 10): the picture covers x 15..17, y 8..9.
   const Color c = RGB(0, 255, 255);
   EXPECT_EQ(got.Pixel(15, 8), kWhite);
@@ -196,13 +212,13 @@ TEST_F(CliRender, PenPictureSitsOnThePenPointWithItsCornerColourLeftOut) {
   EXPECT_EQ(got.Pixel(16, 9), kWhite);
   EXPECT_EQ(got.Pixel(17, 9), c);
   // Without --pen-view the picture is not drawn, and at frame 499 there is no pen point.
-  EXPECT_EQ(Render({"--pen-image", pen, "--frame", "1"}).Pixel(16, 8), kWhite);
+  EXPECT_EQ(Render({"--pen-image", pen, "--frame", "2"}).Pixel(16, 8), kWhite);
   EXPECT_EQ(Render({"--pen-image", pen, "--pen-view"}).Pixel(16, 8), kWhite);
 }
 
 TEST_F(CliRender, LaserLineRunsFromThePenPointToTheOrigin) {
   const Image got =
-      Render({"--laser", "--laser-color", "#FF8000", "--laser-origin", "15,0", "--frame", "1"});
+      Render({"--laser", "--laser-color", "#FF8000", "--laser-origin", "15,0", "--frame", "2"});
   const Color orange = RGB(255, 128, 0);
   for (int y = 1; y <= 10; ++y) EXPECT_EQ(got.Pixel(15, y), orange) << y;
   EXPECT_EQ(got.Pixel(15, 0), kWhite);  // the line's end pixel
@@ -225,8 +241,11 @@ TEST_F(CliRender, BadArgumentsAndFilesExitWithStatus2AndWriteNothing) {
       dir_,
       {
           {"no output", {"render", score_}, "-o is required"},
-          {"track 5", {"render", score_, "-o", out_, "--track", "5"}, "--track must be"},
-          {"frame 500", {"render", score_, "-o", out_, "--frame", "500"}, "--frame must be"},
+          // Counted from 1, as the window shows them: tracks 1..5, frames 1..500.
+          {"track 0", {"render", score_, "-o", out_, "--track", "0"}, "from 1 to 5"},
+          {"track 6", {"render", score_, "-o", out_, "--track", "6"}, "--track must be"},
+          {"frame 0", {"render", score_, "-o", out_, "--frame", "0"}, "from 1 to 500"},
+          {"frame 501", {"render", score_, "-o", out_, "--frame", "501"}, "--frame must be"},
           {"frame not a number", {"render", score_, "-o", out_, "--frame", "x"}, "'x'"},
           {"bad colour", {"render", score_, "-o", out_, "--laser-color", "red"}, "#RRGGBB"},
           {"bad origin", {"render", score_, "-o", out_, "--laser-origin", "3"}, "X,Y"},

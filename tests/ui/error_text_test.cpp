@@ -69,8 +69,16 @@ TEST(ErrorText, WordsEachKindInJapaneseNamingTheFile) {
        "Windows メタファイル (.wmf) に収まりません: 値 40000 が -32768 から 32767 "
        "までの範囲を外れています。拡張メタファイル (.emf) で保存してください。"},
       {Error(same), "「a.pkd」は読み込んだファイル「a.pkd」と同じファイルなので、書き込みません。"},
-      // The program's fixed text, as it stands.
-      {BadScoreFile("short.pkd", ScoreDamage::TooShort, 10), "スコアデータが不整です"},
+      // The program's fixed text, as it stands, then the file and what is wrong with it.
+      {BadScoreFile("short.pkd", ScoreDamage::TooShort, 10),
+       "スコアデータが不整です: 「short.pkd」は 10 バイトしかなく、スコアファイルの 89518 "
+       "バイトに足りません。"},
+      {BadScoreFile("notes.txt", ScoreDamage::WrongMagic),
+       "スコアデータが不整です: 「notes.txt」はスコアファイルではありません"
+       "（スコアファイルの印で始まっていません）。"},
+      // A format without a name of its own is a damaged picture, not a "picture picture".
+      {Error::Damaged("odd.png", FileFormat::None, PictureDamage::DecoderFailed),
+       "「odd.png」は壊れた画像です（読み込めませんでした）。"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorText(c.error).toStdString(), c.text) << c.error.what();
@@ -99,6 +107,7 @@ TEST(ErrorText, RealFailuresOfTheCoreComeOutInJapanese) {
       [&] { ReadWholeFile("/dev/zero"); },
       [&] { ReadWholeFile("/"); },
       [&] { DecodeScoreFile(std::vector<std::uint8_t>(10), "short.pkd"); },
+      [&] { DecodeScoreFile(std::vector<std::uint8_t>(kScoreFileSize), "zeros.pkd"); },
       [&] {
         Score score{};
         GridPosition pos;

@@ -52,8 +52,8 @@ QStringList LatinWords(QString text) {
 
 // The format names and coordinate letters that every language writes the same, the
 // program's own "ver 1.53" and "S最適化", and the "OK" of Qt's Japanese buttons.
-const QStringList kLatinInJapanese = {"GIF", "BMP", "JPEG", "WebP", "Windows",
-                                      "X",   "Y",   "ver",  "S",    "OK"};
+const QStringList kLatinInJapanese = {"GIF",     "BMP", "JPEG", "WebP", "PNG", "SVG",
+                                      "Windows", "X",   "Y",    "ver",  "S",   "OK"};
 
 // Every text the window shows or hints at: its title, menus, buttons, labels, boxes,
 // lists and tooltips.
@@ -142,7 +142,13 @@ TEST_F(LanguageTest, MainWindowSpeaksOneLanguageOnly) {
     InstallTranslations(*qApp, language);
     ScriptedQuestions questions;
     MainWindow window(questions);
-    const QStringList texts = ShownTexts(&window);
+    QStringList texts = ShownTexts(&window);
+    // Each language is named in itself, whichever the interface speaks (the menu item and
+    // its hint).
+    EXPECT_EQ(texts.removeAll(QString::fromUtf8("日本語(&J)")), 1);
+    EXPECT_EQ(texts.removeAll(QStringLiteral("English (&E)")), 1);
+    texts.removeAll(QString::fromUtf8("日本語(J)"));
+    texts.removeAll(QStringLiteral("English (E)"));
     EXPECT_GT(texts.size(), 150);
     EXPECT_EQ(Foreign(texts, language), QStringList()) << LanguageCode(language).toStdString();
   }
@@ -266,7 +272,9 @@ TEST_F(LanguageTest, ErrorsInEnglish) {
       {Error(wmf),
        "This does not fit in a Windows metafile (.wmf): the value 40000 is outside the range "
        "-32768 to 32767. Please save it as an enhanced metafile (.emf)."},
-      {BadScoreFile("short.pkd", ScoreDamage::TooShort, 10), "The score data is invalid"},
+      {BadScoreFile("short.pkd", ScoreDamage::TooShort, 10),
+       "The score data is invalid: \"short.pkd\" holds only 10 bytes, fewer than the 89518 of a "
+       "score file."},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ErrorText(c.error).toStdString(), c.text) << c.error.what();

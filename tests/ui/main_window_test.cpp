@@ -51,7 +51,9 @@ TEST_F(MainWindowTest, StartsWithTheDefaultsOfEverySetting) {
   EXPECT_EQ(Find<SpinEdit>("intervalCountBox")->Value(), 1);
   EXPECT_EQ(Find<RadioGroup>("zoomGroup")->ItemIndex(), 0);
   EXPECT_EQ(Find<QComboBox>("colorReductionBox")->currentText(), "256");
-  EXPECT_EQ(Find<QComboBox>("colorReductionBox")->count(), 7);
+  // The halftone palette, six cut palettes and the exact colours.
+  EXPECT_EQ(Find<QComboBox>("colorReductionBox")->count(), 8);
+  EXPECT_EQ(Find<SpinEdit>("zeroWaitPaceBox")->Value(), 10);
   EXPECT_TRUE(Find<QCheckBox>("sizeOptimizationCheck")->isChecked());
   EXPECT_TRUE(Find<QAction>("sizeOptimizationAction")->isChecked());
   EXPECT_TRUE(Find<QAction>("greyContoursAction")->isChecked());
@@ -89,7 +91,8 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsNameAndHint) {
   };
   const Named controls[] = {
       {"newBackgroundButton", "無地のイメージを新規作成"},
-      {"saveAnimationButton", "GIFファイル作成保存"},
+      {"saveAnimationButton",
+       "アニメーション（GIF・WebP・PNG・SVG）、静止画、メタファイルを保存します"},
       {"copyPictureButton", "表示中の画像をクリップボードにコピーします"},
       {"fillToolButton", "塗りつぶし"},
       {"filledRoundRectangleToolButton", "角の丸い四角形を描いて中を塗り潰します"},
@@ -123,9 +126,10 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsNameAndHint) {
     EXPECT_EQ(Find<QAbstractButton>(c.name)->text(), QString::fromUtf8(c.hint)) << c.name;
   }
   const Named items[] = {
-      {"newBackgroundAction", "新規作成(&N)"},
-      {"pasteScoreAction", "スコアの貼りつけ( &P)"},
-      {"copyPictureAction", "表示中のイメージコピー( &O)"},
+      {"newScoreAction", "新しいスコア(&N)"},
+      {"newBackgroundAction", "新しい背景(&B)..."},
+      {"pasteScoreAction", "スコアの貼りつけ(&P)"},
+      {"copyPictureAction", "表示中のイメージコピー(&O)"},
       {"zoomInAction", "拡大(&I)"},
       {"zoomOutAction", "縮小(&O)"},
       {"exitAction", "終了(&X)"},

@@ -112,7 +112,8 @@ TEST_F(PlaybackWindowTest, OpensAtStepZeroOverTheBareBackground) {
   EXPECT_EQ(PositionBar()->minimum(), 0);
   EXPECT_EQ(PositionBar()->maximum(), 7);
   EXPECT_EQ(PositionBar()->value(), 0);
-  EXPECT_EQ(Position(), "0");
+  // Counted from 1, as the score grid counts frames.
+  EXPECT_EQ(Position(), "1");
   EXPECT_EQ(window->ShownFrame(), -1);
   EXPECT_EQ(DotsShown(), std::vector<int>{});
   EXPECT_EQ(Control<QLabel>("pictureLabel")->size(), QSize(64, 20));
@@ -168,7 +169,7 @@ TEST_F(PlaybackWindowTest, PlaysEveryStepInOrderWithItsWaitThenStartsAgain) {
                                       {4, 4, 10040}, {5, 5, 10050}, {6, 6, 10060}, {7, 7, 10070},
                                       {0, 0, 10000}, {1, 1, 10010}};
   EXPECT_EQ(steps, expected);
-  EXPECT_EQ(Position(), "1");
+  EXPECT_EQ(Position(), "2");
   EXPECT_EQ(PositionBar()->value(), 1);
   EXPECT_EQ(DotsShown(), (std::vector<int>{0, 1}));
   EXPECT_TRUE(StepTimer()->isActive());
@@ -201,7 +202,7 @@ TEST_F(PlaybackWindowTest, ASeekDuringAWaitGoesOnAfterTheChosenStep) {
   window->FinishStep();
   PositionBar()->setValue(5);
   // Playing: the number follows, the picture waits for the playback.
-  EXPECT_EQ(Position(), "5");
+  EXPECT_EQ(Position(), "6");
   EXPECT_EQ(window->ShownFrame(), 2);
   window->FinishStep();
   ASSERT_EQ(steps.size(), 4u);
@@ -212,7 +213,7 @@ TEST_F(PlaybackWindowTest, SeekingWhileIdleDrawsForwardEvenWhenReversed) {
   doc.view.reversePlay = true;
   Open();
   PositionBar()->setValue(2);
-  EXPECT_EQ(Position(), "2");
+  EXPECT_EQ(Position(), "3");
   EXPECT_EQ(window->ShownFrame(), 2);
   EXPECT_EQ(DotsShown(), (std::vector<int>{0, 1, 2}));
   EXPECT_TRUE(steps.empty());
@@ -239,7 +240,7 @@ TEST_F(PlaybackWindowTest, StopLetsTheStepOnScreenFinishItsWait) {
   EXPECT_FALSE(StepTimer()->isActive());
   EXPECT_EQ(steps.size(), 2u);
   // The loop ends on the next step, which the scroll bar's handler draws.
-  EXPECT_EQ(Position(), "2");
+  EXPECT_EQ(Position(), "3");
   EXPECT_EQ(window->ShownFrame(), 2);
   // Start again goes on from there.
   Click(StartButton());
@@ -272,7 +273,7 @@ TEST_F(PlaybackWindowTest, CloseStopsAndClosesAndTheNextOpeningStartsAfresh) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   EXPECT_EQ(window->LastUsedFrame(), 9);
   EXPECT_EQ(PositionBar()->maximum(), 9);
-  EXPECT_EQ(Position(), "0");
+  EXPECT_EQ(Position(), "1");
   EXPECT_EQ(window->ShownFrame(), -1);
 }
 
@@ -297,12 +298,13 @@ TEST_F(PlaybackWindowTest, AnEmptyScoreShowsTheBackgroundAgainAndAgain) {
   doc.score = Score{};
   doc.frameWaits[0] = 0;
   Open();
+  window->SetZeroWaitPace(1);
   EXPECT_EQ(PositionBar()->maximum(), 0);
   Click(StartButton());
   QTRY_VERIFY(steps.size() >= 3);
   Click(StopButton());
   for (const Step& s : steps) {
-    EXPECT_EQ(s, (Step{0, 0, 0}));
+    EXPECT_EQ(s, (Step{0, 0, 10}));
   }
   EXPECT_EQ(DotsShown(), std::vector<int>{});
   QTRY_VERIFY(!window->StepRunning());
@@ -330,7 +332,8 @@ TEST_F(PlaybackWindowTest, EachStepStaysOnScreenAtLeastItsWait) {
     EXPECT_GE(shownAt[i + 1] - shownAt[i], steps[i].waitMs) << "step " << i;
   }
   EXPECT_EQ(steps[0], (Step{0, 0, 30}));
-  EXPECT_EQ(steps[1], (Step{1, 1, 0}));
+  // Without a wait, the pace: 10 hundredths, as browsers play a GIF delay of 0.
+  EXPECT_EQ(steps[1], (Step{1, 1, 100}));
   EXPECT_EQ(steps[2], (Step{2, 2, 50}));
   EXPECT_EQ(steps[3], (Step{0, 0, 30}));
   QTRY_VERIFY(!window->StepRunning());

@@ -100,8 +100,9 @@ struct SaveCommandsTest : ::testing::Test, WindowFixture {
     SetCell(score()[track], frame, cell);
   }
 
-  void Save(int type, const QString& path) {
-    questions.saveFiles.push_back(SaveFileAnswer{path, type});
+  // A still holds the whole drawing (choice 0) or the frame shown (choice 1).
+  void Save(int type, const QString& path, int choice = 0) {
+    questions.saveFiles.push_back(SaveFileAnswer{path, type, choice});
     QTest::mouseClick(Find<QPushButton>("saveAnimationButton"), Qt::LeftButton);
   }
 
@@ -359,9 +360,9 @@ TEST_F(SaveCommandsTest, TheSmallestGifIsOfferedWhereItCanBeMade) {
   EXPECT_EQ(Bytes(ReadAll(Path("plain.gif"))), BuildGifBytes(window->doc(), GifOptions{}));
 }
 
-// The picture as shown at track 1, frame 20: tracks 0..1 up to frame 20 only, at its own
-// size, without zoom, margin, focus rectangle or pointer cross; with the whole-score switch, the
-// whole score.
+// The picture as shown at track 1, frame 20, when the frame shown is asked for: tracks 0..1
+// up to frame 20 only, at its own size, without zoom, margin, focus rectangle or pointer
+// cross; with the whole-score switch, or the whole drawing asked for, the whole score.
 TEST_F(SaveCommandsTest, StillPicturesShowWhatTheDisplayShowsAtItsOwnSize) {
   Box(0, 5, {10, 10, 30, 30}, kRed);
   Box(1, 20, {40, 10, 60, 30}, kGreen, {50, 100});
@@ -372,7 +373,7 @@ TEST_F(SaveCommandsTest, StillPicturesShowWhatTheDisplayShowsAtItsOwnSize) {
   Find<QCheckBox>("pointerCrossCheck")->setChecked(true);
   Find<ScoreGridWidget>("scoreGrid")->SetCurrentCell(21, 1);
 
-  Save(kBmp, Path("upto20.bmp"));
+  Save(kBmp, Path("upto20.bmp"), 1);
   const QImage upTo20 = ReadPicture(Path("upto20.bmp"));
   ASSERT_EQ(upTo20.size(), QSize(200, 200));
   EXPECT_EQ(PixelOf(upTo20, 20, 20), kRed);
@@ -382,14 +383,21 @@ TEST_F(SaveCommandsTest, StillPicturesShowWhatTheDisplayShowsAtItsOwnSize) {
   EXPECT_EQ(PixelOf(upTo20, 50, 150), kWhite);  // no pointer cross
   EXPECT_EQ(PixelOf(upTo20, 0, 0), kWhite);     // no focus rectangle
 
+  // The whole drawing, as the save dialog offers first.
+  Save(kPng, Path("drawing.png"));
+  const QImage drawing = ReadPicture(Path("drawing.png"));
+  EXPECT_EQ(PixelOf(drawing, 80, 20), kBlue);
+  EXPECT_EQ(PixelOf(drawing, 110, 20), kMagenta);
+  EXPECT_EQ(PixelOf(drawing, 50, 150), kWhite);
+
   Find<QAction>("wholeScoreAction")->trigger();
-  Save(kJpeg, Path("whole.jpg"));
+  Save(kJpeg, Path("whole.jpg"), 1);
   const QImage whole = ReadPicture(Path("whole.jpg"));
   ASSERT_EQ(whole.size(), QSize(200, 200));
   EXPECT_TRUE(Near(PixelOf(whole, 80, 20), kBlue));
   EXPECT_TRUE(Near(PixelOf(whole, 110, 20), kMagenta));
   EXPECT_TRUE(Near(PixelOf(whole, 150, 150), kWhite));
-  EXPECT_EQ(questions.messages.size(), 2);
+  EXPECT_EQ(questions.messages.size(), 3);
 }
 
 TEST_F(SaveCommandsTest, CopyingWithTheMaskViewCopiesTheMaskWithOutlines) {

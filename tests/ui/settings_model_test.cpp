@@ -62,11 +62,14 @@ TEST(SettingsModelTest, HoldsNumbersWithinTheirRanges) {
     QVariant set;
     int held;
   };
-  for (const Case& c : {Case{Setting::Zoom, 9, 6}, Case{Setting::Zoom, 0, 1},
-                        Case{Setting::PenSize, 250, 99}, Case{Setting::Sensitivity, -3, 0},
-                        // A colour reduction the list has no row for is ignored.
-                        Case{Setting::ColorReduction, 7, 1}, Case{Setting::ColorReduction, -1, 1},
-                        Case{Setting::Zoom, QString("many"), 1}}) {
+  for (const Case& c :
+       {Case{Setting::Zoom, 9, 6}, Case{Setting::Zoom, 0, 1}, Case{Setting::PenSize, 250, 99},
+        Case{Setting::Sensitivity, -3, 0},
+        // A colour reduction the list has no row for is ignored.
+        Case{Setting::ColorReduction, 8, 1}, Case{Setting::ColorReduction, -1, 1},
+        // The exact colours, the list's last row.
+        Case{Setting::ColorReduction, 7, 7}, Case{Setting::ZeroWaitPace, 0, 1},
+        Case{Setting::ZeroWaitPace, 5000, 1000}, Case{Setting::Zoom, QString("many"), 1}}) {
     SettingsModel settings;
     settings.Set(c.setting, c.set);
     EXPECT_EQ(settings.Number(c.setting), c.held) << c.set.toString().toStdString();
@@ -104,6 +107,24 @@ TEST(SettingsModelTest, BoundControlsFollowTheModelAndSetIt) {
   settings.ResetToDefaults();
   EXPECT_EQ(box.Value(), 1);
   EXPECT_FALSE(item.isChecked());
+}
+
+// The exact colours and the pace of steps without a wait reach the GIF; the pace is
+// remembered like the GIF options.
+TEST(SettingsModelTest, ExactColoursAndThePaceReachTheGifAndAreRemembered) {
+  SettingsModel settings;
+  EXPECT_EQ(GifOptionsOf(settings).zeroWaitPace, 10);
+  settings.Set(Setting::ColorReduction, int(ColorReduction::Exact));
+  settings.Set(Setting::ZeroWaitPace, 4);
+  EXPECT_EQ(GifOptionsOf(settings).colors, ColorReduction::Exact);
+  EXPECT_EQ(GifOptionsOf(settings).zeroWaitPace, 4);
+  QTemporaryDir dir;
+  QSettings store(dir.filePath("settings.ini"), QSettings::IniFormat);
+  settings.WriteTo(store);
+  SettingsModel again;
+  again.ReadFrom(store);
+  EXPECT_EQ(again.Number(Setting::ColorReduction), int(ColorReduction::Exact));
+  EXPECT_EQ(again.Number(Setting::ZeroWaitPace), 4);
 }
 
 TEST(SettingsModelTest, TheSmallestGifIsAskedOnlyWhileOffered) {

@@ -112,6 +112,27 @@ TEST_F(SpinFixture, CommitEndsAHalfTypedNumber) {
   EXPECT_EQ(limited, QStringList{"5"});
 }
 
+// Enter and Escape end the typing: the box shows what it holds and says so, so that its
+// window can give the keys back to the picture.
+TEST_F(SpinFixture, EnterAndEscapeEndTheTyping) {
+  int finished = 0;
+  QObject::connect(box, &SpinEdit::typingFinished, [&] { ++finished; });
+  box->SetRange(10, 1000);
+  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+    box->SetValue(200);
+    Type("5");
+    QTest::keyClick(box, key);
+    EXPECT_EQ(box->text(), "10") << key;
+    EXPECT_EQ(box->Value(), 10) << key;
+  }
+  EXPECT_EQ(finished, 3);
+  // Other keys type on.
+  Type("4");
+  QTest::keyClick(box, Qt::Key_2);
+  EXPECT_EQ(finished, 3);
+  EXPECT_EQ(box->text(), "42");
+}
+
 TEST_F(SpinFixture, ArrowsStepWithinTheRange) {
   box->SetValue(999);
   box->setFocus();

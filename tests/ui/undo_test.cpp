@@ -269,7 +269,7 @@ TEST_F(HistoryTest, EveryChangeIsOneStepThatUndoAndRedoTakeBackAndForth) {
          questions.sizeAndColorAnswers = {scale};
        },
        [&] { Item("scalePointsAction")->trigger(); }},
-      {"新規作成",
+      {"新しい背景",
        [&] {
          SizeAndColorValues size;
          size.x = 180;
@@ -294,7 +294,7 @@ TEST_F(HistoryTest, EveryChangeIsOneStepThatUndoAndRedoTakeBackAndForth) {
        },
        [&] { Click("pasteMaskButton"); }},
       {"マスク画像の輪郭抽出", none, [&] { Item("traceContoursAction")->trigger(); }},
-      {"元に戻す", none, [&] { Item("undoMaskAction")->trigger(); }},
+      {"マスクを元に戻す", none, [&] { Item("undoMaskAction")->trigger(); }},
       {"アイコン画像を読みこむ",
        [&] {
          QTest::mouseClick(Find<QCheckBox>("penViewCheck"), Qt::LeftButton);
@@ -416,18 +416,18 @@ TEST_F(HistoryTest, SavingAfterUndosWritesWhatASaveThereWrote) {
   EXPECT_EQ(window->windowTitle(), "after undos.pkd*" + kCaption);
 }
 
-// New, loading a score and exit ask to save first only while there are unsaved changes;
-// the score file keeps the mask and the pen picture, so a new one is a change too.
+// New Score, loading a score and exit ask to save first only while there are unsaved
+// changes; the score file keeps the mask and the pen picture, so a new one is a change too.
+// New Background asks nothing: it leaves the score as it is, and undo takes it back.
 TEST_F(HistoryTest, SaveFirstIsAskedOnlyWhenThereAreUnsavedChanges) {
   Click("newBackgroundButton");
   Click("loadScoreButton");
   EXPECT_TRUE(questions.saveChangesAsked.isEmpty());
-  EXPECT_EQ(questions.sizeAndColorUses.size(), 1u);
   EXPECT_EQ(questions.openRequests.size(), 1u);
   QGuiApplication::clipboard()->setImage(ToQImage(Image(20, 20, kBlack)));
   Click("pasteMaskButton");
   questions.saveChoices = {SaveChoice::Cancel};
-  Click("newBackgroundButton");
+  Item("newScoreAction")->trigger();
   EXPECT_EQ(questions.saveChangesAsked.size(), 1);
   EXPECT_EQ(questions.sizeAndColorUses.size(), 1u);
 
@@ -442,9 +442,12 @@ TEST_F(HistoryTest, SaveFirstIsAskedOnlyWhenThereAreUnsavedChanges) {
     bool goesOn;  // the command's own dialog is asked
   };
   const QString saved = Path("saved.pkd");
+  // A new score cancelled at the question leaves everything as it was.
+  questions.saveChoices = {SaveChoice::Cancel};
+  Item("newScoreAction")->trigger();
+  EXPECT_EQ(questions.saveChangesAsked, QStringList{asked});
+  EXPECT_EQ(doc().score, drawn);
   const Case cases[] = {
-      {"cancel new", SaveChoice::Cancel, std::nullopt, "newBackgroundButton", false},
-      {"don't save, then new", SaveChoice::Discard, std::nullopt, "newBackgroundButton", true},
       {"cancel load", SaveChoice::Cancel, std::nullopt, "loadScoreButton", false},
       {"save cancelled in its dialog", SaveChoice::Save, std::nullopt, "loadScoreButton", false},
       {"save, then load", SaveChoice::Save, saved, "loadScoreButton", true},
@@ -474,22 +477,18 @@ TEST_F(HistoryTest, SaveFirstIsAskedOnlyWhenThereAreUnsavedChanges) {
   questions.saveChangesAsked.clear();
   Drag({100, 100}, {120, 130});
   Undo();
-  Click("newBackgroundButton");
+  Click("loadScoreButton");
   EXPECT_TRUE(questions.saveChangesAsked.isEmpty());
 
-  // Exit: the confirmation asks as always; the save question follows only with changes.
+  // Exit with changes: the save question alone, not the exit confirmation before it.
   Drag({100, 100}, {120, 130});
-  questions.confirmations = {false};
-  EXPECT_FALSE(window->close());
-  EXPECT_TRUE(questions.saveChangesAsked.isEmpty());
-  questions.confirmations = {true};
+  questions.confirmsAsked.clear();
   questions.saveChoices = {SaveChoice::Cancel};
   EXPECT_FALSE(window->close());
   EXPECT_EQ(questions.saveChangesAsked,
             QStringList{QString::fromUtf8("「saved.pkd」への変更を保存しますか?")});
   EXPECT_TRUE(window->isVisible());
-  EXPECT_EQ(questions.confirmsAsked.size(), 2);
-  questions.confirmations = {true};
+  EXPECT_TRUE(questions.confirmsAsked.isEmpty());
   questions.saveChoices = {SaveChoice::Discard};
   QTest::mouseClick(Find<QPushButton>("exitButton"), Qt::LeftButton);
   EXPECT_FALSE(window->isVisible());

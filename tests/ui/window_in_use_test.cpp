@@ -50,7 +50,7 @@ struct WindowInUseTest : ::testing::Test, WindowFixture {
 
 TEST_F(WindowInUseTest, TheStandardKeysAreOnTheMenuItemsAndShownThere) {
   const std::map<std::string, QKeySequence> keys = {
-      {"newBackgroundAction", QKeySequence(Qt::CTRL | Qt::Key_N)},
+      {"newScoreAction", QKeySequence(Qt::CTRL | Qt::Key_N)},
       {"loadScoreAction", QKeySequence(Qt::CTRL | Qt::Key_O)},
       {"saveScoreAction", QKeySequence(Qt::CTRL | Qt::Key_S)},
       {"saveAnimationAction", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
@@ -259,6 +259,7 @@ TEST(WindowSettingsTest, SettingsComeBackInTheNextRunUntilReset) {
   EXPECT_EQ(second.findChild<QComboBox*>("colorReductionBox")->currentIndex(), 4);
   EXPECT_EQ(second.findChild<ColorShape*>("drawColorSwatch")->GetColor(), Color(0x123456));
 
+  questions.confirmations.push_back(true);
   second.findChild<QAction*>("resetSettingsAction")->trigger();
   EXPECT_EQ(second.Zoom(), 1);
   EXPECT_FALSE(second.findChild<QCheckBox*>("transparentGifCheck")->isChecked());

@@ -115,7 +115,7 @@ std::string ScoreDamageText(const ErrorInfo& i) {
     case ScoreDamage::WrongMagic:
       return "it does not begin with \"pirukado11\"";
     case ScoreDamage::BadPictureSize:
-      return "its picture size " + Num(i.width) + " x " + Num(i.height) + " is impossible";
+      return "its picture size " + Num(i.width) + " x " + Num(i.height) + " has no pixels";
     case ScoreDamage::None:
       break;
   }
@@ -291,7 +291,11 @@ std::string EnglishText(const ErrorInfo& i) {
     case ErrorKind::UnknownPicture:
       return file + " is not a picture in any format this program reads.";
     case ErrorKind::DamagedPicture:
-      return file + " is a damaged " + FormatName(i.format) + " picture: " + DamageText(i) + ".";
+      // A format without a name of its own is "a damaged picture", not "picture picture".
+      return file + " is a damaged " +
+             (i.format == FileFormat::None ? std::string()
+                                           : std::string(FormatName(i.format)) + " ") +
+             "picture: " + DamageText(i) + ".";
     case ErrorKind::PictureTooLarge:
       return PictureSourceText(i) + " is " + Size(i) + "; " + Limits() + ".";
     case ErrorKind::NoPictureReader:

@@ -86,6 +86,8 @@ enum class PictureDamage {
 enum class PictureSource { File, Clipboard, NewPicture, ScoreFile };
 
 // Why a file is not a score file.
+// BadPictureSize: a stored width or height below 1 (a size over the limits is
+// PictureTooLarge, as for any picture).
 enum class ScoreDamage { None, TooShort, WrongMagic, BadPictureSize };
 
 // Values an error can name.

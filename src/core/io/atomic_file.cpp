@@ -487,6 +487,24 @@ void RemoveFolderAndFiles(const std::string& folder) {
   fs::remove(folder, ignored);
 }
 
+// The process's file mode creation mask. Read from /proc where it is shown, since setting
+// it back and forth could race with another thread creating a file.
+mode_t CurrentUmask() {
+  if (std::FILE* status = std::fopen("/proc/self/status", "re")) {
+    char line[256];
+    unsigned mask = 0;
+    bool found = false;
+    while (!found && std::fgets(line, sizeof line, status) != nullptr) {
+      found = std::sscanf(line, "Umask: %o", &mask) == 1;
+    }
+    std::fclose(status);
+    if (found) return mode_t(mask);
+  }
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
 }  // namespace
 
 // The temporary folder's name, ".NAME.partial-XXXXXX" with NAME shortened so that the name
@@ -586,6 +604,9 @@ void TemporaryFolder::RemoveLeftoversOfKilledRuns(const std::string& parent,
 void TemporaryFolder::Commit() {
   auto fail = [&](int err) { throw Error::File(ErrorKind::CannotCreateFolder, path_, err); };
   CheckNotAnInput(target_, path_);
+  // mkdtemp keeps the folder to its owner while it fills; the finished folder is made as
+  // any other new folder would be, as the umask says.
+  if (::chmod(temporary_.c_str(), 0777 & ~CurrentUmask()) != 0) fail(errno);
   struct stat st {};
   if (::lstat(target_.c_str(), &st) != 0) {
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) fail(errno);

@@ -124,13 +124,13 @@ ScoreFileContent DecodeScoreFile(const std::vector<std::uint8_t>& bytes, const s
   for (std::int32_t& v : c.frameWaits) v = r.I32();
   c.width = r.I32();
   c.height = r.I32();
-  // A stored size no picture can have is refused like any other damage, before anything
-  // of the document changes.
-  if (c.width < 1 || c.height < 1 || c.width > kMaxPictureSide || c.height > kMaxPictureSide) {
+  // A stored size without pixels is refused like any other damage, before anything of the
+  // document changes.
+  if (c.width < 1 || c.height < 1) {
     throw BadScoreFile(path, ScoreDamage::BadPictureSize, bytes.size(), c.width, c.height);
   }
-  // A size a score may hold but the picture budget refuses: the white picture the score
-  // stands for is never made.
+  // A size over the limits, whether on a side or in all, gets the limits' own sentence: the
+  // white picture the score stands for is never made.
   CheckPictureSize(PictureSource::ScoreFile, path, c.width, c.height);
   return c;
 }

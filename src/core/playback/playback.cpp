@@ -13,8 +13,8 @@ int PlaybackStepper::FrameToShow(bool reverse) const {
   return reverse ? lastUsedFrame_ - playPosition_ : playPosition_;
 }
 
-std::int64_t PlaybackStepper::WaitMs(const FrameWaits& waits) const {
-  return std::max<std::int64_t>(0, std::int64_t(waits[std::size_t(playPosition_)]) * 10);
+std::int64_t PlaybackStepper::WaitMs(const FrameWaits& waits, int zeroWaitPace) const {
+  return StepDuration(waits, playPosition_, zeroWaitPace) * 10;
 }
 
 void PlaybackStepper::Advance() {

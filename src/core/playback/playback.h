@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "core/playback/step_times.h"
 #include "core/score/score.h"
 
 namespace pirukado {
@@ -20,10 +21,11 @@ class PlaybackStepper {
   // used frame when playing in reverse.
   int FrameToShow(bool reverse) const;
 
-  // How long the current step stays on screen, in milliseconds: FrameWaits[step] x 10. The
-  // wait belongs to the step, not to the frame shown, so reversed playback pairs frame
-  // LastUsedFrame - k with FrameWaits[k]. Negative waits count as 0.
-  std::int64_t WaitMs(const FrameWaits& waits) const;
+  // How long the current step stays on screen, in milliseconds: StepDuration x 10, so a
+  // step without a wait lasts the pace, as in every export. The wait belongs to the step,
+  // not to the frame shown, so reversed playback pairs frame LastUsedFrame - k with
+  // FrameWaits[k].
+  std::int64_t WaitMs(const FrameWaits& waits, int zeroWaitPace = kDefaultZeroWaitPace) const;
 
   // The next step; past LastUsedFrame playback starts again at 0.
   void Advance();

@@ -2,15 +2,18 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QIdentityProxyModel>
+#include <QLabel>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
 
 #include "ui/dialogs/new_background_dialog.h"
@@ -156,8 +159,35 @@ std::optional<SaveFileAnswer> DialogQuestions::AskSaveFile(QWidget* parent,
     const QString first = request.types[std::size_t(i)].patterns.section(';', 0, 0).trimmed();
     if (first.startsWith("*.") && first.indexOf('*', 1) < 0) dialog.setDefaultSuffix(first.mid(2));
   });
+  // The extra choice sits in a row of its own under the file types, and can be changed only
+  // for the types it applies to.
+  QComboBox* choiceBox = nullptr;
+  if (!request.choices.isEmpty()) {
+    choiceBox = new QComboBox(&dialog);
+    choiceBox->setObjectName("saveChoiceBox");
+    choiceBox->addItems(request.choices);
+    choiceBox->setCurrentIndex(
+        std::clamp(request.preselectedChoice, 0, int(request.choices.size()) - 1));
+    auto* label = new QLabel(request.choiceLabel, &dialog);
+    label->setObjectName("saveChoiceLabel");
+    label->setBuddy(choiceBox);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+      const int row = grid->rowCount();
+      grid->addWidget(label, row, 0);
+      grid->addWidget(choiceBox, row, 1, 1, std::max(1, grid->columnCount() - 1));
+    }
+    auto follow = [&request, &filters, choiceBox, label](const QString& filter) {
+      const int type = int(filters.indexOf(filter));
+      const bool applies = std::find(request.choiceTypes.begin(), request.choiceTypes.end(),
+                                     type) != request.choiceTypes.end();
+      choiceBox->setEnabled(applies);
+      label->setEnabled(applies);
+    };
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
+  }
   if (request.preselectedType >= 0 && request.preselectedType < filters.size()) {
     dialog.selectNameFilter(filters[request.preselectedType]);
+    emit dialog.filterSelected(filters[request.preselectedType]);
   }
   if (!request.fileName.isEmpty()) {
     dialog.selectFile(request.fileName);
@@ -166,7 +196,8 @@ std::optional<SaveFileAnswer> DialogQuestions::AskSaveFile(QWidget* parent,
     return std::nullopt;
   }
   return SaveFileAnswer{dialog.selectedFiles().first(),
-                        int(filters.indexOf(dialog.selectedNameFilter()))};
+                        int(filters.indexOf(dialog.selectedNameFilter())),
+                        choiceBox != nullptr ? choiceBox->currentIndex() : 0};
 }
 
 std::optional<QString> DialogQuestions::AskOpenFile(QWidget* parent,

@@ -60,7 +60,7 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   startButton_ = PanelButton(controlPanel_, "startButton", tr("開始"));
   stopButton_ = PanelButton(controlPanel_, "stopButton", tr("停止"));
   closeButton_ = PanelButton(controlPanel_, "closeButton", tr("閉じる"));
-  positionLabel_ = new QLabel(QStringLiteral("0"), controlPanel_);
+  positionLabel_ = new QLabel(QStringLiteral("1"), controlPanel_);
   positionLabel_->setObjectName("positionLabel");
   positionLabel_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
   positionLabel_->setFixedWidth(56);
@@ -186,7 +186,7 @@ void PlaybackWindow::Rewind() {
   stepper_.Reset(doc_.score);
   positionBar_->setMaximum(stepper_.LastUsedFrame());
   positionBar_->setValue(0);
-  positionLabel_->setText(QStringLiteral("0"));
+  ShowPositionNumber(0);
   FitToPicture();
   ShowFrame(-1);
 }
@@ -244,7 +244,7 @@ void PlaybackWindow::StartWithSong() {
   stepTimer_->stop();
   stepRunning_ = false;
   playing_ = true;
-  stepStarts_ = StepStartTimes(doc_.frameWaits, stepper_.LastUsedFrame());
+  stepStarts_ = StepStartTimes(doc_.frameWaits, stepper_.LastUsedFrame(), zeroWaitPace_);
   const int step = stepper_.PlayPosition();
   player_->Play(song_.offsetMs + stepStarts_[std::size_t(step)] * 10);
   ShowSongStep(step);
@@ -277,11 +277,11 @@ void PlaybackWindow::ShowSongStep(int step) {
   followingSong_ = true;
   stepper_.Seek(step);
   positionBar_->setValue(stepper_.PlayPosition());
-  positionLabel_->setText(QString::number(stepper_.PlayPosition()));
+  ShowPositionNumber(stepper_.PlayPosition());
   followingSong_ = false;
   const int frame = stepper_.FrameToShow(doc_.view.reversePlay);
   ShowFrame(frame);
-  waitMs_ = stepper_.WaitMs(doc_.frameWaits);
+  waitMs_ = stepper_.WaitMs(doc_.frameWaits, zeroWaitPace_);
   emit stepShown(stepper_.PlayPosition(), frame, waitMs_);
 }
 
@@ -290,8 +290,12 @@ void PlaybackWindow::StopAndClose() {
   close();
 }
 
+void PlaybackWindow::ShowPositionNumber(int position) {
+  positionLabel_->setText(QString::number(position + 1));
+}
+
 void PlaybackWindow::Seek(int position) {
-  positionLabel_->setText(QString::number(position));
+  ShowPositionNumber(position);
   stepper_.Seek(position);
   if (playing_) {
     // Moved by the user while the song plays: the song goes on from that step.
@@ -305,7 +309,7 @@ void PlaybackWindow::ShowStep() {
   const int frame = stepper_.FrameToShow(doc_.view.reversePlay);
   ShowFrame(frame);
   // The wait belongs to the step, not to the frame shown.
-  waitMs_ = stepper_.WaitMs(doc_.frameWaits);
+  waitMs_ = stepper_.WaitMs(doc_.frameWaits, zeroWaitPace_);
   stepRunning_ = true;
   waitClock_.start();
   stepTimer_->start(int(std::min<std::int64_t>(waitMs_, INT32_MAX)));

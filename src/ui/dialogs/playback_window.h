@@ -41,6 +41,9 @@ class PlaybackWindow : public QDialog {
   // The last frame drawn, or -1 while the bare background shows.
   int ShownFrame() const { return shownFrame_; }
   const QImage& ShownPicture() const { return shown_; }
+  // Hundredths of a second a step without a wait stays on screen, as in the exports.
+  void SetZeroWaitPace(int hundredths) { zeroWaitPace_ = hundredths; }
+  int ZeroWaitPace() const { return zeroWaitPace_; }
 
   // The song that plays along; with one, the song's clock chooses the frame shown: the one
   // whose time span holds what is heard, skipping frames when drawing falls behind. A song
@@ -92,7 +95,11 @@ class PlaybackWindow : public QDialog {
   QPushButton* startButton_ = nullptr;
   QPushButton* stopButton_ = nullptr;
   QPushButton* closeButton_ = nullptr;
+  // Shows the step counted from 1, as the score grid counts frames.
+  void ShowPositionNumber(int position);
+
   QLabel* positionLabel_ = nullptr;
+  int zeroWaitPace_ = kDefaultZeroWaitPace;
   QScrollBar* positionBar_ = nullptr;
   QScrollArea* pictureScroll_ = nullptr;
   QLabel* pictureLabel_ = nullptr;

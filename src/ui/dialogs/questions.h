@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -27,11 +28,19 @@ struct SaveFileRequest {
   QString defaultSuffix;  // without the dot
   QString directory;
   QString fileName;
+  // A choice shown below the file types, such as which picture a still holds: its label,
+  // its items (none: no choice) and the item chosen at first. It can be changed only while
+  // one of choiceTypes (indices into types) is the chosen type.
+  QString choiceLabel;
+  QStringList choices;
+  int preselectedChoice = 0;
+  std::vector<int> choiceTypes;
 };
 
 struct SaveFileAnswer {
   QString path;
   int typeIndex = 0;  // index into SaveFileRequest::types
+  int choice = 0;     // index into SaveFileRequest::choices
 };
 
 struct OpenFileRequest {

@@ -27,6 +27,7 @@ std::vector<MainWindow::Command> MainWindow::CommandTable() {
        .menu = kMenuBar,
        .menuText = QT_TR_NOOP("オプション(&O)"),
        .opensMenu = true},
+      {.id = "help", .menu = kMenuBar, .menuText = QT_TR_NOOP("ヘルプ(&H)"), .opensMenu = true},
 
       // Song: the items that need a song follow the document (ConnectSongCommands).
       {.id = "openSong",
@@ -44,13 +45,18 @@ std::vector<MainWindow::Command> MainWindow::CommandTable() {
        .run = &MainWindow::RemoveSongFromScore,
        .enabled = [](const MainWindow& w) { return w.doc_.song.Present(); }},
 
-      // File.
+      // File. A new score starts the work afresh; a new background only replaces the
+      // picture under it.
+      {.id = "newScore",
+       .menu = "file",
+       .menuText = QT_TR_NOOP("新しいスコア(&N)"),
+       .keys = {K::New},
+       .run = &MainWindow::NewScore},
       {.id = "newBackground",
        .menu = "file",
-       .menuText = QT_TR_NOOP("新規作成(&N)"),
-       .buttonText = QT_TR_NOOP("新規作成"),
+       .menuText = QT_TR_NOOP("新しい背景(&B)..."),
+       .buttonText = QT_TR_NOOP("新しい背景"),
        .hint = QT_TR_NOOP("無地のイメージを新規作成"),
-       .keys = {K::New},
        .run = &MainWindow::NewBackground},
       {.id = "openBackground",
        .menu = "file",
@@ -74,7 +80,8 @@ std::vector<MainWindow::Command> MainWindow::CommandTable() {
        .menu = "file",
        .menuText = QT_TR_NOOP("画像保存(&S)"),
        .buttonText = QT_TR_NOOP("保存"),
-       .hint = QT_TR_NOOP("GIFファイル作成保存"),
+       .hint =
+           QT_TR_NOOP("アニメーション（GIF・WebP・PNG・SVG）、静止画、メタファイルを保存します"),
        .keys = {K(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
        .run = &MainWindow::SaveAnimation,
        .separatorBefore = true},
@@ -136,7 +143,7 @@ std::vector<MainWindow::Command> MainWindow::CommandTable() {
        .separatorBefore = true},
       {.id = "pasteScore",
        .menu = "edit",
-       .menuText = QT_TR_NOOP("スコアの貼りつけ( &P)"),
+       .menuText = QT_TR_NOOP("スコアの貼りつけ(&P)"),
        .buttonText = QT_TR_NOOP("貼りつけ"),
        .hint = QT_TR_NOOP("スコア貼りつけ"),
        .keys = {K::Paste},
@@ -186,7 +193,7 @@ std::vector<MainWindow::Command> MainWindow::CommandTable() {
        .separatorBefore = true},
       {.id = "copyPicture",
        .menu = "edit",
-       .menuText = QT_TR_NOOP("表示中のイメージコピー( &O)"),
+       .menuText = QT_TR_NOOP("表示中のイメージコピー(&O)"),
        .buttonText = QT_TR_NOOP("画像コピー"),
        .hint = QT_TR_NOOP("表示中の画像をクリップボードにコピーします"),
        .run = &MainWindow::CopyShownPicture,
@@ -214,7 +221,7 @@ std::vector<MainWindow::Command> MainWindow::CommandTable() {
        .setting = Setting::GreyContours},
       {.id = "undoMask",
        .menu = "edit",
-       .menuText = QT_TR_NOOP("元に戻す(&U)"),
+       .menuText = QT_TR_NOOP("マスクを元に戻す(&U)"),
        .run = &MainWindow::UndoMask},
 
       // View.
@@ -308,8 +315,8 @@ std::vector<MainWindow::Command> MainWindow::CommandTable() {
        .menu = "metafile",
        .menuText = QT_TR_NOOP("背景を塗りつぶす"),
        .setting = Setting::MetafileBackground},
-      // Each language under its name in the language the interface speaks; a restart
-      // applies the choice.
+      // Each language under its own name, whichever the interface speaks, so that a reader
+      // of either finds it (so neither is translated); a restart applies the choice.
       {.id = "language",
        .menu = "options",
        .menuText = QT_TR_NOOP("言語(&L)"),
@@ -323,14 +330,20 @@ std::vector<MainWindow::Command> MainWindow::CommandTable() {
        .exclusiveGroup = "language"},
       {.id = "english",
        .menu = "language",
-       .menuText = QT_TR_NOOP("英語(&E)"),
+       .menuText = "English (&E)",
        .run = [](MainWindow& w) { w.SwitchLanguage(Language::English); },
        .checkable = true,
        .exclusiveGroup = "language"},
       {.id = "resetSettings",
        .menu = "options",
-       .menuText = QT_TR_NOOP("設定を初期値に戻す(&I)"),
+       .menuText = QT_TR_NOOP("設定を初期値に戻す(&I)..."),
        .run = &MainWindow::ResetSettings},
+
+      // Help.
+      {.id = "about",
+       .menu = "help",
+       .menuText = QT_TR_NOOP("バージョン情報(&A)"),
+       .run = &MainWindow::ShowAbout},
 
       // Buttons without a menu item.
       {.id = "adjustInterval",

@@ -148,6 +148,11 @@ QString MainWindow::StepName(const QString& caption) {
   name.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
   name.remove(QLatin1Char('&'));
   name.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+  // "新しい背景(&B)..." asks a question first; the step is the new background.
+  name = name.trimmed();
+  if (name.endsWith(QStringLiteral("..."))) {
+    name.chop(3);
+  }
   return name.trimmed();
 }
 

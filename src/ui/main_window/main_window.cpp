@@ -16,6 +16,7 @@
 #include "core/drawing/grid_cursor.h"
 #include "core/render/still.h"
 #include "qt/picture_io.h"
+#include "ui/dialogs/about_dialog.h"
 #include "ui/dialogs/questions.h"
 #include "ui/error_text.h"
 #include "ui/mode_text.h"
@@ -39,6 +40,14 @@ MainWindow::MainWindow(Questions& questions, QWidget* parent)
   ConnectOptionCommands();
   ConnectDrawingInput();
   LetNumberBoxesPassUndoKeys();
+  // Enter or Escape in a number box ends the typing: the keys go back to the grid, so that
+  // the next digit picks a tool instead of lengthening the number.
+  for (SpinEdit* box : findChildren<SpinEdit*>()) {
+    connect(box, &SpinEdit::typingFinished, this, [this] {
+      FocusGrid();
+      ShowNote(tr("入力しました。キー操作はスコアに戻ります。"));
+    });
+  }
 
   SetStartDefaults();
   // The document as the program starts is where the history begins, and counts as saved.
@@ -125,15 +134,23 @@ void MainWindow::RefreshDisplay() {
   waitBox_->SetValue(doc_.frameWaits[frame]);
 }
 
-// The exit confirmation asks as it always has; only then, and only when there are unsaved
-// changes, comes the question whether to save them.
+// One question on the way out: with unsaved changes, whether to save them (save, don't
+// save, cancel); without, the exit confirmation as it has always been.
 void MainWindow::closeEvent(QCloseEvent* event) {
-  if (!questions_.Confirm(this, tr("終了してもよろしいですか?")) || !SaveChangesFirst()) {
+  const bool goOn =
+      IsModified() ? SaveChangesFirst() : questions_.Confirm(this, tr("終了してもよろしいですか?"));
+  if (!goOn) {
     event->ignore();
     return;
   }
   SaveSettings();
   event->accept();
+}
+
+void MainWindow::ShowAbout() {
+  AboutDialog about(this);
+  about.exec();
+  FocusGrid();
 }
 
 void MainWindow::FocusGrid() {

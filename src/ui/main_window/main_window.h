@@ -151,6 +151,8 @@ class MainWindow : public QMainWindow {
   void Exit();
   // Forgets every remembered setting and puts the program's defaults back.
   void ResetSettings();
+  void NewScore();
+  void ShowAbout();
   // Takes back the last step or carries out the last one taken back (history_commands.cpp).
   void Undo();
   void Redo();
@@ -279,6 +281,9 @@ class MainWindow : public QMainWindow {
   void BuildStatusLine();
   void ShowStatus();
   void ShowPicturePosition(Point point);
+  // A short note on the status line: what a command did, or why it did nothing.
+  void ShowNote(const QString& note);
+  static constexpr int kNoteMilliseconds = 8000;
 
   // The controls that show settings are bound to the model; what a changed setting does to
   // the document's view and the display (option_commands.cpp).
@@ -304,7 +309,9 @@ class MainWindow : public QMainWindow {
   // The picture as shown, at its own size: to the clipboard, or a BMP, JPEG or PNG file at
   // fileName (save_commands.cpp).
   enum class StillTarget { Clipboard, BmpFile, JpegFile, PngFile };
-  void ExportStill(StillTarget target, const QString& fileName = QString());
+  // The picture shown, or with wholeDrawing every track up to the last frame.
+  void ExportStill(StillTarget target, const QString& fileName = QString(),
+                   bool wholeDrawing = false);
   // A video of the animation with its song, asking for the video's choices first, with a
   // progress dialog whose Cancel leaves nothing behind; false when the user cancelled. The
   // web page of the drawing song (video_commands.cpp).
@@ -378,6 +385,7 @@ class MainWindow : public QMainWindow {
   SpinEdit* sensitivityBox_ = nullptr;
   SpinEdit* intervalCountBox_ = nullptr;
   SpinEdit* waitBox_ = nullptr;
+  SpinEdit* zeroWaitPaceBox_ = nullptr;
   RadioGroup* zoomGroup_ = nullptr;
   QComboBox* colorReductionBox_ = nullptr;
   QCheckBox* sizeOptimizationCheck_ = nullptr;

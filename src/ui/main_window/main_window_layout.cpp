@@ -25,6 +25,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "core/playback/step_times.h"
 #include "ui/main_window/main_window.h"
 #include "ui/mode_text.h"
 #include "ui/settings_binding.h"
@@ -111,6 +112,8 @@ void MainWindow::BuildLayout() {
   controlsScroll_->setMinimumWidth(panels->sizeHint().width() +
                                    controlsScroll_->verticalScrollBar()->sizeHint().width() + 2);
   controlsScroll_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+  // A scroll area would be a Tab stop that shows no focus; the wheel and its bar scroll it.
+  controlsScroll_->setFocusPolicy(Qt::NoFocus);
 
   // Right: the picture.
   pictureView_ = new PictureViewWidget;
@@ -121,6 +124,7 @@ void MainWindow::BuildLayout() {
   pictureScroll_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   pictureScroll_->setBackgroundRole(QPalette::Dark);
   pictureScroll_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  pictureScroll_->setFocusPolicy(Qt::NoFocus);
 
   auto* top = new QHBoxLayout;
   top->setSpacing(4);
@@ -313,7 +317,7 @@ QWidget* MainWindow::BuildToolPanel() {
       tr("そのスコアで使われた描画色です。クリックすると現在の描画色になります。"));
   cellBackgroundColorSwatch_ = new ColorShape("cellBackgroundColorSwatch", kWhite);
   cellBackgroundColorSwatch_->setToolTip(
-      tr("そのスコアで使われた背景色です。クリックすると現在の描画色になります。"));
+      tr("そのスコアで使われた背景色です。クリックすると現在の背景色になります。"));
   colors->addWidget(Label("", tr("描画色")), 0, 0, Qt::AlignHCenter);
   colors->addWidget(Label("", tr("背景色")), 0, 1, Qt::AlignHCenter);
   colors->addWidget(Label("", tr("スコアの色")), 0, 2, 1, 2, Qt::AlignHCenter);
@@ -354,6 +358,16 @@ QWidget* MainWindow::BuildSettingsPanel() {
   grid->addWidget(intervalCountBox_, row, 3);
   ++row;
 
+  zeroWaitPaceBox_ = new SpinEdit("zeroWaitPaceBox", 1, 1000, kDefaultZeroWaitPace, 4);
+  zeroWaitPaceBox_->setToolTip(
+      tr("待ち時間 0 のコマを表示する長さ（1/100 秒）。テスト表示とすべての書き出しで使います。"
+         "10 はブラウザが GIF の待ち時間 0 を再生する長さです"));
+  auto* paceLabel = Label("", tr("待ち0の長さ"));
+  paceLabel->setBuddy(zeroWaitPaceBox_);
+  grid->addWidget(paceLabel, row, 0, 1, 2);
+  grid->addWidget(zeroWaitPaceBox_, row, 2);
+  ++row;
+
   zoomGroup_ = new RadioGroup("zoomGroup", tr("拡大"), {"1", "2", "3", "4", "5", "6"});
   zoomGroup_->SetItemIndex(0);
   grid->addWidget(zoomGroup_, row, 0, 1, 4);
@@ -366,6 +380,9 @@ QWidget* MainWindow::BuildSettingsPanel() {
   for (const char* item : {"256", "128", "64", "32", "16", "8"}) {
     colorReductionBox_->addItem(QString::fromLatin1(item));
   }
+  // Every colour as it is when the frames hold 256 or fewer; the ones that matter most
+  // otherwise.
+  colorReductionBox_->addItem(tr("正確な色"));
   grid->addWidget(Label("", tr("減色")), row, 0);
   grid->addWidget(colorReductionBox_, row, 1, 1, 3);
   ++row;

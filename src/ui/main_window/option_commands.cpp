@@ -44,6 +44,13 @@ void MainWindow::BindSettings() {
   BindNumber(settings_, Setting::PenSize, penSizeBox_);
   BindNumber(settings_, Setting::Sensitivity, sensitivityBox_);
   BindNumber(settings_, Setting::IntervalCount, intervalCountBox_);
+  BindNumber(settings_, Setting::ZeroWaitPace, zeroWaitPaceBox_);
+  // The status line names a filled shape's colour, which is the background swatch's.
+  connect(&settings_, &SettingsModel::changed, this, [this](Setting setting) {
+    if (setting == Setting::BackgroundColor) {
+      ShowStatus();
+    }
+  });
   connect(&settings_, &SettingsModel::changed, this, &MainWindow::OnSettingChanged);
   doc_.view.penView = settings_.Flag(Setting::PenView);
   doc_.view.reversePlay = settings_.Flag(Setting::ReversePlay);

@@ -97,10 +97,8 @@ void MainWindow::PasteClipboardPicture(PictureTarget target) {
 
 void MainWindow::NewBackground() {
   FocusGrid();
+  // Only the picture is replaced, as one step that can be undone; the score stays.
   Change(CommandStepName("newBackground"), [&] {
-    if (!SaveChangesFirst()) {
-      return;
-    }
     SizeAndColorValues preset;
     preset.x = doc_.background.Width();
     preset.y = doc_.background.Height();
@@ -160,6 +158,7 @@ void MainWindow::TraceMaskContours() {
   FocusGrid();
   Change(CommandStepName("traceContours"), [&] {
     if (!doc_.mask) {
+      ShowNote(tr("マスク画像がないので、輪郭は抽出できません。"));
       return;
     }
     {
@@ -173,6 +172,7 @@ void MainWindow::TraceMaskContours() {
                           });
     }
     RefreshDisplay();
+    ShowNote(tr("マスク画像の輪郭を抽出しました。"));
   });
 }
 

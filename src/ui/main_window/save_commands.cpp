@@ -74,6 +74,9 @@ const SaveTypeInfo kSaveTypes[kSaveTypeCount] = {
 
 constexpr int kJpegQuality = 90;
 
+// The items of the save dialog's choice of what a still holds.
+constexpr int kWholeDrawingChoice = 0;
+
 SaveFileRequest SaveRequest(const QString& directory, const QString& fileName) {
   SaveFileRequest request;
   for (const SaveTypeInfo& type : kSaveTypes) {
@@ -83,6 +86,12 @@ SaveFileRequest SaveRequest(const QString& directory, const QString& fileName) {
   request.defaultSuffix = QStringLiteral("gif");
   request.directory = directory;
   request.fileName = fileName;
+  // A still holds the whole drawing unless the frame shown is asked for: right after a
+  // score is opened the grid stands on frame 1, whose picture is still blank.
+  request.choiceLabel = MainWindow::tr("静止画(&P):");
+  request.choices = {MainWindow::tr("描画全体"), MainWindow::tr("表示中のフレームまで")};
+  request.preselectedChoice = kWholeDrawingChoice;
+  request.choiceTypes = {kBmpType, kJpegType, kPngType};
   return request;
 }
 
@@ -165,31 +174,49 @@ void MainWindow::SaveAnimation() {
         progressBar_->setValue(position);
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       };
+      const int pace = settings_.Number(Setting::ZeroWaitPace);
+      const bool wholeDrawing = answer->choice == kWholeDrawingChoice;
       switch (SaveTypeFor(answer->path, answer->typeIndex)) {
-        case kGifType:
-          BuildGif(fileName, doc_, GifOptionsOf(settings_),
-                   [&](int, int position, int maximum) { showProgress(position, maximum); });
+        case kGifType: {
+          GifOptions options = GifOptionsOf(settings_);
+          auto gifProgress = [&](int, int position, int maximum) {
+            showProgress(position, maximum);
+          };
+          const GifReport report = BuildGif(fileName, doc_, options, gifProgress);
+          // Browsers play a delay under 2 hundredths as 10: the GIF would play slower than
+          // the score. Merging such steps into the ones after them keeps the timing.
+          if (report.slowedImages > 0 &&
+              questions_.Confirm(
+                  this, tr("待ち時間が 2/100 秒より短い画像が %1 枚あります。ブラウザはこれを "
+                           "10/100 秒で表示するため、GIF はスコアより遅く再生されます。\n"
+                           "短いステップを次のステップとまとめて、GIF を作り直しますか?")
+                            .arg(report.slowedImages))) {
+            options.mergeShortSteps = true;
+            BuildGif(fileName, doc_, options, gifProgress);
+          }
           break;
+        }
         case kBmpType:
-          ExportStill(StillTarget::BmpFile, answer->path);
+          ExportStill(StillTarget::BmpFile, answer->path, wholeDrawing);
           break;
         case kJpegType:
-          ExportStill(StillTarget::JpegFile, answer->path);
+          ExportStill(StillTarget::JpegFile, answer->path, wholeDrawing);
           break;
         case kPngType:
-          ExportStill(StillTarget::PngFile, answer->path);
+          ExportStill(StillTarget::PngFile, answer->path, wholeDrawing);
           break;
         case kMetafileType:
           ExportMetafile(doc_, fileName, CurrentMetafileOptions());
           break;
         case kWebpType:
-          BuildWebp(fileName, doc_, WebpOptions{}, showProgress);
+          BuildWebp(fileName, doc_, WebpOptions{.lossyQuality = std::nullopt, .zeroWaitPace = pace},
+                    showProgress);
           break;
         case kApngType:
-          BuildApng(fileName, doc_, ApngOptions{}, showProgress);
+          BuildApng(fileName, doc_, ApngOptions{.zeroWaitPace = pace}, showProgress);
           break;
         case kSvgType:
-          BuildSvgAnimation(fileName, doc_, showProgress);
+          BuildSvgAnimation(fileName, doc_, showProgress, pace);
           break;
         case kMp4Type:
         case kWebmType:
@@ -208,10 +235,11 @@ void MainWindow::SaveAnimation() {
   });
 }
 
-void MainWindow::ExportStill(StillTarget target, const QString& fileName) {
-  // The same picture the display shows, before it is zoomed and framed.
+void MainWindow::ExportStill(StillTarget target, const QString& fileName, bool wholeDrawing) {
+  // The same picture the display shows, before it is zoomed and framed; or the whole
+  // drawing, every track up to the last frame.
   const GridPosition position = scoreGrid_->Position();
-  const bool wholeScore = settings_.Flag(Setting::WholeScore);
+  const bool wholeScore = wholeDrawing || settings_.Flag(Setting::WholeScore);
   const Image picture =
       DrawShownPicture(doc_, wholeScore ? kTrackCount - 1 : position.track,
                        wholeScore ? kLastFrame : position.frame, showMaskButton_->isChecked());

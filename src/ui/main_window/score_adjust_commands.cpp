@@ -23,8 +23,10 @@ void MainWindow::AdjustInterval() {
   Change(CommandStepName("adjustInterval"), [&] {
     FocusGrid();
     EndTypedNumbers();
-    pirukado::AdjustInterval(doc_.score, scoreGrid_->Position(),
-                             settings_.Number(Setting::IntervalCount));
+    const int count = settings_.Number(Setting::IntervalCount);
+    ShowNote(pirukado::AdjustInterval(doc_.score, scoreGrid_->Position(), count)
+                 ? tr("選択範囲を %1 コマに調整しました。").arg(count)
+                 : tr("選択範囲には調整で変わるものがありません。"));
     scoreGrid_->RepaintGrid();
     RefreshDisplay();
   });
@@ -33,8 +35,10 @@ void MainWindow::AdjustInterval() {
 void MainWindow::SetSelectionColors() {
   Change(CommandStepName("setColors"), [&] {
     FocusGrid();
-    SetColors(doc_.score, scoreGrid_->Position(), settings_.ColourOf(Setting::DrawColor),
-              settings_.ColourOf(Setting::BackgroundColor));
+    ShowNote(SetColors(doc_.score, scoreGrid_->Position(), settings_.ColourOf(Setting::DrawColor),
+                       settings_.ColourOf(Setting::BackgroundColor))
+                 ? tr("選択範囲のセルを現在の描画色と背景色にしました。")
+                 : tr("選択範囲に色の変わるセルがありません。"));
     RefreshDisplay();
   });
 }
@@ -43,8 +47,10 @@ void MainWindow::SetSelectionPenSize() {
   Change(CommandStepName("setPenSize"), [&] {
     FocusGrid();
     EndTypedNumbers();
-    SetPenSize(doc_.score, scoreGrid_->Position(),
-               std::uint8_t(settings_.Number(Setting::PenSize)));
+    const int size = settings_.Number(Setting::PenSize);
+    ShowNote(SetPenSize(doc_.score, scoreGrid_->Position(), std::uint8_t(size))
+                 ? tr("選択範囲のセルをペンの太さ %1 にしました。").arg(size)
+                 : tr("選択範囲にペンの太さの変わるセルがありません。"));
     RefreshDisplay();
   });
 }
@@ -54,9 +60,13 @@ void MainWindow::SetCurrentCellPoint() {
     FocusGrid();
     const GridPosition position = scoreGrid_->Position();
     if (!IsUsed(doc_.score, position.track, position.frame)) {
+      ShowNote(tr("空のセルにはポイントがありません。"));
       return;
     }
-    SetPoint(doc_.score, position, Point{pointXBox_->Commit(), pointYBox_->Commit()});
+    const Point point{pointXBox_->Commit(), pointYBox_->Commit()};
+    ShowNote(SetPoint(doc_.score, position, point)
+                 ? tr("ポイントを X=%1 Y=%2 にしました。").arg(point.x).arg(point.y)
+                 : tr("ポイントを変えられるのは線とベジェ曲線のセルだけです。"));
     RefreshDisplay();
   });
 }

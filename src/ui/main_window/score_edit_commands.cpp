@@ -128,16 +128,25 @@ void MainWindow::TurnLineIntoPolygon() {
   Change(CommandStepName("lineToPolygon"), [&] {
     FocusGrid();
     EndTypedNumbers();
+    const GridPosition position = scoreGrid_->Position();
+    // The polygon closes the line that ends in the frame before the current cell.
+    const bool lineBefore = position.frame > 0 &&
+                            IsUsed(doc_.score, position.track, position.frame - 1) &&
+                            HasMode(doc_.score, position.track, position.frame - 1, DrawMode::Pen);
     const std::optional<GridPosition> next =
-        LineToPolygon(doc_.score, scoreGrid_->Position(), settings_.ColourOf(Setting::DrawColor),
+        LineToPolygon(doc_.score, position, settings_.ColourOf(Setting::DrawColor),
                       settings_.ColourOf(Setting::BackgroundColor),
                       std::uint8_t(settings_.Number(Setting::PenSize)));
     if (!next) {
+      ShowNote(tr("1 フレーム目には、閉じる連続線がないのでポリゴンを置けません。"));
       return;
     }
     scoreGrid_->MoveTo(next->frame, next->track);
     RefreshDisplay();
     scoreGrid_->RepaintGrid();
+    ShowNote(lineBefore
+                 ? tr("前のフレームまでの連続線をポリゴンにしました。")
+                 : tr("ポリゴンを置きましたが、前のフレームに連続線がないので何も描かれません。"));
   });
 }
 

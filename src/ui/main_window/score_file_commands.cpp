@@ -36,6 +36,33 @@ std::string FileSystemName(const QString& path) {
 
 }  // namespace
 
+// A new score: after the question whether to save the changes, an empty score with no
+// waits and no file name, over the picture as it is (its size is the new score's). The
+// step can be undone like any other.
+void MainWindow::NewScore() {
+  FocusGrid();
+  if (!SaveChangesFirst()) {
+    ShowNote(tr("新しいスコアは作りませんでした。"));
+    return;
+  }
+  Change(CommandStepName("newScore"), [&] {
+    doc_.score = Score{};
+    doc_.frameWaits.fill(0);
+    // The song was timed to the old score.
+    doc_.song = Song{};
+    scoreGrid_->MoveTo(0, 0);
+    RefreshDisplay();
+    scoreGrid_->RepaintGrid();
+  });
+  scoreFile_.clear();
+  scoreSaveDialog_.fileName.clear();
+  history_.MarkSaved();
+  ShowHistoryState();
+  ShowNote(tr("新しいスコアを始めました（画像は %1 × %2 ピクセルのままです）。")
+               .arg(doc_.background.Width())
+               .arg(doc_.background.Height()));
+}
+
 void MainWindow::SaveScore() {
   Run([&] {
     FocusGrid();
@@ -121,10 +148,10 @@ void MainWindow::LoadScoreFromFile(const QString& path) {
   Change(CommandStepName("loadScore"), [&] {
     try {
       note = LoadScoreFile(FileSystemName(path), doc_);
-    } catch (const BadScoreFile&) {
-      // Not a score file: refused with the program's fixed message, and everything stays as
-      // it was.
-      questions_.ShowError(this, BadScoreFileText(), FailureWeight::Refused);
+    } catch (const BadScoreFile& error) {
+      // Not a score file: refused with the program's fixed message, the file and what is
+      // wrong with it, and everything stays as it was.
+      questions_.ShowError(this, ErrorText(error), FailureWeight::Refused);
       return;
     }
     loaded = true;

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "ui/dialogs/questions.h"
 #include "ui/main_window/main_window.h"
 
 namespace pirukado {
@@ -27,13 +28,31 @@ void MainWindow::SaveSettings() {
   settingsStore_->sync();
 }
 
+// Asks first and says what goes back. The recent files and the language are the user's
+// own record and choice, not options: they stay.
 void MainWindow::ResetSettings() {
+  FocusGrid();
+  if (!questions_.Confirm(this, tr("設定を初期値に戻しますか?\n"
+                                   "戻るもの: 表示倍率、表示の切り替え、GIF の設定、色、"
+                                   "ペンの太さと感度、待ち0の長さ、ファイルを開く場所。\n"
+                                   "最近使ったファイルと言語はそのままです。"))) {
+    ShowNote(tr("設定はそのままです。"));
+    return;
+  }
   if (settingsStore_) {
-    settingsStore_->clear();
+    for (const SettingInfo& info : SettingsTable()) {
+      if (info.key) {
+        settingsStore_->remove(QString::fromLatin1(info.key));
+        for (const char* former : info.formerKeys) {
+          settingsStore_->remove(QString::fromLatin1(former));
+        }
+      }
+    }
+    settingsStore_->remove(QStringLiteral("window/geometry"));
     settingsStore_->sync();
   }
   settings_.ResetToDefaults();
-  FocusGrid();
+  ShowNote(tr("設定を初期値に戻しました（最近使ったファイルと言語はそのままです）。"));
 }
 
 QString MainWindow::FolderOf(const FileDialogMemory& dialog) const {

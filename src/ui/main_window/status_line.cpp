@@ -81,6 +81,18 @@ void MainWindow::ShowStatus() {
     // The tool's name, then what it expects of the mouse.
     tool = tr("%1：%2").arg(ToolHintText(mode->code), tr(ToolExpects(tool_)));
   }
+  // A filled shape takes the background swatch's colour inside, white unless changed, so
+  // that a first filled rectangle on white would look like an outline: name it.
+  if (tool_ == ModeCode(DrawMode::FillRect) || tool_ == ModeCode(DrawMode::FillEllipse) ||
+      tool_ == ModeCode(DrawMode::FillRoundRect)) {
+    const Color fill = settings_.ColourOf(Setting::BackgroundColor);
+    tool += tr("（塗りの色は背景色 #%1）")
+                .arg(QStringLiteral("%1%2%3")
+                         .arg(int(fill & 0xFF), 2, 16, QLatin1Char('0'))
+                         .arg(int((fill >> 8) & 0xFF), 2, 16, QLatin1Char('0'))
+                         .arg(int((fill >> 16) & 0xFF), 2, 16, QLatin1Char('0'))
+                         .toUpper());
+  }
   if (JoinsStrokeBefore(doc_.score, tool_, track, frame)) {
     tool += tr("（前のストロークにつながります。離すには1フレーム空けてください）");
   }
@@ -95,6 +107,11 @@ void MainWindow::ShowStatus() {
     selection += tr(" トラック %1～%2").arg(s.firstTrack + 1).arg(s.lastTrack + 1);
   }
   selectionStatus_->setText(selection);
+}
+
+void MainWindow::ShowNote(const QString& note) {
+  // In place of the tool's line for a while; the position, cell and selection stay.
+  statusBar()->showMessage(note, kNoteMilliseconds);
 }
 
 void MainWindow::ShowPicturePosition(Point point) {

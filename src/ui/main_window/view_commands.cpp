@@ -70,6 +70,7 @@ void MainWindow::OpenTestPlayback() {
     }
     // The song as it is now; with one, playback follows its clock.
     playback->SetSong(doc_.song);
+    playback->SetZeroWaitPace(settings_.Number(Setting::ZeroWaitPace));
     playback->exec();
   });
   FocusGrid();

@@ -1,6 +1,7 @@
 #include "ui/widgets/spin_edit.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionSpinBox>
@@ -188,6 +189,14 @@ void SpinEdit::fixup(QString& input) const {
 void SpinEdit::focusOutEvent(QFocusEvent* event) {
   Commit();
   QAbstractSpinBox::focusOutEvent(event);
+}
+
+void SpinEdit::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool ends = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+  if (ends) Commit();
+  QAbstractSpinBox::keyPressEvent(event);
+  if (ends) emit typingFinished();
 }
 
 QSize SpinEdit::sizeHint() const {

@@ -51,12 +51,16 @@ class SpinEdit : public QAbstractSpinBox {
   void edited(int value);
   // A number typed out of range was held at the limit it passed.
   void heldAtLimit(const QString& typed, int limit);
+  // Enter or Escape ended the typing: the box shows what it holds. The key still goes on
+  // to the box's window (a dialog's default button, or its Cancel).
+  void typingFinished();
   // The held value changed, by the user or by the program.
   void valueChanged(int value);
 
  protected:
   StepEnabled stepEnabled() const override;
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void OnTextEdited(const QString& text);

@@ -104,8 +104,8 @@ TEST(ScoreFileCodec, RefusesBadFiles) {
   auto wrongDigit = good;
   wrongDigit[9] = '2';
   cases.push_back({"other version", wrongDigit, ScoreDamage::WrongMagic});
-  for (auto [w, h] : {std::pair{0, 200}, {200, 0}, {-5, 10}, {16385, 10}, {10, 16385}}) {
-    cases.push_back({"impossible size", EncodeScoreFile(doc.score, doc.frameWaits, w, h),
+  for (auto [w, h] : {std::pair{0, 200}, {200, 0}, {-5, 10}}) {
+    cases.push_back({"size without pixels", EncodeScoreFile(doc.score, doc.frameWaits, w, h),
                      ScoreDamage::BadPictureSize});
   }
   for (const Case& c : cases) {
@@ -122,11 +122,12 @@ TEST(ScoreFileCodec, RefusesBadFiles) {
   }
 }
 
-// A size each side allows but the picture budget does not is refused before the white
-// picture is made, naming the score and the size.
+// A size over the limits, on a side or in all, is refused before the white picture is
+// made, naming the score and the size, with the one sentence that gives the limits.
 TEST(ScoreFileCodec, RefusesSizesOverThePictureBudget) {
   Document doc;
-  for (auto [w, h] : {std::pair{16384, 16384}, {16384, 4097}, {8193, 8192}}) {
+  for (auto [w, h] :
+       {std::pair{16384, 16384}, {16384, 4097}, {8193, 8192}, {16385, 16}, {10, 16385}}) {
     const auto bytes = EncodeScoreFile(doc.score, doc.frameWaits, w, h);
     try {
       DecodeScoreFile(bytes, "big.pkd");
@@ -136,7 +137,7 @@ TEST(ScoreFileCodec, RefusesSizesOverThePictureBudget) {
       EXPECT_EQ(e.Info().source, PictureSource::ScoreFile);
       EXPECT_EQ(e.Info().width, w);
       EXPECT_EQ(e.Info().height, h);
-      EXPECT_THAT(e.what(), ::testing::HasSubstr("67108864"));
+      EXPECT_THAT(e.what(), ::testing::HasSubstr("16384 pixels on a side and 67108864"));
     }
   }
   for (auto [w, h] : {std::pair{8192, 8192}, {16384, 4096}}) {

@@ -106,7 +106,9 @@ TEST(PlaybackStepper, LoadedWaitsOutsideTheUsualRange) {
   PlaybackStepper stepper;
   stepper.Reset(score);
   EXPECT_EQ(stepper.LastUsedFrame(), kLastFrame);
-  EXPECT_EQ(stepper.WaitMs(waits), 0);
+  // A step without a wait lasts the pace, as browsers play a GIF delay of 0.
+  EXPECT_EQ(stepper.WaitMs(waits), 100);
+  EXPECT_EQ(stepper.WaitMs(waits, 3), 30);
   stepper.Advance();
   EXPECT_EQ(stepper.WaitMs(waits), 21474836470LL);
 }
