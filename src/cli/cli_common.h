@@ -91,5 +91,6 @@ int RunSvg(std::vector<std::string> args);
 int RunEdit(std::vector<std::string> args);
 int RunMeta(std::vector<std::string> args);
 int RunContour(std::vector<std::string> args);
+int RunImport(std::vector<std::string> args);
 
 }  // namespace pirukado::cli

@@ -27,6 +27,8 @@ const Command kCommands[] = {
     {"edit", pirukado::cli::RunEdit, "flip, rotate, scale or re-time a score file"},
     {"meta", pirukado::cli::RunMeta, "export the score as an EMF or WMF metafile"},
     {"contour", pirukado::cli::RunContour, "apply the mask contour filter to a picture"},
+    {"import", pirukado::cli::RunImport,
+     "turn an SVG drawing or a scanned line drawing into a score"},
 };
 
 // Qt's own warnings (a plug-in's complaint, a palette index out of range) are noise to a

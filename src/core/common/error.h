@@ -34,6 +34,8 @@ enum class ErrorKind {
   MetafileValueOutOfRange,  // format, value, low, high: a coordinate or count the format cannot
                             // hold
   Internal,                 // detail: a broken promise inside the program, never a user's doing
+  BadDrawing,               // path, drawingFault, value, detail: a drawing to import that cannot
+                            // become a score
 };
 
 // File formats named by errors.
@@ -59,6 +61,21 @@ enum class PictureSource { File, Clipboard, NewPicture, ScoreFile };
 
 // Why a file is not a score file.
 enum class ScoreDamage { None, TooShort, WrongMagic, BadPictureSize };
+
+// Why a drawing (an SVG file or a scan) cannot be imported.
+enum class DrawingFault {
+  None,
+  NotWellFormed,    // detail: the XML parser's words, value: the line
+  NotSvg,           // the first element is not an SVG root
+  FileTooLarge,     // value: the limit in bytes
+  ReferenceLoop,    // detail: the id of the element that refers back to itself
+  NestsTooDeep,     // value: the limit of nested references
+  TooManySegments,  // value: the limit
+  NumberTooLarge,   // value: the largest coordinate allowed
+  NothingToDraw,    // the drawing holds no line or fill a score can show
+  ScanAllLight,     // no pixel is darker than the threshold
+  ScanAllDark,      // every pixel is darker than the threshold
+};
 
 // Values an error can name.
 enum class Quantity {
@@ -87,6 +104,7 @@ struct ErrorInfo {
   std::int64_t width = 0;
   std::int64_t height = 0;
   std::string detail;
+  DrawingFault drawingFault = DrawingFault::None;
 };
 
 class Error : public std::runtime_error {
@@ -109,6 +127,8 @@ class Error : public std::runtime_error {
   static Error Internal(const std::string& detail);
   // An encoder of ours or of a library failed; detail says how, in English.
   static Error Encoding(FileFormat format, const std::string& detail);
+  static Error Drawing(const std::string& path, DrawingFault fault, std::int64_t value = 0,
+                       const std::string& detail = {});
 
  private:
   ErrorInfo info_;
