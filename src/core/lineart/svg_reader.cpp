@@ -237,11 +237,7 @@ class ShapeContext : public BaseContext {
  public:
   explicit ShapeContext(const BaseContext& parent) : BaseContext(parent) {}
 
-  template <class ElementTag>
-  void on_enter_element(ElementTag) {}
-  void on_enter_element(tag::element::rect) { kind_ = ArtShapeKind::Rectangle; }
-  void on_enter_element(tag::element::circle) { kind_ = ArtShapeKind::Ellipse; }
-  void on_enter_element(tag::element::ellipse) { kind_ = ArtShapeKind::Ellipse; }
+  void SetKind(ArtShapeKind kind) { kind_ = kind; }
 
   void path_move_to(double x, double y, tag::coordinate::absolute) {
     shape_.subpaths.push_back({Map(x, y), {}, false});
@@ -295,11 +291,24 @@ class ShapeContext : public BaseContext {
     if (kind_ != ArtShapeKind::Path && axisAligned && shape_.subpaths.size() == 1) {
       const ArtSubpath& sub = shape_.subpaths.front();
       double l = sub.start.x, t = sub.start.y, r = l, b = t;
+      // Arcs arrive as cubic curves whose ends need not sit on the extremes: sample them.
+      ArtPoint from = sub.start;
       for (const ArtSegment& s : sub.segments) {
-        l = std::min(l, s.end.x);
-        r = std::max(r, s.end.x);
-        t = std::min(t, s.end.y);
-        b = std::max(b, s.end.y);
+        const int steps = s.cubic ? 64 : 1;
+        for (int i = 1; i <= steps; ++i) {
+          const double u = double(i) / steps, v = 1 - u;
+          const ArtPoint p = s.cubic
+                                 ? ArtPoint{v * v * v * from.x + 3 * v * v * u * s.control1.x +
+                                                3 * v * u * u * s.control2.x + u * u * u * s.end.x,
+                                            v * v * v * from.y + 3 * v * v * u * s.control1.y +
+                                                3 * v * u * u * s.control2.y + u * u * u * s.end.y}
+                                 : s.end;
+          l = std::min(l, p.x);
+          r = std::max(r, p.x);
+          t = std::min(t, p.y);
+          b = std::max(b, p.y);
+        }
+        from = s.end;
       }
       shape_.kind = kind_;
       shape_.left = l;
@@ -371,6 +380,22 @@ class ReferencedViewportContext : public BaseContext {
   UseContext& use_;
 };
 
+// Makes the context of a shape element and tells it what the element was.
+template <ArtShapeKind Kind>
+class ShapeFactory : boost::noncopyable {
+ public:
+  using type = ShapeContext;
+  template <class ParentContext, class XMLElement>
+  ShapeFactory(ParentContext& parent, const XMLElement&) : context_(parent) {
+    context_.SetKind(Kind);
+  }
+  type& get() { return context_; }
+  void on_exit_element() { context_.on_exit_element(); }
+
+ private:
+  ShapeContext context_;
+};
+
 struct ChildContexts {
   template <class Parent, class ElementTag, class Enable = void>
   struct apply {
@@ -382,7 +407,19 @@ template <class ElementTag>
 struct ChildContexts::apply<BaseContext, ElementTag,
                             typename boost::enable_if<boost::mpl::has_key<
                                 svgpp::traits::shape_elements, ElementTag>>::type> {
-  using type = svgpp::factory::context::on_stack<ShapeContext>;
+  using type = ShapeFactory<ArtShapeKind::Path>;
+};
+template <>
+struct ChildContexts::apply<BaseContext, tag::element::rect> {
+  using type = ShapeFactory<ArtShapeKind::Rectangle>;
+};
+template <>
+struct ChildContexts::apply<BaseContext, tag::element::circle> {
+  using type = ShapeFactory<ArtShapeKind::Ellipse>;
+};
+template <>
+struct ChildContexts::apply<BaseContext, tag::element::ellipse> {
+  using type = ShapeFactory<ArtShapeKind::Ellipse>;
 };
 template <>
 struct ChildContexts::apply<BaseContext, tag::element::use_> {
