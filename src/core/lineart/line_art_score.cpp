@@ -388,9 +388,13 @@ int Schedule(const std::vector<Item>& items, int pens, std::vector<Placed>& plac
   for (std::size_t i = 0; i < items.size(); ++i) {
     const Item& item = items[i];
     const bool startsPath = IsPathCell(item.cells.front());
+    // A flood fill spreads over whatever is drawn around its seed by then: it waits until
+    // every line before it, on every track, is drawn.
+    const bool flood = item.cells.front().mode == ModeCode(DrawMode::Fill);
     int best = -1, bestStart = 0;
     for (int t = 0; t < pens; ++t) {
-      const int start = next[t] + (endsPath[t] && startsPath ? 1 : 0);
+      int start = next[t] + (endsPath[t] && startsPath ? 1 : 0);
+      if (flood) start = std::max(start, end);
       if (start + int(item.cells.size()) > kFrameCount) continue;
       if (best < 0 || start < bestStart) {
         best = t;
