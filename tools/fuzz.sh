@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_score_file fuzz_picture fuzz_score_edits fuzz_gif_build)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_score_file fuzz_picture fuzz_score_edits fuzz_gif_build fuzz_svg_drawing)
 
 launcher=()
 command -v ccache > /dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
