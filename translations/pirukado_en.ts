@@ -421,6 +421,50 @@
         <source>「%1」は読める形式の画像ではありません。</source>
         <translation>&quot;%1&quot; is not a picture in a format this program reads.</translation>
     </message>
+    <message>
+        <source>「%1」は正しい XML ファイルではありません（%2 行目）。</source>
+        <translation>&quot;%1&quot; is not a well-formed XML file (line %2).</translation>
+    </message>
+    <message>
+        <source>「%1」は SVG の絵ではありません。</source>
+        <translation>&quot;%1&quot; is not an SVG drawing.</translation>
+    </message>
+    <message>
+        <source>「%1」は絵のファイルとして大きすぎます（%2 バイトまで）。</source>
+        <translation>&quot;%1&quot; is too large for a drawing (at most %2 bytes).</translation>
+    </message>
+    <message>
+        <source>「%1」は要素「%2」が自分自身を参照していて、終わりがありません。</source>
+        <translation>&quot;%1&quot; refers to itself without end: the element &quot;%2&quot; is used inside itself.</translation>
+    </message>
+    <message>
+        <source>「%1」は参照の入れ子が %2 段を超えています。</source>
+        <translation>&quot;%1&quot; nests its references more than %2 deep.</translation>
+    </message>
+    <message>
+        <source>「%1」は線と曲線が %2 個を超えています。</source>
+        <translation>&quot;%1&quot; has more than %2 line and curve pieces.</translation>
+    </message>
+    <message>
+        <source>「%1」の座標が %2 ピクセルを超えていて、描けません。</source>
+        <translation>&quot;%1&quot; has a coordinate beyond %2 pixels, too large to draw.</translation>
+    </message>
+    <message>
+        <source>「%1」にはスコアで描ける線や塗りがありません。</source>
+        <translation>&quot;%1&quot; holds no line or filled shape that a score can draw.</translation>
+    </message>
+    <message>
+        <source>「%1」にはなぞる線がありません（すべてしきい値より明るい画素です）。</source>
+        <translation>&quot;%1&quot; has no dark lines to trace: every pixel is lighter than the threshold.</translation>
+    </message>
+    <message>
+        <source>「%1」には明るい地がありません（すべてしきい値より暗い画素です）。</source>
+        <translation>&quot;%1&quot; has no light ground: every pixel is darker than the threshold.</translation>
+    </message>
+    <message>
+        <source>「%1」は読み込めません。</source>
+        <translation>&quot;%1&quot; cannot be imported.</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>

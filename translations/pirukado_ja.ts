@@ -421,6 +421,50 @@
         <source>「%1」は読める形式の画像ではありません。</source>
         <translation>「%1」は読める形式の画像ではありません。</translation>
     </message>
+    <message>
+        <source>「%1」は正しい XML ファイルではありません（%2 行目）。</source>
+        <translation>「%1」は正しい XML ファイルではありません（%2 行目）。</translation>
+    </message>
+    <message>
+        <source>「%1」は SVG の絵ではありません。</source>
+        <translation>「%1」は SVG の絵ではありません。</translation>
+    </message>
+    <message>
+        <source>「%1」は絵のファイルとして大きすぎます（%2 バイトまで）。</source>
+        <translation>「%1」は絵のファイルとして大きすぎます（%2 バイトまで）。</translation>
+    </message>
+    <message>
+        <source>「%1」は要素「%2」が自分自身を参照していて、終わりがありません。</source>
+        <translation>「%1」は要素「%2」が自分自身を参照していて、終わりがありません。</translation>
+    </message>
+    <message>
+        <source>「%1」は参照の入れ子が %2 段を超えています。</source>
+        <translation>「%1」は参照の入れ子が %2 段を超えています。</translation>
+    </message>
+    <message>
+        <source>「%1」は線と曲線が %2 個を超えています。</source>
+        <translation>「%1」は線と曲線が %2 個を超えています。</translation>
+    </message>
+    <message>
+        <source>「%1」の座標が %2 ピクセルを超えていて、描けません。</source>
+        <translation>「%1」の座標が %2 ピクセルを超えていて、描けません。</translation>
+    </message>
+    <message>
+        <source>「%1」にはスコアで描ける線や塗りがありません。</source>
+        <translation>「%1」にはスコアで描ける線や塗りがありません。</translation>
+    </message>
+    <message>
+        <source>「%1」にはなぞる線がありません（すべてしきい値より明るい画素です）。</source>
+        <translation>「%1」にはなぞる線がありません（すべてしきい値より明るい画素です）。</translation>
+    </message>
+    <message>
+        <source>「%1」には明るい地がありません（すべてしきい値より暗い画素です）。</source>
+        <translation>「%1」には明るい地がありません（すべてしきい値より暗い画素です）。</translation>
+    </message>
+    <message>
+        <source>「%1」は読み込めません。</source>
+        <translation>「%1」は読み込めません。</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
