@@ -490,6 +490,69 @@
     </message>
 </context>
 <context>
+    <name>pirukado::LineArtDialog</name>
+    <message>
+        <source>線画を読みこむ</source>
+        <translation>Import Line Art</translation>
+    </message>
+    <message>
+        <source>同時に描くペンの数(&amp;P)</source>
+        <translation>&amp;Pens drawing at once</translation>
+    </message>
+    <message>
+        <source>輪郭をすべて描いてから塗る(&amp;O)</source>
+        <translation>Draw every &amp;outline before filling</translation>
+    </message>
+    <message>
+        <source>線の許容誤差(&amp;T)</source>
+        <translation>Line &amp;tolerance</translation>
+    </message>
+    <message>
+        <source>速さで決める</source>
+        <translation>By the pace</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>全体の時間(&amp;S)</source>
+        <translation>Total time (&amp;s)</translation>
+    </message>
+    <message>
+        <source> 秒 / 100 px</source>
+        <translation> s / 100 px</translation>
+    </message>
+    <message>
+        <source>描く速さ(&amp;A)</source>
+        <translation>P&amp;ace</translation>
+    </message>
+    <message>
+        <source>線とみなす暗さ(&amp;H)</source>
+        <translation>Darkness t&amp;hreshold of lines</translation>
+    </message>
+    <message>
+        <source> 画素</source>
+        <translation> pixels</translation>
+    </message>
+    <message>
+        <source>捨てる汚れの大きさ(&amp;K)</source>
+        <translation>Drop spec&amp;ks smaller than</translation>
+    </message>
+    <message>
+        <source>図形 %1 個のうち %2 個を %3 セル、%4 フレームで描きます。線の許容誤差 %5 px、全体で %6 秒。</source>
+        <translation>Draws %2 of %1 shapes in %3 cells over %4 frames. Line tolerance %5 px, %6 s in all.</translation>
+    </message>
+    <message>
+        <source>スコアに入りきらない %1 個の図形は省きます。</source>
+        <translation> %1 shapes that do not fit the score are left out.</translation>
+    </message>
+    <message>
+        <source>描けないもの: %1</source>
+        <translation> Not drawn: %1</translation>
+    </message>
+</context>
+<context>
     <name>pirukado::MainWindow</name>
     <message>
         <source>発見しました</source>
@@ -1278,6 +1341,14 @@ It has been taken off the list of recent files.</translation>
     <message>
         <source>「%1」への変更を保存しますか?</source>
         <translation>Save the changes to &quot;%1&quot;?</translation>
+    </message>
+    <message>
+        <source>線画 (SVG, PNG, JPEG)</source>
+        <translation>Line art (SVG, PNG, JPEG)</translation>
+    </message>
+    <message>
+        <source>線画を読みこむ(&amp;L)...</source>
+        <translation>Import &amp;Line Art...</translation>
     </message>
 </context>
 <context>

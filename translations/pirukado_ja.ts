@@ -490,6 +490,69 @@
     </message>
 </context>
 <context>
+    <name>pirukado::LineArtDialog</name>
+    <message>
+        <source>線画を読みこむ</source>
+        <translation>線画を読みこむ</translation>
+    </message>
+    <message>
+        <source>同時に描くペンの数(&amp;P)</source>
+        <translation>同時に描くペンの数(&amp;P)</translation>
+    </message>
+    <message>
+        <source>輪郭をすべて描いてから塗る(&amp;O)</source>
+        <translation>輪郭をすべて描いてから塗る(&amp;O)</translation>
+    </message>
+    <message>
+        <source>線の許容誤差(&amp;T)</source>
+        <translation>線の許容誤差(&amp;T)</translation>
+    </message>
+    <message>
+        <source>速さで決める</source>
+        <translation>速さで決める</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>全体の時間(&amp;S)</source>
+        <translation>全体の時間(&amp;S)</translation>
+    </message>
+    <message>
+        <source> 秒 / 100 px</source>
+        <translation> 秒 / 100 px</translation>
+    </message>
+    <message>
+        <source>描く速さ(&amp;A)</source>
+        <translation>描く速さ(&amp;A)</translation>
+    </message>
+    <message>
+        <source>線とみなす暗さ(&amp;H)</source>
+        <translation>線とみなす暗さ(&amp;H)</translation>
+    </message>
+    <message>
+        <source> 画素</source>
+        <translation> 画素</translation>
+    </message>
+    <message>
+        <source>捨てる汚れの大きさ(&amp;K)</source>
+        <translation>捨てる汚れの大きさ(&amp;K)</translation>
+    </message>
+    <message>
+        <source>図形 %1 個のうち %2 個を %3 セル、%4 フレームで描きます。線の許容誤差 %5 px、全体で %6 秒。</source>
+        <translation>図形 %1 個のうち %2 個を %3 セル、%4 フレームで描きます。線の許容誤差 %5 px、全体で %6 秒。</translation>
+    </message>
+    <message>
+        <source>スコアに入りきらない %1 個の図形は省きます。</source>
+        <translation>スコアに入りきらない %1 個の図形は省きます。</translation>
+    </message>
+    <message>
+        <source>描けないもの: %1</source>
+        <translation>描けないもの: %1</translation>
+    </message>
+</context>
+<context>
     <name>pirukado::MainWindow</name>
     <message>
         <source>発見しました</source>
@@ -1278,6 +1341,14 @@
     <message>
         <source>「%1」への変更を保存しますか?</source>
         <translation>「%1」への変更を保存しますか?</translation>
+    </message>
+    <message>
+        <source>線画 (SVG, PNG, JPEG)</source>
+        <translation>線画 (SVG, PNG, JPEG)</translation>
+    </message>
+    <message>
+        <source>線画を読みこむ(&amp;L)...</source>
+        <translation>線画を読みこむ(&amp;L)...</translation>
     </message>
 </context>
 <context>

@@ -33,6 +33,7 @@ MainWindow::MainWindow(Questions& questions, QWidget* parent)
   setAcceptDrops(true);
 
   ConnectPictureCommands();
+  ConnectLineArtCommands();
   ConnectSaveCommands();
   ConnectMetafileCommands();
   ConnectScoreFileCommands();

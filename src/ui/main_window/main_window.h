@@ -253,6 +253,9 @@ class MainWindow : public QMainWindow {
   // run the same command; either may be missing.
   void ConnectCommand(QAbstractButton* button, QAction* action, void (MainWindow::*command)());
   void ConnectPictureCommands();
+  void ConnectLineArtCommands();
+  // An SVG drawing or a scanned line drawing becomes the score (line_art_commands.cpp).
+  void ImportLineArt();
   void ConnectSaveCommands();
   void ConnectMetafileCommands();
   void ConnectScoreFileCommands();
@@ -417,6 +420,7 @@ class MainWindow : public QMainWindow {
   QAction* openBackgroundAction_ = nullptr;
   QAction* openMaskAction_ = nullptr;
   QAction* openPenPictureAction_ = nullptr;
+  QAction* importLineArtAction_ = nullptr;
   QAction* saveAnimationAction_ = nullptr;
   QAction* metafileToClipboardAction_ = nullptr;
   QAction* loadScoreAction_ = nullptr;

@@ -172,6 +172,7 @@ void MainWindow::BuildMenus() {
   openBackgroundAction_ = MenuItem(file, "openBackgroundAction", tr("画像を読みこむ(&O)"));
   openMaskAction_ = MenuItem(file, "openMaskAction", tr("マスク画像を読みこむ(&M)"));
   openPenPictureAction_ = MenuItem(file, "openPenPictureAction", tr("アイコン画像を読みこむ(&I)"));
+  importLineArtAction_ = MenuItem(file, "importLineArtAction", tr("線画を読みこむ(&L)..."));
   file->addSeparator();
   saveAnimationAction_ = MenuItem(file, "saveAnimationAction", tr("画像保存(&S)"),
                                   {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)});
