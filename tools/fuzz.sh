@@ -11,7 +11,7 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -eq 0 ] &&
   targets=(fuzz_score_file fuzz_score_block fuzz_picture fuzz_picture_file fuzz_score_edits
-    fuzz_gif_build fuzz_song_decoder)
+    fuzz_gif_build fuzz_song_decoder fuzz_svg_drawing)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPIRUKADO_FUZZ=ON -DPIRUKADO_BUILD_TESTS=OFF -DPIRUKADO_BUILD_BENCH=OFF \

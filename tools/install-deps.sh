@@ -18,6 +18,9 @@ packages=(
   # Multimedia; the playback tests start their own PulseAudio with a null output.
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
   qt6-multimedia-dev pulseaudio pulseaudio-utils
+  # Line art comes in through libxml2 and SVG++ (over Boost) and, for scans, potrace; the
+  # tests draw the same SVG with rsvg-convert (librsvg2-bin, below).
+  libxml2-dev libsvgpp-dev libboost-dev libpotrace-dev
   # The installed desktop files: the icon sizes are rendered from the SVG, and the checks
   # validate the entries, query the file type as a desktop would and read the man pages.
   librsvg2-bin desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl

@@ -573,6 +573,50 @@
         <source>%1: %2。</source>
         <translation>%1: %2.</translation>
     </message>
+    <message>
+        <source>「%1」は正しい XML ファイルではありません（%2 行目）。</source>
+        <translation>&quot;%1&quot; is not a well-formed XML file (line %2).</translation>
+    </message>
+    <message>
+        <source>「%1」は SVG の絵ではありません。</source>
+        <translation>&quot;%1&quot; is not an SVG drawing.</translation>
+    </message>
+    <message>
+        <source>「%1」は絵のファイルとして大きすぎます（%2 バイトまで）。</source>
+        <translation>&quot;%1&quot; is too large for a drawing (at most %2 bytes).</translation>
+    </message>
+    <message>
+        <source>「%1」は要素「%2」が自分自身を参照していて、終わりがありません。</source>
+        <translation>&quot;%1&quot; refers to itself without end: the element &quot;%2&quot; is used inside itself.</translation>
+    </message>
+    <message>
+        <source>「%1」は参照の入れ子が %2 段を超えています。</source>
+        <translation>&quot;%1&quot; nests its references more than %2 deep.</translation>
+    </message>
+    <message>
+        <source>「%1」は線と曲線が %2 個を超えています。</source>
+        <translation>&quot;%1&quot; has more than %2 line and curve pieces.</translation>
+    </message>
+    <message>
+        <source>「%1」の座標が %2 ピクセルを超えていて、描けません。</source>
+        <translation>&quot;%1&quot; has a coordinate beyond %2 pixels, too large to draw.</translation>
+    </message>
+    <message>
+        <source>「%1」にはスコアで描ける線や塗りがありません。</source>
+        <translation>&quot;%1&quot; holds no line or filled shape that a score can draw.</translation>
+    </message>
+    <message>
+        <source>「%1」にはなぞる線がありません（すべてしきい値より明るい画素です）。</source>
+        <translation>&quot;%1&quot; has no dark lines to trace: every pixel is lighter than the threshold.</translation>
+    </message>
+    <message>
+        <source>「%1」には明るい地がありません（すべてしきい値より暗い画素です）。</source>
+        <translation>&quot;%1&quot; has no light ground: every pixel is darker than the threshold.</translation>
+    </message>
+    <message>
+        <source>「%1」は読み込めません。</source>
+        <translation>&quot;%1&quot; cannot be imported.</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -649,6 +693,69 @@
     <message>
         <source>閉じる</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>pirukado::LineArtDialog</name>
+    <message>
+        <source>線画を読みこむ</source>
+        <translation>Import Line Art</translation>
+    </message>
+    <message>
+        <source>同時に描くペンの数(&amp;P)</source>
+        <translation>&amp;Pens drawing at once</translation>
+    </message>
+    <message>
+        <source>輪郭をすべて描いてから塗る(&amp;O)</source>
+        <translation>Draw every &amp;outline before filling</translation>
+    </message>
+    <message>
+        <source>線の許容誤差(&amp;T)</source>
+        <translation>Line &amp;tolerance</translation>
+    </message>
+    <message>
+        <source>速さで決める</source>
+        <translation>By the pace</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>全体の時間(&amp;S)</source>
+        <translation>Total time (&amp;s)</translation>
+    </message>
+    <message>
+        <source> 秒 / 100 px</source>
+        <translation> s / 100 px</translation>
+    </message>
+    <message>
+        <source>描く速さ(&amp;A)</source>
+        <translation>P&amp;ace</translation>
+    </message>
+    <message>
+        <source>線とみなす暗さ(&amp;H)</source>
+        <translation>Darkness t&amp;hreshold of lines</translation>
+    </message>
+    <message>
+        <source> 画素</source>
+        <translation> pixels</translation>
+    </message>
+    <message>
+        <source>捨てる汚れの大きさ(&amp;K)</source>
+        <translation>Drop spec&amp;ks smaller than</translation>
+    </message>
+    <message>
+        <source>図形 %1 個のうち %2 個を %3 セル、%4 フレームで描きます。線の許容誤差 %5 px、全体で %6 秒。</source>
+        <translation>Draws %2 of %1 shapes in %3 cells over %4 frames. Line tolerance %5 px, %6 s in all.</translation>
+    </message>
+    <message>
+        <source>スコアに入りきらない %1 個の図形は省きます。</source>
+        <translation> %1 shapes that do not fit the score are left out.</translation>
+    </message>
+    <message>
+        <source>描けないもの: %1</source>
+        <translation> Not drawn: %1</translation>
     </message>
 </context>
 <context>
@@ -1622,6 +1729,14 @@ The recent files and the language stay as they are.</translation>
     <message>
         <source>日本語(&amp;J)</source>
         <translation>日本語(&amp;J)</translation>
+    </message>
+    <message>
+        <source>線画を読みこむ(&amp;L)...</source>
+        <translation>Import &amp;Line Art...</translation>
+    </message>
+    <message>
+        <source>線画 (SVG, PNG, JPEG)</source>
+        <translation>Line art (SVG, PNG, JPEG)</translation>
     </message>
 </context>
 <context>

@@ -573,6 +573,50 @@
         <source>%1: %2。</source>
         <translation>%1: %2。</translation>
     </message>
+    <message>
+        <source>「%1」は正しい XML ファイルではありません（%2 行目）。</source>
+        <translation>「%1」は正しい XML ファイルではありません（%2 行目）。</translation>
+    </message>
+    <message>
+        <source>「%1」は SVG の絵ではありません。</source>
+        <translation>「%1」は SVG の絵ではありません。</translation>
+    </message>
+    <message>
+        <source>「%1」は絵のファイルとして大きすぎます（%2 バイトまで）。</source>
+        <translation>「%1」は絵のファイルとして大きすぎます（%2 バイトまで）。</translation>
+    </message>
+    <message>
+        <source>「%1」は要素「%2」が自分自身を参照していて、終わりがありません。</source>
+        <translation>「%1」は要素「%2」が自分自身を参照していて、終わりがありません。</translation>
+    </message>
+    <message>
+        <source>「%1」は参照の入れ子が %2 段を超えています。</source>
+        <translation>「%1」は参照の入れ子が %2 段を超えています。</translation>
+    </message>
+    <message>
+        <source>「%1」は線と曲線が %2 個を超えています。</source>
+        <translation>「%1」は線と曲線が %2 個を超えています。</translation>
+    </message>
+    <message>
+        <source>「%1」の座標が %2 ピクセルを超えていて、描けません。</source>
+        <translation>「%1」の座標が %2 ピクセルを超えていて、描けません。</translation>
+    </message>
+    <message>
+        <source>「%1」にはスコアで描ける線や塗りがありません。</source>
+        <translation>「%1」にはスコアで描ける線や塗りがありません。</translation>
+    </message>
+    <message>
+        <source>「%1」にはなぞる線がありません（すべてしきい値より明るい画素です）。</source>
+        <translation>「%1」にはなぞる線がありません（すべてしきい値より明るい画素です）。</translation>
+    </message>
+    <message>
+        <source>「%1」には明るい地がありません（すべてしきい値より暗い画素です）。</source>
+        <translation>「%1」には明るい地がありません（すべてしきい値より暗い画素です）。</translation>
+    </message>
+    <message>
+        <source>「%1」は読み込めません。</source>
+        <translation>「%1」は読み込めません。</translation>
+    </message>
 </context>
 <context>
     <name>Program</name>
@@ -649,6 +693,69 @@
     <message>
         <source>閉じる</source>
         <translation>閉じる</translation>
+    </message>
+</context>
+<context>
+    <name>pirukado::LineArtDialog</name>
+    <message>
+        <source>線画を読みこむ</source>
+        <translation>線画を読みこむ</translation>
+    </message>
+    <message>
+        <source>同時に描くペンの数(&amp;P)</source>
+        <translation>同時に描くペンの数(&amp;P)</translation>
+    </message>
+    <message>
+        <source>輪郭をすべて描いてから塗る(&amp;O)</source>
+        <translation>輪郭をすべて描いてから塗る(&amp;O)</translation>
+    </message>
+    <message>
+        <source>線の許容誤差(&amp;T)</source>
+        <translation>線の許容誤差(&amp;T)</translation>
+    </message>
+    <message>
+        <source>速さで決める</source>
+        <translation>速さで決める</translation>
+    </message>
+    <message>
+        <source> 秒</source>
+        <translation> 秒</translation>
+    </message>
+    <message>
+        <source>全体の時間(&amp;S)</source>
+        <translation>全体の時間(&amp;S)</translation>
+    </message>
+    <message>
+        <source> 秒 / 100 px</source>
+        <translation> 秒 / 100 px</translation>
+    </message>
+    <message>
+        <source>描く速さ(&amp;A)</source>
+        <translation>描く速さ(&amp;A)</translation>
+    </message>
+    <message>
+        <source>線とみなす暗さ(&amp;H)</source>
+        <translation>線とみなす暗さ(&amp;H)</translation>
+    </message>
+    <message>
+        <source> 画素</source>
+        <translation> 画素</translation>
+    </message>
+    <message>
+        <source>捨てる汚れの大きさ(&amp;K)</source>
+        <translation>捨てる汚れの大きさ(&amp;K)</translation>
+    </message>
+    <message>
+        <source>図形 %1 個のうち %2 個を %3 セル、%4 フレームで描きます。線の許容誤差 %5 px、全体で %6 秒。</source>
+        <translation>図形 %1 個のうち %2 個を %3 セル、%4 フレームで描きます。線の許容誤差 %5 px、全体で %6 秒。</translation>
+    </message>
+    <message>
+        <source>スコアに入りきらない %1 個の図形は省きます。</source>
+        <translation>スコアに入りきらない %1 個の図形は省きます。</translation>
+    </message>
+    <message>
+        <source>描けないもの: %1</source>
+        <translation>描けないもの: %1</translation>
     </message>
 </context>
 <context>
@@ -1622,6 +1729,14 @@
     <message>
         <source>日本語(&amp;J)</source>
         <translation>日本語(&amp;J)</translation>
+    </message>
+    <message>
+        <source>線画を読みこむ(&amp;L)...</source>
+        <translation>線画を読みこむ(&amp;L)...</translation>
+    </message>
+    <message>
+        <source>線画 (SVG, PNG, JPEG)</source>
+        <translation>線画 (SVG, PNG, JPEG)</translation>
     </message>
 </context>
 <context>

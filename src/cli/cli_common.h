@@ -114,5 +114,6 @@ extern const Command kContourCommand;
 extern const Command kSongCommand;
 extern const Command kVideoCommand;
 extern const Command kPageCommand;
+extern const Command kImportCommand;
 
 }  // namespace pirukado::cli

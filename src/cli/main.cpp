@@ -18,7 +18,7 @@ const Command* const kCommands[] = {
     &pirukado::cli::kFramesCommand, &pirukado::cli::kWebpCommand,   &pirukado::cli::kApngCommand,
     &pirukado::cli::kSvgCommand,    &pirukado::cli::kVideoCommand,  &pirukado::cli::kPageCommand,
     &pirukado::cli::kEditCommand,   &pirukado::cli::kMetaCommand,   &pirukado::cli::kContourCommand,
-    &pirukado::cli::kSongCommand,
+    &pirukado::cli::kSongCommand,   &pirukado::cli::kImportCommand,
 };
 
 // Qt's own warnings (a plug-in's complaint, a palette index out of range) are noise to a

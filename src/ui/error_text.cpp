@@ -37,6 +37,47 @@ QString Limits() {
       .arg(qint64(kMaxPicturePixels));
 }
 
+QString DrawingText(const ErrorInfo& i) {
+  switch (i.drawingFault) {
+    case DrawingFault::NotWellFormed:
+      return Words::tr("「%1」は正しい XML ファイルではありません（%2 行目）。")
+          .arg(Path(i))
+          .arg(qint64(i.value));
+    case DrawingFault::NotSvg:
+      return Words::tr("「%1」は SVG の絵ではありません。").arg(Path(i));
+    case DrawingFault::FileTooLarge:
+      return Words::tr("「%1」は絵のファイルとして大きすぎます（%2 バイトまで）。")
+          .arg(Path(i))
+          .arg(qint64(i.value));
+    case DrawingFault::ReferenceLoop:
+      return Words::tr("「%1」は要素「%2」が自分自身を参照していて、終わりがありません。")
+          .arg(Path(i), QString::fromStdString(i.detail));
+    case DrawingFault::NestsTooDeep:
+      return Words::tr("「%1」は参照の入れ子が %2 段を超えています。")
+          .arg(Path(i))
+          .arg(qint64(i.value));
+    case DrawingFault::TooManySegments:
+      return Words::tr("「%1」は線と曲線が %2 個を超えています。")
+          .arg(Path(i))
+          .arg(qint64(i.value));
+    case DrawingFault::NumberTooLarge:
+      return Words::tr("「%1」の座標が %2 ピクセルを超えていて、描けません。")
+          .arg(Path(i))
+          .arg(qint64(i.value));
+    case DrawingFault::NothingToDraw:
+      return Words::tr("「%1」にはスコアで描ける線や塗りがありません。").arg(Path(i));
+    case DrawingFault::ScanAllLight:
+      return Words::tr("「%1」にはなぞる線がありません（すべてしきい値より明るい画素です）。")
+          .arg(Path(i));
+    case DrawingFault::ScanAllDark:
+      return Words::tr("「%1」には明るい地がありません（すべてしきい値より暗い画素です）。")
+          .arg(Path(i));
+    case DrawingFault::None:
+      break;
+  }
+  return Words::tr("「%1」は読み込めません。").arg(Path(i));
+}
+
 QString DamageText(const ErrorInfo& i) {
   switch (i.damage) {
     case PictureDamage::CutShort:
@@ -370,6 +411,8 @@ QString ErrorText(const Error& error) {
           .arg(qint64(i.width))
           .arg(qint64(i.height))
           .arg(QString::fromStdString(i.detail));
+    case ErrorKind::BadDrawing:
+      return DrawingText(i);
     case ErrorKind::Internal:
       break;
   }
@@ -413,6 +456,7 @@ FailureWeight WeightOf(const std::exception& failure) {
     case ErrorKind::EmptySong:
     case ErrorKind::SongTooLarge:
     case ErrorKind::TooLargeForVideoCodec:
+    case ErrorKind::BadDrawing:
       return FailureWeight::Refused;
     case ErrorKind::CannotWrite:
     case ErrorKind::CannotCreateFolder:

@@ -107,6 +107,38 @@ std::string DamageText(const ErrorInfo& i) {
   return "it cannot be decoded";
 }
 
+std::string DrawingText(const ErrorInfo& i) {
+  const std::string file = Quoted(i.path);
+  switch (i.drawingFault) {
+    case DrawingFault::NotWellFormed:
+      return file + " is not a well-formed XML file" +
+             (i.value > 0 ? " (line " + Num(i.value) + ")" : std::string()) +
+             (i.detail.empty() ? std::string() : ": " + i.detail) + ".";
+    case DrawingFault::NotSvg:
+      return file + " is not an SVG drawing: its first element is not an SVG root.";
+    case DrawingFault::FileTooLarge:
+      return file + " is larger than the " + Num(i.value) + " bytes a drawing may have.";
+    case DrawingFault::ReferenceLoop:
+      return file + " refers to itself without end: the element \"" + i.detail +
+             "\" is used inside itself.";
+    case DrawingFault::NestsTooDeep:
+      return file + " nests its references more than " + Num(i.value) + " deep.";
+    case DrawingFault::TooManySegments:
+      return file + " has more than " + Num(i.value) + " line and curve pieces.";
+    case DrawingFault::NumberTooLarge:
+      return file + " has a coordinate beyond " + Num(i.value) + " pixels, too large to draw.";
+    case DrawingFault::NothingToDraw:
+      return file + " holds no line or filled shape that a score can draw.";
+    case DrawingFault::ScanAllLight:
+      return file + " has no dark lines to trace: every pixel is lighter than the threshold.";
+    case DrawingFault::ScanAllDark:
+      return file + " has no light ground: every pixel is darker than the threshold.";
+    case DrawingFault::None:
+      break;
+  }
+  return file + " cannot be imported.";
+}
+
 std::string ScoreDamageText(const ErrorInfo& i) {
   switch (i.scoreDamage) {
     case ScoreDamage::TooShort:
@@ -345,6 +377,8 @@ std::string EnglishText(const ErrorInfo& i) {
     case ErrorKind::TooLargeForVideoCodec:
       return "The picture is " + Size(i) + ", too large for " + i.detail +
              " video; make it smaller with a largest size.";
+    case ErrorKind::BadDrawing:
+      return DrawingText(i);
     case ErrorKind::Internal:
       break;
   }
@@ -433,6 +467,17 @@ Error Error::Song(ErrorKind kind, const std::string& path, std::int64_t playsMs,
   i.path = path;
   i.value = playsMs;
   i.high = declaredMs;
+  return Error(std::move(i));
+}
+
+Error Error::Drawing(const std::string& path, DrawingFault fault, std::int64_t value,
+                     const std::string& detail) {
+  ErrorInfo i;
+  i.kind = ErrorKind::BadDrawing;
+  i.path = path;
+  i.drawingFault = fault;
+  i.value = value;
+  i.detail = detail;
   return Error(std::move(i));
 }
 

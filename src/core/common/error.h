@@ -41,6 +41,8 @@ enum class ErrorKind {
   SongTooLarge,             // path, value (its size), high (the most a song may have)
   MissingVideoCodec,        // detail: the encoder the installed FFmpeg libraries lack
   TooLargeForVideoCodec,    // detail (the codec), width, height: beyond the codec's largest level
+  BadDrawing,               // path, drawingFault, value, detail: a drawing to import that cannot
+                            // become a score
 };
 
 // File formats named by errors.
@@ -90,6 +92,21 @@ enum class PictureSource { File, Clipboard, NewPicture, ScoreFile };
 // PictureTooLarge, as for any picture).
 enum class ScoreDamage { None, TooShort, WrongMagic, BadPictureSize };
 
+// Why a drawing (an SVG file or a scan) cannot be imported.
+enum class DrawingFault {
+  None,
+  NotWellFormed,    // detail: the XML parser's words, value: the line
+  NotSvg,           // the first element is not an SVG root
+  FileTooLarge,     // value: the limit in bytes
+  ReferenceLoop,    // detail: the id of the element that refers back to itself
+  NestsTooDeep,     // value: the limit of nested references
+  TooManySegments,  // value: the limit
+  NumberTooLarge,   // value: the largest coordinate allowed
+  NothingToDraw,    // the drawing holds no line or fill a score can show
+  ScanAllLight,     // no pixel is darker than the threshold
+  ScanAllDark,      // every pixel is darker than the threshold
+};
+
 // Values an error can name.
 enum class Quantity {
   None,
@@ -124,6 +141,7 @@ struct ErrorInfo {
   std::int64_t width = 0;
   std::int64_t height = 0;
   std::string detail;
+  DrawingFault drawingFault = DrawingFault::None;
 };
 
 class Error : public std::runtime_error {
@@ -149,6 +167,8 @@ class Error : public std::runtime_error {
   // A song file that cannot be played; for SongCutShort, how much plays of how much.
   static Error Song(ErrorKind kind, const std::string& path, std::int64_t playsMs = 0,
                     std::int64_t declaredMs = 0);
+  static Error Drawing(const std::string& path, DrawingFault fault, std::int64_t value = 0,
+                       const std::string& detail = {});
 
  private:
   ErrorInfo info_;

@@ -271,6 +271,8 @@ class MainWindow : public QMainWindow {
   // Each command file connects its own controls' other signals.
   QPushButton* BuildCommandButton(const char* id);
   void ConnectSongCommands();
+  // An SVG drawing or a scanned line drawing becomes the score (line_art_commands.cpp).
+  void ImportLineArt();
   void ConnectScoreAdjustCommands();
   void ConnectViewCommands();
   void ConnectOptionCommands();

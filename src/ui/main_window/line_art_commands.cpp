@@ -1,0 +1,53 @@
+// Line art in: an SVG drawing or a scanned line drawing becomes the score, as one step.
+
+#include <QAction>
+#include <QFileInfo>
+
+#include "core/io/atomic_file.h"
+#include "core/lineart/svg_reader.h"
+#include "qt/picture_io.h"
+#include "ui/dialogs/line_art_dialog.h"
+#include "ui/dialogs/questions.h"
+#include "ui/main_window/main_window.h"
+
+namespace pirukado {
+
+// Asks for the drawing, reads it (an SVG, or a picture to trace), then shows the options
+// with a preview. Only an accepted dialog changes the score and the waits, in one step that
+// undo takes back whole; a cancelled one, or a file that cannot be read, changes nothing.
+void MainWindow::ImportLineArt() {
+  FocusGrid();
+  OpenFileRequest request;
+  request.types = {
+      FileType{tr("線画 (SVG, PNG, JPEG)"), QStringLiteral("*.svg *.png *.jpg *.jpeg")},
+      FileType{tr("すべてのファイル"), QStringLiteral("*")}};
+  request.directory = pictureOpenDialog_.directory;
+  const std::optional<QString> path = questions_.AskOpenFile(this, request);
+  if (!path) {
+    return;
+  }
+  pictureOpenDialog_.directory = QFileInfo(*path).absolutePath();
+  Run([&] {
+    const std::string file = path->toStdString();
+    std::optional<LineArt> drawing;
+    std::optional<Image> scan;
+    if (LooksLikeSvg(ReadFileStart(file, 4096))) {
+      drawing = ReadSvgDrawingFile(file);
+    } else {
+      scan = ReadAnyPictureFile(file);
+    }
+    LineArtDialog dialog(this, QFileInfo(*path).fileName(), std::move(drawing), std::move(scan),
+                         doc_.background);
+    if (dialog.exec() != QDialog::Accepted) {
+      return;
+    }
+    const LineArtImport result = dialog.Result();
+    Change(CommandStepName("importLineArt"), [&] {
+      doc_.score = result.score;
+      doc_.frameWaits = result.waits;
+    });
+    RefreshDisplay();
+  });
+}
+
+}  // namespace pirukado
