@@ -1235,6 +1235,10 @@ It has been taken off the list of recent files.</translation>
         <source>「%1」への変更を保存しますか?</source>
         <translation>Save the changes to &quot;%1&quot;?</translation>
     </message>
+    <message>
+        <source>トラックがいっぱいです：ストロークは最後のフレーム %1 で止まります</source>
+        <translation>The track is full: a stroke stops at its last frame, %1</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

@@ -1235,6 +1235,10 @@
         <source>「%1」への変更を保存しますか?</source>
         <translation>「%1」への変更を保存しますか?</translation>
     </message>
+    <message>
+        <source>トラックがいっぱいです：ストロークは最後のフレーム %1 で止まります</source>
+        <translation>トラックがいっぱいです：ストロークは最後のフレーム %1 で止まります</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

@@ -273,6 +273,7 @@ class MainWindow : public QMainWindow {
   void BuildStatusLine();
   void ShowStatus();
   void ShowPicturePosition(Point point);
+  QString TrackFullText() const;
 
   // The controls that show settings are bound to the model; what a changed setting does to
   // the document's view and the display (option_commands.cpp).
