@@ -221,6 +221,8 @@ class MainWindow : public QMainWindow {
     });
   }
   void RecordStep(const StepPlace& began, const QString& name, bool merge);
+  // Undo and redo: one step back or forward, then the place it happened shows.
+  void StepThroughHistory(std::optional<StepPlace> (DocumentHistory::*step)(Document&));
   // Ctrl+Z and its kin in a number box undo the document's steps (history_commands.cpp).
   void LetNumberBoxesPassUndoKeys();
   // A stroke whose mouse button is still down is recorded as far as it has come, so that
