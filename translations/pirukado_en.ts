@@ -1738,6 +1738,10 @@ The recent files and the language stay as they are.</translation>
         <source>線画 (SVG, PNG, JPEG)</source>
         <translation>Line art (SVG, PNG, JPEG)</translation>
     </message>
+    <message>
+        <source>トラックがいっぱいです：ストロークは最後のフレーム %1 で止まります</source>
+        <translation>The track is full: a stroke stops at its last frame, %1</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

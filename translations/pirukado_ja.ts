@@ -1738,6 +1738,10 @@
         <source>線画 (SVG, PNG, JPEG)</source>
         <translation>線画 (SVG, PNG, JPEG)</translation>
     </message>
+    <message>
+        <source>トラックがいっぱいです：ストロークは最後のフレーム %1 で止まります</source>
+        <translation>トラックがいっぱいです：ストロークは最後のフレーム %1 で止まります</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

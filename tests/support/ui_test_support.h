@@ -10,6 +10,8 @@
 
 #include "ui/dialogs/scripted_questions.h"
 #include "ui/main_window/main_window.h"
+#include "ui/widgets/score_grid_widget.h"
+#include "ui/widgets/spin_edit.h"
 
 namespace pirukado {
 
@@ -54,6 +56,27 @@ struct WindowFixture {
   template <typename T>
   T* Find(const char* name) const {
     return Child<T>(window.get(), name);
+  }
+
+  // A click on a cell of the score grid, by its column (1-based, as shown) and row.
+  void ClickCell(int col, int row) const {
+    ScoreGridWidget* grid = Find<ScoreGridWidget>("scoreGrid");
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(col, row).center());
+  }
+  // A range dragged with the mouse from one cell to another.
+  void DragCells(int fromCol, int fromRow, int toCol, int toRow) const {
+    ScoreGridWidget* grid = Find<ScoreGridWidget>("scoreGrid");
+    QWidget* viewport = grid->viewport();
+    QTest::mousePress(viewport, Qt::LeftButton, {}, grid->CellRect(fromCol, fromRow).center());
+    QTest::mouseMove(viewport, grid->CellRect(toCol, toRow).center());
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grid->CellRect(toCol, toRow).center());
+  }
+  // A number typed into a box as a user types it: a click, the old text gone, the keys.
+  static void TypeInto(SpinEdit* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, text);
   }
 
   ScriptedQuestions questions;

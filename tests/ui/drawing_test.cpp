@@ -81,14 +81,21 @@ TEST_F(DrawingTest, SensitivityDecidesHowManyMovesAreRecorded) {
   }
 }
 
-TEST_F(DrawingTest, StrokeFromTheLastButOneFrameWrapsToTheFirst) {
+// The stroke stops at the track's last frame, the status line says why, and the start of
+// the track is not touched.
+TEST_F(DrawingTest, StrokeFromTheLastButOneFrameStopsAtTheLast) {
+  grid()->SetCurrentCell(1, 0);
+  Stroke(0);
+  const Point first = track(0).points[0];
   grid()->SetCurrentCell(499, 0);
   Stroke(3);
-  for (int frame : {498, 499, 0, 1}) {
-    EXPECT_TRUE(track(0).used[frame]) << frame;
-  }
-  EXPECT_EQ(UsedCells(0), 4);
-  EXPECT_EQ(grid()->Col(), 3);
+  EXPECT_TRUE(track(0).used[498]);
+  EXPECT_TRUE(track(0).used[499]);
+  EXPECT_EQ(track(0).points[0], first);
+  EXPECT_EQ(UsedCells(0), 3);
+  EXPECT_EQ(grid()->Col(), 500);
+  EXPECT_TRUE(Find<QLabel>("toolStatus")->text().contains(QString::fromUtf8("トラックがいっぱい")))
+      << Find<QLabel>("toolStatus")->text().toStdString();
 }
 
 TEST_F(DrawingTest, StrokeShowsFeedbackUntilTheReleaseRedraws) {

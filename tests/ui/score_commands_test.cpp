@@ -37,22 +37,6 @@ struct ScoreCommandsTest : ::testing::Test, WindowFixture {
   ScoreGridWidget* grid() { return Find<ScoreGridWidget>("scoreGrid"); }
   void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
   void Trigger(const char* item) { Find<QAction>(item)->trigger(); }
-  void ClickCell(int col, int row) {
-    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->CellRect(col, row).center());
-  }
-  // A range dragged with the mouse from one cell to another.
-  void DragCells(int fromCol, int fromRow, int toCol, int toRow) {
-    QWidget* viewport = grid()->viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, grid()->CellRect(fromCol, fromRow).center());
-    QTest::mouseMove(viewport, grid()->CellRect(toCol, toRow).center());
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grid()->CellRect(toCol, toRow).center());
-  }
-  void TypeInto(SpinEdit* box, const QString& text) {
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
-  }
   Color Shown(Point picturePoint) {
     const int zoom = window->Zoom();
     return Find<PictureViewWidget>("pictureView")

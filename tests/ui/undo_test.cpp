@@ -117,21 +117,6 @@ struct HistoryTest : ::testing::Test, NoRecentFiles, WindowFixture {
     }
     QTest::mouseRelease(view(), button, {}, to);
   }
-  void ClickCell(int col, int row) {
-    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, grid()->CellRect(col, row).center());
-  }
-  void DragCells(int fromCol, int fromRow, int toCol, int toRow) {
-    QWidget* viewport = grid()->viewport();
-    QTest::mousePress(viewport, Qt::LeftButton, {}, grid()->CellRect(fromCol, fromRow).center());
-    QTest::mouseMove(viewport, grid()->CellRect(toCol, toRow).center());
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, grid()->CellRect(toCol, toRow).center());
-  }
-  void TypeInto(SpinEdit* box, const QString& text) {
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(5, box->height() / 2));
-    box->selectAll();
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, text);
-  }
   QString WriteBmp(const QString& name, const Image& picture) {
     const QString path = Path(name);
     WriteBmpFile(path.toStdString(), picture);

@@ -19,10 +19,6 @@ int TrackOf(int track) {
   return std::clamp(track, 0, kTrackCount - 1);
 }
 
-int NextFrame(int frame) {
-  return frame + 1 > kLastFrame ? 0 : frame + 1;
-}
-
 // The rubber band keeps display pixels; the stored rectangle is in picture pixels.
 Rect NormalisedRect(Point a, Point b) {
   return Rect{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
@@ -105,7 +101,11 @@ ToolOutcome StrokeRecorder::MouseMove(Score& score, int X, int Y, const ToolCont
 
   const std::uint8_t tool = ctx.tool;
   if (IsPointTool(tool)) {
-    if (moveCount_ == sensitivity_) {
+    if (moveCount_ == sensitivity_ && recordFrame_ == kLastFrame) {
+      // The track ends here: the rest of the stroke is not recorded, and no cell before
+      // the stroke is touched.
+      out.trackFull = true;
+    } else if (moveCount_ == sensitivity_) {
       FeedbackOp line;
       line.kind = FeedbackOp::Kind::Line;
       line.from = penPos_;
@@ -115,7 +115,7 @@ ToolOutcome StrokeRecorder::MouseMove(Score& score, int X, int Y, const ToolCont
       out.feedback.push_back(line);
       penPos_ = Point{X, Y};
 
-      recordFrame_ = NextFrame(recordFrame_);
+      ++recordFrame_;
       Track& track = score[TrackOf(ctx.grid.track)];
       const int f = recordFrame_;
       track.used[f] = 1;
@@ -200,7 +200,12 @@ ToolOutcome StrokeRecorder::MouseUp(Score& score, MouseButton b, int X, int Y,
   }
 
   strokeActive_ = false;
-  recordFrame_ = NextFrame(recordFrame_);
+  // The next stroke goes on in the next frame; after the last one the cursor stays there.
+  if (recordFrame_ < kLastFrame) {
+    ++recordFrame_;
+  } else {
+    out.trackFull = true;
+  }
   out.nextFrame = recordFrame_;
   out.refresh = true;
   return out;

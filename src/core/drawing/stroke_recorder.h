@@ -56,6 +56,9 @@ struct ToolOutcome {
   bool pickedForDrawColor = true;
   bool refresh = false;  // call RefreshDisplay
   bool scoreChanged = false;
+  // The stroke reached the track's last frame: what came after was not recorded, and
+  // nothing earlier in the track was touched. Say so.
+  bool trackFull = false;
 };
 
 // The mouse tools of the picture view as a state machine: the window forwards its mouse

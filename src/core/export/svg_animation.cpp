@@ -8,6 +8,7 @@
 
 #include "core/common/base64.h"
 #include "core/common/error.h"
+#include "core/common/numbers.h"
 #include "core/export/png_encoder.h"
 #include "core/export/svg_scene.h"
 #include "core/io/atomic_file.h"
@@ -17,16 +18,9 @@ namespace pirukado {
 
 namespace {
 
-std::string Hex(Color c) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", RedOf(c), GreenOf(c), BlueOf(c));
-  return buf;
-}
-
+// Lengths and times keep the seven digits this SVG has always had.
 std::string Num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.7g", v);
-  return buf;
+  return NumberText(v, 7);
 }
 
 std::string PngDataUrl(const Image& picture, std::optional<Color> transparent = std::nullopt) {
@@ -41,13 +35,14 @@ std::string BoxElement(const MetaOp& op, const std::string& extra) {
   double t = std::min(op.box.top, op.box.bottom), b = std::max(op.box.top, op.box.bottom);
   if (r <= l || b <= t) return {};
   const double w = std::max(1, op.penWidth);
-  std::string paint = op.brushClear ? " fill=\"none\"" : " fill=\"" + Hex(op.brushColor) + "\"";
-  paint += " stroke=\"" + Hex(op.penColor) + "\" stroke-width=\"" + Num(w) + "\"";
+  std::string paint =
+      op.brushClear ? " fill=\"none\"" : " fill=\"" + HexColor(op.brushColor) + "\"";
+  paint += " stroke=\"" + HexColor(op.penColor) + "\" stroke-width=\"" + Num(w) + "\"";
   double cw = std::min(std::abs(double(op.cornerWidth)), r - l);
   double ch = std::min(std::abs(double(op.cornerHeight)), b - t);
   if (r - l <= w || b - t <= w) {
     // The pen band fills the whole shape.
-    paint = " fill=\"" + Hex(op.penColor) + "\" stroke=\"none\"";
+    paint = " fill=\"" + HexColor(op.penColor) + "\" stroke=\"none\"";
   } else {
     // The pen runs along the middle of its band.
     l += w / 2, r -= w / 2, t += w / 2, b -= w / 2;
@@ -235,7 +230,7 @@ class SvgAnimationWriter {
         std::all_of(bg.Pixels().begin(), bg.Pixels().end(), [&](Color c) { return c == first; });
     const std::string size = " width=\"" + std::to_string(bg.Width()) + "\" height=\"" +
                              std::to_string(bg.Height()) + "\"";
-    if (plain) return "<rect" + size + " fill=\"" + Hex(first) + "\"/>\n";
+    if (plain) return "<rect" + size + " fill=\"" + HexColor(first) + "\"/>\n";
     return "<image" + size + " xlink:href=\"" + PngDataUrl(bg) + "\"/>\n";
   }
 
@@ -294,7 +289,7 @@ class SvgAnimationWriter {
       d += 'Z';
     }
     // The outline runs along pixel edges; the group's half-pixel shift is undone.
-    return "<path d=\"" + d + "\" fill=\"" + Hex(item.areaColor) +
+    return "<path d=\"" + d + "\" fill=\"" + HexColor(item.areaColor) +
            "\" stroke=\"none\" transform=\"translate(-0.5 -0.5)\"" + Appearing(item.frame) + "/>\n";
   }
 
@@ -330,7 +325,7 @@ class SvgAnimationWriter {
     for (const Point& p : op.points) {
       d += (d.empty() ? "M" : " L") + std::to_string(p.x) + "," + std::to_string(p.y);
     }
-    return "<path d=\"" + d + "\" fill=\"none\" stroke=\"" + Hex(op.penColor) +
+    return "<path d=\"" + d + "\" fill=\"none\" stroke=\"" + HexColor(op.penColor) +
            "\" stroke-width=\"" + std::to_string(std::max(1, op.penWidth)) + "\"" + animation +
            "/>\n";
   }
@@ -372,7 +367,8 @@ class SvgAnimationWriter {
         if (view.laserView) {
           s += "<line x1=\"" + Num(p.x + 0.5) + "\" y1=\"" + Num(p.y + 0.5) + "\" x2=\"" +
                Num(view.laserOrigin.x + 0.5) + "\" y2=\"" + Num(view.laserOrigin.y + 0.5) +
-               "\" stroke=\"" + Hex(view.laserColor) + "\" stroke-width=\"1\"" + shown + "/>\n";
+               "\" stroke=\"" + HexColor(view.laserColor) + "\" stroke-width=\"1\"" + shown +
+               "/>\n";
         }
       }
     }

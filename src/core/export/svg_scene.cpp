@@ -5,6 +5,7 @@
 #include <limits>
 #include <span>
 
+#include "core/common/numbers.h"
 #include "core/export/region_outline.h"
 #include "core/gif/frame_optimizer.h"
 #include "core/render/canvas.h"
@@ -15,15 +16,6 @@ namespace pirukado {
 
 namespace {
 
-int Clamped(std::int64_t v) {
-  return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                      std::numeric_limits<int>::max()));
-}
-
-bool IsUsedMode(const Track& track, int frame, DrawMode mode) {
-  return track.used[frame] != 0 && track.modes[frame] == ModeCode(mode);
-}
-
 Rect Around(std::span<const Point> points, int width) {
   const std::int64_t margin = width / 2 + 2;
   std::int64_t l = points[0].x, t = points[0].y, r = l, b = t;
@@ -33,7 +25,8 @@ Rect Around(std::span<const Point> points, int width) {
     t = std::min<std::int64_t>(t, p.y);
     b = std::max<std::int64_t>(b, p.y);
   }
-  return {Clamped(l - margin), Clamped(t - margin), Clamped(r + margin), Clamped(b + margin)};
+  return {ClampedToInt(l - margin), ClampedToInt(t - margin), ClampedToInt(r + margin),
+          ClampedToInt(b + margin)};
 }
 
 Rect Union(const Rect& a, const Rect& b) {
@@ -107,7 +100,7 @@ class SceneRecorder {
           op.kind = MetaOpKind::RoundRect;
           const std::int64_t side =
               std::min(std::int64_t(r.right) - r.left, std::int64_t(r.bottom) - r.top);
-          op.cornerWidth = op.cornerHeight = Clamped((side + 1) / 4);
+          op.cornerWidth = op.cornerHeight = ClampedToInt((side + 1) / 4);
         }
         const Point corners[] = {{r.left, r.top}, {r.right, r.bottom}};
         Shapes(t, f, {op}, Around(corners, width));
@@ -133,7 +126,8 @@ class SceneRecorder {
         const std::int64_t s = width;
         MetaOp op = Stamp(pen, 1, pen);
         op.kind = MetaOpKind::Ellipse;
-        op.box = {Clamped(p.x - s), Clamped(p.y - s), Clamped(p.x + s), Clamped(p.y + s)};
+        op.box = {ClampedToInt(p.x - s), ClampedToInt(p.y - s), ClampedToInt(p.x + s),
+                  ClampedToInt(p.y + s)};
         const Point corners[] = {{op.box.left, op.box.top}, {op.box.right, op.box.bottom}};
         Shapes(t, f, {op}, Around(corners, 1));
         break;

@@ -4,29 +4,24 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/common/numbers.h"
+
 namespace pirukado {
 
 namespace {
 
-std::string Hex(Color c) {
-  char buf[8];
-  std::snprintf(buf, sizeof buf, "#%02x%02x%02x", RedOf(c), GreenOf(c), BlueOf(c));
-  return buf;
-}
-
+// Coordinates keep the ten digits this SVG has always had.
 std::string Num(double v) {
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%.10g", v);
-  return buf;
+  return NumberText(v, 10);
 }
 
 std::string Stroke(const MetaOp& op) {
-  return " stroke=\"" + Hex(op.penColor) + "\" stroke-width=\"" +
+  return " stroke=\"" + HexColor(op.penColor) + "\" stroke-width=\"" +
          std::to_string(std::max(1, op.penWidth)) + "\"";
 }
 
 std::string Fill(const MetaOp& op) {
-  return op.brushClear ? " fill=\"none\"" : " fill=\"" + Hex(op.brushColor) + "\"";
+  return op.brushClear ? " fill=\"none\"" : " fill=\"" + HexColor(op.brushColor) + "\"";
 }
 
 std::string PointList(const std::vector<Point>& points) {

@@ -4,23 +4,16 @@
 #include <limits>
 #include <span>
 
+#include "core/common/numbers.h"
+
 namespace pirukado {
 
 namespace {
 
 // Recorded points may sit anywhere in 32-bit range; a shape reaching past it lies far
 // outside any picture, so clamping keeps the arithmetic defined without changing pixels.
-int Clamped(std::int64_t v) {
-  return int(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                      std::numeric_limits<int>::max()));
-}
-
 bool IsMode(const Track& track, int frame, DrawMode mode) {
   return track.modes[frame] == ModeCode(mode);
-}
-
-bool IsUsedMode(const Track& track, int frame, DrawMode mode) {
-  return track.used[frame] != 0 && IsMode(track, frame, mode);
 }
 
 // The line run ending just before the PolyFill cell at `frame` (with the Bézier point that
@@ -71,7 +64,7 @@ void DrawBox(const Rect& r, DrawMode mode, Canvas& canvas) {
     default: {
       const std::int64_t side =
           std::min(std::int64_t(r.right) - r.left, std::int64_t(r.bottom) - r.top);
-      const int corner = Clamped((side + 1) / 4);
+      const int corner = ClampedToInt((side + 1) / 4);
       canvas.RoundRect(r.left, r.top, r.right, r.bottom, corner, corner);
       break;
     }
@@ -153,7 +146,8 @@ void DrawFrame(const Score& score, int frame, int lastTrack, RunCounts& runCount
         const std::int64_t s = track.penSizes[frame];
         canvas.SetPenWidth(1);
         canvas.SetBrushColor(track.penColors[frame]);
-        canvas.Ellipse(Clamped(p.x - s), Clamped(p.y - s), Clamped(p.x + s), Clamped(p.y + s));
+        canvas.Ellipse(ClampedToInt(p.x - s), ClampedToInt(p.y - s), ClampedToInt(p.x + s),
+                       ClampedToInt(p.y + s));
         run = 0;
         break;
       }
@@ -174,7 +168,7 @@ void DrawOverlays(const Score& score, int frame, int lastTrack, const Overlays& 
     const Point p = track.points[frame];
     const Image* pen = overlays.penPicture;
     if (overlays.penView && pen != nullptr && !pen->Empty()) {
-      canvas.Draw(p.x, Clamped(std::int64_t(p.y) - pen->Height()), *pen, pen->Row(0)[0]);
+      canvas.Draw(p.x, ClampedToInt(std::int64_t(p.y) - pen->Height()), *pen, pen->Row(0)[0]);
     }
     if (overlays.laserView) {
       canvas.SetPen(overlays.laserColor, 1);

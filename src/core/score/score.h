@@ -71,6 +71,11 @@ struct Cell {
 Cell GetCell(const Track& track, int frame);
 void SetCell(Track& track, int frame, const Cell& cell);
 
+// A used cell of the track drawn in `mode`.
+inline bool IsUsedMode(const Track& track, int frame, DrawMode mode) {
+  return track.used[frame] != 0 && track.modes[frame] == ModeCode(mode);
+}
+
 inline bool IsUsed(const Score& score, int track, int frame) {
   return score[track].used[frame] != 0;
 }

@@ -124,6 +124,9 @@ void MainWindow::CarryOut(const ToolOutcome& outcome) {
   if (outcome.refresh) {
     RefreshDisplay();
   }
+  if (outcome.trackFull) {
+    toolStatus_->setText(TrackFullText());
+  }
 }
 
 void MainWindow::OnPictureMousePressed(Qt::MouseButton button, int X, int Y) {

@@ -87,6 +87,14 @@ void MainWindow::ShowPlace(const StepPlace& place) {
 }
 
 void MainWindow::Undo() {
+  StepThroughHistory(&DocumentHistory::Undo);
+}
+
+void MainWindow::Redo() {
+  StepThroughHistory(&DocumentHistory::Redo);
+}
+
+void MainWindow::StepThroughHistory(std::optional<StepPlace> (DocumentHistory::*step)(Document&)) {
   // A stroke still being drawn is not taken back under the user's pen.
   if (recorder_.StrokeActive()) {
     return;
@@ -96,22 +104,7 @@ void MainWindow::Undo() {
     FocusGrid();
     SettleStroke();
     stroke_.reset();
-    if (const std::optional<StepPlace> place = history_.Undo(doc_)) {
-      ShowPlace(*place);
-    }
-    ShowHistoryState();
-  });
-}
-
-void MainWindow::Redo() {
-  if (recorder_.StrokeActive()) {
-    return;
-  }
-  Run([&] {
-    FocusGrid();
-    SettleStroke();
-    stroke_.reset();
-    if (const std::optional<StepPlace> place = history_.Redo(doc_)) {
+    if (const std::optional<StepPlace> place = (history_.*step)(doc_)) {
       ShowPlace(*place);
     }
     ShowHistoryState();

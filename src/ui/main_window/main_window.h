@@ -228,6 +228,8 @@ class MainWindow : public QMainWindow {
     });
   }
   void RecordStep(const StepPlace& began, const QString& name, bool merge);
+  // Undo and redo: one step back or forward, then the place it happened shows.
+  void StepThroughHistory(std::optional<StepPlace> (DocumentHistory::*step)(Document&));
   // Ctrl+Z and its kin in a number box undo the document's steps (history_commands.cpp).
   void LetNumberBoxesPassUndoKeys();
   // A stroke whose mouse button is still down is recorded as far as it has come, so that
@@ -286,6 +288,7 @@ class MainWindow : public QMainWindow {
   // A short note on the status line: what a command did, or why it did nothing.
   void ShowNote(const QString& note);
   static constexpr int kNoteMilliseconds = 8000;
+  QString TrackFullText() const;
 
   // The controls that show settings are bound to the model; what a changed setting does to
   // the document's view and the display (option_commands.cpp).

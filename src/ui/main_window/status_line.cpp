@@ -96,6 +96,10 @@ void MainWindow::ShowStatus() {
   if (JoinsStrokeBefore(doc_.score, tool_, track, frame)) {
     tool += tr("（前のストロークにつながります。離すには1フレーム空けてください）");
   }
+  // On a used last frame the next stroke has no room to go on.
+  if (frame == kLastFrame && IsUsed(doc_.score, track, frame)) {
+    tool = TrackFullText();
+  }
   toolStatus_->setText(tool);
   cellStatus_->setText(tr("トラック %1  フレーム %2").arg(track + 1).arg(frame + 1));
   const GridSelection& s = position.selection;
@@ -112,6 +116,11 @@ void MainWindow::ShowStatus() {
 void MainWindow::ShowNote(const QString& note) {
   // In place of the tool's line for a while; the position, cell and selection stay.
   statusBar()->showMessage(note, kNoteMilliseconds);
+}
+
+// A stroke reached the track's last frame, where recording stops.
+QString MainWindow::TrackFullText() const {
+  return tr("トラックがいっぱいです：ストロークは最後のフレーム %1 で止まります").arg(kFrameCount);
 }
 
 void MainWindow::ShowPicturePosition(Point point) {

@@ -146,28 +146,47 @@ TEST_F(StrokeRecorderTest, SensitivityRecordsEveryFewMoves) {
   }
 }
 
-TEST_F(StrokeRecorderTest, StrokePastTheLastFrameWrapsToFrameZero) {
+// A stroke that runs past the track's end stops at its last frame and says so; the start of
+// the track keeps what it held.
+TEST_F(StrokeRecorderTest, StrokePastTheLastFrameStopsThere) {
   ctx.tool = ModeCode(DrawMode::Bezier);
+  Put(4, 0, DrawMode::Pen, {77, 7});
   SetCurrent(498, 4);
   Down(10, 10);
-  Move(11, 10);
-  Move(12, 10);
+  EXPECT_FALSE(Move(11, 10).trackFull);
+  const ToolOutcome past = Move(12, 10);
+  EXPECT_TRUE(past.trackFull);
+  EXPECT_TRUE(past.feedback.empty());
+  EXPECT_FALSE(past.scoreChanged);
   Move(13, 10);
   const ToolOutcome up = Up(13, 10);
-  EXPECT_EQ(UsedFrames(4), (std::vector<int>{0, 1, 498, 499}));
+  EXPECT_EQ(UsedFrames(4), (std::vector<int>{0, 498, 499}));
+  EXPECT_EQ(score[4].points[0], (Point{77, 7}));
+  EXPECT_EQ(score[4].modes[0], ModeCode(DrawMode::Pen));
   EXPECT_EQ(score[4].points[498].x, 0);
   EXPECT_EQ(score[4].points[499].x, 1);
-  EXPECT_EQ(score[4].points[0].x, 2);
-  EXPECT_EQ(score[4].points[1].x, 3);
-  EXPECT_EQ(up.nextFrame, 2);
+  EXPECT_EQ(up.nextFrame, kLastFrame);
+  EXPECT_TRUE(up.trackFull);
   EXPECT_FALSE(recorder.StrokeActive());
 }
 
-TEST_F(StrokeRecorderTest, StrokeEndingOnTheLastFrameMovesTheCursorToFrameZero) {
-  ctx.tool = ModeCode(DrawMode::Pen);
-  SetCurrent(499, 0);
-  Down(10, 10);
-  EXPECT_EQ(Up(10, 10).nextFrame, 0);
+TEST_F(StrokeRecorderTest, StrokeEndingOnTheLastFrameLeavesTheCursorThere) {
+  struct Case {
+    DrawMode tool;
+    int frame;
+    int next;
+    bool full;
+  };
+  for (const Case& c :
+       {Case{DrawMode::Pen, 499, 499, true}, Case{DrawMode::Rect, 499, 499, true},
+        Case{DrawMode::Fill, 499, 499, true}, Case{DrawMode::Pen, 498, 499, false}}) {
+    ctx.tool = ModeCode(c.tool);
+    SetCurrent(c.frame, 0);
+    Down(10, 10);
+    const ToolOutcome up = Up(10, 10);
+    EXPECT_EQ(up.nextFrame, c.next) << c.frame;
+    EXPECT_EQ(up.trackFull, c.full) << c.frame;
+  }
 }
 
 TEST_F(StrokeRecorderTest, LineFeedbackFollowsRecordedMovesInDisplayPixels) {
