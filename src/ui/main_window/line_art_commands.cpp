@@ -21,12 +21,12 @@ void MainWindow::ImportLineArt() {
   request.types = {
       FileType{tr("線画 (SVG, PNG, JPEG)"), QStringLiteral("*.svg *.png *.jpg *.jpeg")},
       FileType{tr("すべてのファイル"), QStringLiteral("*")}};
-  request.directory = pictureOpenDialog_.directory;
+  request.directory = FolderOf(pictureOpenDialog_);
   const std::optional<QString> path = questions_.AskOpenFile(this, request);
   if (!path) {
     return;
   }
-  pictureOpenDialog_.directory = QFileInfo(*path).absolutePath();
+  settings_.Set(pictureOpenDialog_.folder, QFileInfo(*path).absolutePath());
   Run([&] {
     const std::string file = path->toStdString();
     std::optional<LineArt> drawing;
