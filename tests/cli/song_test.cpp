@@ -141,7 +141,7 @@ TEST_F(CliStoredPictures, ExportsDrawOverTheStoredBackgroundUnlessOneIsGiven) {
 
   r = RunCli(dir_, {"frames", score_, "-o", dir_.File("frames")});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadWithQt(dir_.File("frames/frame_000.png"), "png"), Stripes(20, 16));
+  EXPECT_EQ(ReadWithQt(dir_.File("frames/frame_001.png"), "png"), Stripes(20, 16));
 
   // A background given on the command line wins over the stored one.
   r = RunCli(dir_, {"render", score_, "-o", dir_.File("white.bmp"), "--background",

@@ -12,6 +12,7 @@
 #include "core/io/atomic_file.h"
 #include "core/io/score_file.h"
 #include "support/cli_process.h"
+#include "support/test_songs.h"
 
 namespace pirukado {
 namespace {
@@ -175,17 +176,16 @@ TEST_F(VideoCli, BadArgumentsSayWhyInOneLineAndWriteNothing) {
 
 TEST_F(VideoCli, PageShowsTheDrawingAtTheTimeAskedInChromiumAndFirefox) {
   ASSERT_EQ(Run("frames " + scorePath_ + " -o " + Path("frames")), 0) << stderr_;
-  // A song of the page is its file's bytes; any bytes do for where the drawing shows.
-  const std::vector<std::uint8_t> song = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 0};
-  WriteFileAtomically(Path("song.mp3"), song);
-  for (const std::string& options : {std::string(""), " --song " + Path("song.mp3")}) {
+  // The page keeps the song's own bytes; a short click song does for where the drawing shows.
+  WriteFileAtomically(Path("song.wav"), test::ClickWav(8000, 1, 2.0, {0.5}));
+  for (const std::string& options : {std::string(""), " --song " + Path("song.wav")}) {
     ASSERT_EQ(Run("page " + scorePath_ + " -o " + Path("a.html") + options), 0) << stderr_;
     const std::string text = testing::SlurpText(Path("a.html"));
     // Nothing comes from the network.
     EXPECT_EQ(text.find("http:"), text.find("http://www.w3.org"));
     EXPECT_EQ(text.find("https:"), std::string::npos);
-    EXPECT_EQ(text.find("data:audio/mpeg;base64,SUQzAwAAAAAAAA==") != std::string::npos,
-              !options.empty());
+    // The WAV's own bytes, from its header on.
+    EXPECT_EQ(text.find("data:audio/wav;base64,UklGR") != std::string::npos, !options.empty());
   }
   const std::string script = std::string(PIRUKADO_SOURCE_DIR) + "/tests/cli/check_page.py";
   const std::string out = Path("check.txt");

@@ -143,8 +143,8 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsNameAndHint) {
 }
 
 // Every command is built, so every button and menu item is offered from the start; only
-// the mask view waits for a mask picture, undo and redo for a step to take and the
-// recent files for a file.
+// the mask view waits for a mask picture, undo and redo for a step to take, the song's
+// settings and removal for a song, and the recent files for a file.
 TEST_F(MainWindowTest, EveryCommandIsOfferedAtStart) {
   for (const QPushButton* button : window->findChildren<QPushButton*>()) {
     EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
@@ -152,6 +152,8 @@ TEST_F(MainWindowTest, EveryCommandIsOfferedAtStart) {
   for (const QAction* action : window->findChildren<QAction*>()) {
     const bool waits = action->objectName() == "undoAction" ||
                        action->objectName() == "redoAction" ||
+                       action->objectName() == "songSettingsAction" ||
+                       action->objectName() == "removeSongAction" ||
                        action == Find<QMenu>("recentScoresMenu")->menuAction() ||
                        action == Find<QMenu>("recentPicturesMenu")->menuAction();
     EXPECT_EQ(action->isEnabled(), !waits) << action->objectName().toStdString();

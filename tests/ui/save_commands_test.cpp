@@ -190,7 +190,7 @@ TEST_F(SaveCommandsTest, TheTypedExtensionDecidesTheFormatAndTheChosenTypeOtherw
             QFileInfo(Path("emf-typed.emf")).absoluteFilePath());
   // Every type is offered, JPEG under both of its extensions.
   const std::vector<FileType>& types = questions.saveRequests[0].types;
-  ASSERT_EQ(types.size(), 8u);
+  ASSERT_EQ(types.size(), 11u);
   EXPECT_EQ(types[kJpeg].patterns, "*.jpg;*.jpeg");
   EXPECT_EQ(types[kPng].patterns, "*.png");
   EXPECT_EQ(types[kWebp].patterns, "*.webp");
@@ -203,7 +203,7 @@ TEST_F(SaveCommandsTest, CancellingTheDialogDoesNothing) {
   QTest::mouseClick(Find<QPushButton>("saveAnimationButton"), Qt::LeftButton);
   ASSERT_EQ(questions.saveRequests.size(), 1u);
   const SaveFileRequest& asked = questions.saveRequests[0];
-  ASSERT_EQ(asked.types.size(), 8u);
+  ASSERT_EQ(asked.types.size(), 11u);
   EXPECT_EQ(asked.types[0].name, QString::fromUtf8("アニメGIF"));
   EXPECT_EQ(asked.types[0].patterns, "*.gif");
   EXPECT_EQ(asked.types[1].patterns, "*.bmp");

@@ -352,8 +352,10 @@ TEST_F(ScoreCommandsTest, BadScoreFileShowsItsMessageAndChangesNothing) {
   for (const QString& path : {shortFile, wrongMagic}) {
     questions.openFiles = {path};
     Click("loadScoreButton");
-    EXPECT_EQ(questions.errors.back(), QString::fromUtf8("スコアデータが不整です"))
+    // The fixed sentence first, then the file and what is wrong with it.
+    EXPECT_TRUE(questions.errors.back().startsWith(QString::fromUtf8("スコアデータが不整です")))
         << path.toStdString();
+    EXPECT_TRUE(questions.errors.back().contains(path)) << path.toStdString();
     EXPECT_EQ(questions.errorWeights.back(), FailureWeight::Refused);
   }
   // A file that cannot be read reports the reason instead.

@@ -415,6 +415,7 @@ TEST_F(HistoryTest, SaveFirstIsAskedOnlyWhenThereAreUnsavedChanges) {
   Item("newScoreAction")->trigger();
   EXPECT_EQ(questions.saveChangesAsked.size(), 1);
   EXPECT_EQ(questions.sizeAndColorUses.size(), 1u);
+  questions.saveChangesAsked.clear();
 
   Drag({40, 40}, {90, 70});
   const Score drawn = doc().score;

@@ -131,6 +131,8 @@ void MainWindow::ShowHistoryState() {
                               ? tr("やり直し: %1").arg(QString::fromStdString(history_.RedoName()))
                               : tr("やり直し"));
   setWindowTitle(tr("%1%2 — %3").arg(DocumentName(), IsModified() ? "*" : "", caption_));
+  // Commands that need part of the document (a song) follow every step.
+  RefreshCommandStates();
 }
 
 QString MainWindow::StepName(const QString& caption) {

@@ -529,10 +529,10 @@ TEST_F(BuildGifFile, FailuresLeaveAnExistingFileAsItWas) {
   // Also once part of the file was written.
   EXPECT_THROW(BuildGif(path, NoisyDrawing(), GifOptions{}, stop), Error);
   EXPECT_EQ(Content(path), "old content");
-  // The file cannot be written: no room for the temporary's longer name beside it.
+  // A name near the longest a folder allows still leaves room for the temporary beside it.
   const std::string longName = Existing(std::string(250, 'g'));
-  EXPECT_THROW(BuildGif(longName, doc, GifOptions{}), Error);
-  EXPECT_EQ(Content(longName), "old content");
+  BuildGif(longName, doc, GifOptions{});
+  EXPECT_EQ(Content(longName).substr(0, 6), "GIF89a");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
 }
 
