@@ -257,6 +257,9 @@ long PeakKilobytes() {
 // A 60-minute song costs little beyond its file: decoding streams, and the summary keeps
 // two small numbers per 10 ms.
 TEST(SongDecoder, SixtyMinutesInBoundedMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizer's own bookkeeping outweighs what is measured here";
+#endif
   const auto bytes = ClickWav(8000, 1, 3600.0, {1.0, 1800.0, 3599.0});
   const long before = PeakKilobytes();
   {
