@@ -25,8 +25,9 @@ packages=(
   # validate the entries, query the file type as a desktop would and read the man pages.
   librsvg2-bin desktop-file-utils appstream shared-mime-info xdg-utils libfile-mimeinfo-perl
   man-db file
-  # The Debian package: dpkg-shlibdeps finds the libraries it depends on.
-  dpkg-dev
+  # The Debian package: dpkg-shlibdeps finds the libraries it depends on, and lintian
+  # reads its copyright file.
+  dpkg-dev lintian
 )
 missing=()
 for p in "${packages[@]}"; do
