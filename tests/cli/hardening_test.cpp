@@ -266,7 +266,7 @@ TEST(CliHardening, InterruptedGifLeavesNothingBehind) {
     const std::string command =
         testing::ShellQuoted(PIRUKADO_CLI) + " gif " + testing::ShellQuoted(score) + " -o " +
         testing::ShellQuoted(dir.File("out.gif")) + " --quiet 2>" + testing::ShellQuoted(err) +
-        " & pid=$!; sleep 0.5; kill -" + signal + " $pid; wait $pid; exit $?";
+        " & pid=$!; sleep 2; kill -" + signal + " $pid; wait $pid; exit $?";
     const int raw = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(raw));
     EXPECT_EQ(WEXITSTATUS(raw), 128 + (std::string(signal) == "TERM" ? SIGTERM : SIGINT));
