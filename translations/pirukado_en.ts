@@ -743,7 +743,7 @@
     </message>
     <message>
         <source>捨てる汚れの大きさ(&amp;K)</source>
-        <translation>Drop spec&amp;ks smaller than</translation>
+        <translation>Drop dirt mar&amp;ks smaller than</translation>
     </message>
     <message>
         <source>図形 %1 個のうち %2 個を %3 セル、%4 フレームで描きます。線の許容誤差 %5 px、全体で %6 秒。</source>

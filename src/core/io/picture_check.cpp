@@ -369,7 +369,7 @@ std::optional<DeclaredSize> DeclaredCanvasSize(std::span<const std::uint8_t> b) 
   auto u24le = [&](std::size_t at) {
     return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16;
   };
-  // PNG: the signature, then IHDR with the width and height (PNG specification, 11.2.2).
+  // PNG: the signature, then the IHDR chunk, which opens with the width and height.
   if (starts("\x89PNG\r\n\x1a\n") && starts("IHDR", 12) && b.size() >= 24) {
     return DeclaredSize{FileFormat::Png, u32be(16), u32be(20)};
   }
