@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/export/shown_frames.h"
 #include "core/io/score_file.h"
 #include "core/render/renderer.h"
 #include "core/score/document.h"
@@ -91,6 +92,43 @@ class ProgressBar {
 // Whether a long command shows its progress bar: not with --quiet, nor when stderr is no
 // terminal.
 bool ShowsProgress(bool quiet);
+
+struct PlaybackArgs {
+  std::string output;
+  std::string input;
+  bool quiet = false;
+  int pace = kDefaultZeroWaitPace;
+  Document doc;
+};
+
+// Reads -o, --reverse, --quiet and the picture options, then the score file; `more` reads
+// the command's own options before the arguments are checked for leftovers.
+template <class ReadMore>
+PlaybackArgs ReadPlayback(Args& args, ReadMore more) {
+  PlaybackArgs p;
+  p.output = args.Required("-o");
+  const bool reverse = args.Flag("--reverse");
+  p.quiet = args.Flag("--quiet");
+  if (auto pace = args.Value("--pace")) p.pace = ParseInt(*pace, 1, 1000, "--pace");
+  const PictureOptions picture = ReadPictureOptions(args);
+  more();
+  p.input = args.Positionals(1)[0];
+  args.Finish();
+  p.doc = LoadDocument(p.input, picture);
+  p.doc.view.reversePlay = reverse;
+  return p;
+}
+
+// Runs the export with a progress bar on the terminal, or without one.
+template <class Build>
+void WithProgress(bool quiet, Build build) {
+  if (!ShowsProgress(quiet)) {
+    build(ExportProgress{});
+    return;
+  }
+  ProgressBar bar;
+  build(ExportProgress([&](int position, int maximum) { bar.Show("frames ", position, maximum); }));
+}
 
 // A batch command: its name and summary for the command list, the texts --help prints,
 // and its body. main takes the arguments after the name and answers --help for every

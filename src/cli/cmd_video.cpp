@@ -96,93 +96,57 @@ Song ReadSong(Args& args, int loudest) {
   return song;
 }
 
-struct CommonArgs {
-  std::string output;
-  std::string input;
-  bool quiet = false;
-  int pace = kDefaultZeroWaitPace;
-  PictureOptions picture;
-  bool reverse = false;
-};
-
-CommonArgs ReadCommon(Args& args) {
-  CommonArgs c;
-  c.output = args.Required("-o");
-  c.reverse = args.Flag("--reverse");
-  c.quiet = args.Flag("--quiet");
-  if (auto pace = args.Value("--pace")) c.pace = ParseInt(*pace, 1, 1000, "--pace");
-  c.picture = ReadPictureOptions(args);
-  return c;
-}
-
-Document Load(const CommonArgs& c) {
-  Document doc = LoadDocument(c.input, c.picture);
-  doc.view.reversePlay = c.reverse;
-  return doc;
-}
-
-template <class Build>
-void WithProgress(bool quiet, Build build) {
-  if (!ShowsProgress(quiet)) {
-    build(ExportProgress{});
-    return;
-  }
-  ProgressBar bar;
-  build(ExportProgress([&](int position, int maximum) { bar.Show("frames ", position, maximum); }));
-}
-
 }  // namespace
 
 int RunVideo(Args& args) {
-  CommonArgs c = ReadCommon(args);
   VideoOptions options;
-  options.zeroWaitPace = c.pace;
-  if (auto fps = args.Value("--fps")) options.framesPerSecond = ParseInt(*fps, 1, 120, "--fps");
-  options.exactTiming = args.Flag("--exact-timing");
-  if (options.exactTiming && options.framesPerSecond != 30) {
-    throw UsageError("--fps and --exact-timing cannot be given together");
-  }
-  if (auto crf = args.Value("--crf")) options.quality = ParseInt(*crf, 0, 63, "--crf");
-  options.lossless = args.Flag("--lossless");
-  options.fullColor = args.Flag("--full-color");
-  if (options.lossless && options.quality) {
-    throw UsageError("--crf and --lossless cannot be given together");
-  }
-  if (auto codec = args.Value("--codec")) {
-    if (*codec == "h264") {
-      options.codec = VideoCodec::H264;
-    } else if (*codec == "vp9") {
-      options.codec = VideoCodec::Vp9;
-    } else if (*codec == "av1") {
-      options.codec = VideoCodec::Av1;
-    } else {
-      throw UsageError("--codec '" + *codec + "' is none of h264, vp9, av1");
+  Song given;
+  const PlaybackArgs p = ReadPlayback(args, [&] {
+    if (auto fps = args.Value("--fps")) options.framesPerSecond = ParseInt(*fps, 1, 120, "--fps");
+    options.exactTiming = args.Flag("--exact-timing");
+    if (options.exactTiming && options.framesPerSecond != 30) {
+      throw UsageError("--fps and --exact-timing cannot be given together");
     }
-  }
-  if (auto scale = args.Value("--scale")) options.scale = ParseInt(*scale, 1, 16, "--scale");
-  if (auto largest = args.Value("--largest")) {
-    options.largestSide = ParseInt(*largest, 16, 16384, "--largest");
-  }
-  if (auto end = args.Value("--end")) {
-    if (*end == "song") {
-      options.end = VideoEnd::WithSong;
-    } else if (*end == "drawing") {
-      options.end = VideoEnd::WithDrawing;
-    } else {
-      throw UsageError("--end '" + *end + "' is neither song nor drawing");
+    if (auto crf = args.Value("--crf")) options.quality = ParseInt(*crf, 0, 63, "--crf");
+    options.lossless = args.Flag("--lossless");
+    options.fullColor = args.Flag("--full-color");
+    if (options.lossless && options.quality) {
+      throw UsageError("--crf and --lossless cannot be given together");
     }
-  }
-  if (auto frames = args.Value("--frames")) {
-    const Range r = ParseFrames(*frames);
-    options.firstStep = r.first;
-    options.lastStep = r.last;
-  }
-  const Song given = ReadSong(args, 200);
-  c.input = args.Positionals(1)[0];
-  args.Finish();
-  const Document doc = Load(c);
-  const Song& song = given.Present() ? given : doc.song;
-  CheckVideoOptions(c.output, doc, options);
+    if (auto codec = args.Value("--codec")) {
+      if (*codec == "h264") {
+        options.codec = VideoCodec::H264;
+      } else if (*codec == "vp9") {
+        options.codec = VideoCodec::Vp9;
+      } else if (*codec == "av1") {
+        options.codec = VideoCodec::Av1;
+      } else {
+        throw UsageError("--codec '" + *codec + "' is none of h264, vp9, av1");
+      }
+    }
+    if (auto scale = args.Value("--scale")) options.scale = ParseInt(*scale, 1, 16, "--scale");
+    if (auto largest = args.Value("--largest")) {
+      options.largestSide = ParseInt(*largest, 16, 16384, "--largest");
+    }
+    if (auto end = args.Value("--end")) {
+      if (*end == "song") {
+        options.end = VideoEnd::WithSong;
+      } else if (*end == "drawing") {
+        options.end = VideoEnd::WithDrawing;
+      } else {
+        throw UsageError("--end '" + *end + "' is neither song nor drawing");
+      }
+    }
+    if (auto frames = args.Value("--frames")) {
+      const Range r = ParseFrames(*frames);
+      options.firstStep = r.first;
+      options.lastStep = r.last;
+    }
+    given = ReadSong(args, 200);
+  });
+  options.zeroWaitPace = p.pace;
+  const Song& song = given.Present() ? given : p.doc.song;
+  CheckVideoOptions(p.output, p.doc, options);
   std::unique_ptr<SongSamples> samples;
   VideoSong videoSong;
   if (song.Present()) {
@@ -191,21 +155,18 @@ int RunVideo(Args& args) {
     videoSong.offsetMs = song.offsetMs;
     videoSong.volumePercent = song.volumePercent;
   }
-  WithProgress(c.quiet, [&](const ExportProgress& progress) {
-    BuildVideo(c.output, doc, options, videoSong, progress);
+  WithProgress(p.quiet, [&](const ExportProgress& progress) {
+    BuildVideo(p.output, p.doc, options, videoSong, progress);
   });
   return 0;
 }
 
 int RunPage(Args& args) {
-  CommonArgs c = ReadCommon(args);
-  const Song given = ReadSong(args, 100);
-  c.input = args.Positionals(1)[0];
-  args.Finish();
-  const Document doc = Load(c);
-  const Song& song = given.Present() ? given : doc.song;
-  WithProgress(c.quiet, [&](const ExportProgress& progress) {
-    BuildSongPage(c.output, doc, song, progress, c.pace);
+  Song given;
+  const PlaybackArgs p = ReadPlayback(args, [&] { given = ReadSong(args, 100); });
+  const Song& song = given.Present() ? given : p.doc.song;
+  WithProgress(p.quiet, [&](const ExportProgress& progress) {
+    BuildSongPage(p.output, p.doc, song, progress, p.pace);
   });
   return 0;
 }
