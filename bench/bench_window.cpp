@@ -1,12 +1,15 @@
-// Undo and redo as the user meets them: the window's items on a full score over a 640 x 480
-// picture, each timed until the picture and the grid are drawn again.
+// The window as the user meets it: undo and redo on a full score over a 640 x 480 picture,
+// and the opening of a large photo, each timed until the picture and the grid are drawn.
 #include <benchmark/benchmark.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QImage>
+#include <QImageReader>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "core/io/bmp.h"
 #include "core/io/score_file.h"
 #include "core/picture/image.h"
+#include "qt/picture_io.h"
 #include "ui/dialogs/scripted_questions.h"
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/score_grid_widget.h"
@@ -100,6 +104,58 @@ void BM_WindowUndoRedoPictureStep(benchmark::State& state) {
       2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_WindowUndoRedoPictureStep)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A 3000 x 2000 photo-like PNG: smooth shading under fine noise, so that it compresses as a
+// photo does, not as a flat drawing.
+QString WritePhotoPng(const QTemporaryDir& dir) {
+  const QString path = dir.filePath("photo.png");
+  QImage photo(3000, 2000, QImage::Format_RGB32);
+  std::uint32_t noise = 12345;
+  for (int y = 0; y < photo.height(); ++y) {
+    QRgb* row = reinterpret_cast<QRgb*>(photo.scanLine(y));
+    for (int x = 0; x < photo.width(); ++x) {
+      noise = noise * 1664525u + 1013904223u;
+      const int grain = int(noise >> 28) - 8;
+      row[x] = qRgb(std::clamp(x / 12 + grain, 0, 255), std::clamp(y / 8 + grain, 0, 255),
+                    std::clamp((x + y) / 20 + grain, 0, 255));
+    }
+  }
+  photo.save(path, "PNG");
+  return path;
+}
+
+// What a plain decoder takes for the photo: the yardstick for the next two.
+void BM_DecodeLargePng(benchmark::State& state) {
+  App();
+  QTemporaryDir dir;
+  const QString path = WritePhotoPng(dir);
+  for (auto _ : state) {
+    QImageReader reader(path);
+    benchmark::DoNotOptimize(reader.read());
+  }
+}
+BENCHMARK(BM_DecodeLargePng)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The careful reader the window and the batch tool use, on the same photo.
+void BM_ReadLargePicture(benchmark::State& state) {
+  App();
+  QTemporaryDir dir;
+  const QString path = WritePhotoPng(dir);
+  for (auto _ : state) benchmark::DoNotOptimize(ReadAnyPictureFile(path.toStdString()));
+}
+BENCHMARK(BM_ReadLargePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Opening the photo as the background in the window, until it is drawn: read, the undo step
+// and the view.
+void BM_WindowOpenLargePicture(benchmark::State& state) {
+  FullScoreWindow w;
+  const QString path = WritePhotoPng(w.dir);
+  for (auto _ : state) {
+    w.window.OpenFiles({path});
+    QApplication::processEvents();
+  }
+}
+BENCHMARK(BM_WindowOpenLargePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace pirukado
