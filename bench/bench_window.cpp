@@ -19,6 +19,7 @@
 #include "core/io/score_file.h"
 #include "core/picture/image.h"
 #include "qt/picture_io.h"
+#include "ui/dialogs/playback_window.h"
 #include "ui/dialogs/scripted_questions.h"
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/score_grid_widget.h"
@@ -156,6 +157,26 @@ void BM_WindowOpenLargePicture(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowOpenLargePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One step of test playback over a 3000 x 2000 picture fitted to the screen: the next frame
+// of a full score drawn, scaled and painted. At a 100 ms wait the pace holds while this
+// stays well under 100 ms.
+void BM_PlaybackStepLargePicture(benchmark::State& state) {
+  App();
+  Document doc;
+  doc.background = Image(3000, 2000, kWhite);
+  doc.score = MakeFullScore();
+  PlaybackWindow window(doc);
+  window.show();
+  QApplication::processEvents();
+  window.Start();
+  for (auto _ : state) {
+    window.FinishStep();
+    QApplication::processEvents();
+  }
+  window.Stop();
+}
+BENCHMARK(BM_PlaybackStepLargePicture)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace pirukado

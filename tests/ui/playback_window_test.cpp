@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/render/frame_pictures.h"
+#include "qt/picture_io.h"
 #include "support/ui_test_support.h"
 #include "ui/dialogs/playback_window.h"
 
@@ -157,6 +159,33 @@ TEST_F(PlaybackWindowTest, ALargePictureFitsTheScreenAndTheZoomCanBeChosen) {
   EXPECT_EQ(Control<QLabel>("pictureLabel")->size(), QSize(750, 500));
   Control<QAction>("zoomItem0")->trigger();
   EXPECT_EQ(Control<QLabel>("pictureLabel")->size(), fitted);
+}
+
+// Only what changed is drawn, scaled and painted at each step; what shows is still the
+// whole picture at the scale chosen, forward and reversed, smaller and larger.
+TEST_F(PlaybackWindowTest, WhatIsPaintedIsTheWholePictureAtItsScaleAtEveryStep) {
+  for (const bool reverse : {false, true}) {
+    for (const char* zoom : {"zoomItem50", "zoomItem200"}) {
+      SCOPED_TRACE(std::string(zoom) + (reverse ? " reversed" : ""));
+      doc.view.reversePlay = reverse;
+      Open();
+      Control<QAction>(zoom)->trigger();
+      Click(StartButton());
+      for (int i = 0; i < 10; ++i) {
+        const Image picture = ImageFromQImage(window->ShownPicture());
+        const double scale = zoom == std::string("zoomItem50") ? 0.5 : 2.0;
+        QImage expected(ShownSide(64, scale), ShownSide(20, scale), QImage::Format_RGB32);
+        ScaleForShow(picture, scale, {0, 0, expected.width() - 1, expected.height() - 1},
+                     reinterpret_cast<std::uint32_t*>(expected.bits()),
+                     expected.bytesPerLine() / 4);
+        QLabel* label = Control<QLabel>("pictureLabel");
+        ASSERT_EQ(label->grab().toImage().convertToFormat(QImage::Format_RGB32), expected)
+            << "step " << window->PlayPosition();
+        window->FinishStep();
+      }
+      window->close();
+    }
+  }
 }
 
 TEST_F(PlaybackWindowTest, PlaysEveryStepInOrderWithItsWaitThenStartsAgain) {

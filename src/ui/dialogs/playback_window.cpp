@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -27,6 +29,18 @@ namespace pirukado {
 namespace {
 
 constexpr int kPanelHeight = 49;
+
+// The picture as shown, at the window's scale, painted only where it is exposed or changed.
+class ShownPictureLabel : public QLabel {
+ public:
+  QImage picture;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.drawImage(event->rect().topLeft(), picture, event->rect());
+  }
+};
 
 QPushButton* PanelButton(QWidget* parent, const char* name, const QString& caption) {
   auto* button = new QPushButton(caption, parent);
@@ -110,7 +124,7 @@ PlaybackWindow::PlaybackWindow(const Document& doc, QWidget* parent) : QDialog(p
   panel->addWidget(positionBar_);
   outer->addWidget(controlPanel_);
 
-  pictureLabel_ = new QLabel;
+  pictureLabel_ = new ShownPictureLabel;
   pictureLabel_->setObjectName("pictureLabel");
   pictureLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   pictureScroll_ = new QScrollArea;
@@ -184,6 +198,8 @@ void PlaybackWindow::Rewind() {
   playing_ = false;
   stepRunning_ = false;
   stepper_.Reset(doc_.score);
+  pictures_ = std::make_unique<FramePictures>(doc_);
+  shownScale_ = 0;
   positionBar_->setMaximum(stepper_.LastUsedFrame());
   positionBar_->setValue(0);
   ShowPositionNumber(0);
@@ -341,23 +357,29 @@ void PlaybackWindow::FinishStep() {
 }
 
 void PlaybackWindow::ShowFrame(int frame) {
-  const Image picture =
-      frame < 0 ? doc_.background : DrawShownPicture(doc_, kTrackCount - 1, frame, false);
-  shown_ = ToQImage(picture);
+  if (!pictures_) pictures_ = std::make_unique<FramePictures>(doc_);
+  const Image& picture = pictures_->Show(frame);
   shownFrame_ = frame;
+  auto* label = static_cast<ShownPictureLabel*>(pictureLabel_);
   const double scale = PictureScale();
-  if (scale == 1.0 || shown_.isNull()) {
-    pictureLabel_->setPixmap(QPixmap::fromImage(shown_));
-  } else {
-    // Smooth when made smaller, so thin lines stay visible; sharp pixels when enlarged.
-    const QSize size(std::max(1, int(shown_.width() * scale + 0.5)),
-                     std::max(1, int(shown_.height() * scale + 0.5)));
-    pictureLabel_->setPixmap(QPixmap::fromImage(
-        shown_.scaled(size, Qt::IgnoreAspectRatio,
-                      scale < 1.0 ? Qt::SmoothTransformation : Qt::FastTransformation)));
+  const QSize size(ShownSide(picture.Width(), scale), ShownSide(picture.Height(), scale));
+  Rect box = ShownBox(picture, scale, pictures_->Changed());
+  if (scale != shownScale_ || label->picture.size() != size) {
+    label->picture = QImage(size, QImage::Format_RGB32);
+    label->resize(size);
+    shownScale_ = scale;
+    box = {0, 0, size.width() - 1, size.height() - 1};
   }
-  pictureLabel_->adjustSize();
-  pictureLabel_->repaint();
+  if (!HoldsPixels(box) || picture.Empty()) return;
+  // Made smaller, each pixel is the mean of what it covers, so thin lines stay visible;
+  // enlarged, pixels stay sharp.
+  ScaleForShow(picture, scale, box, reinterpret_cast<std::uint32_t*>(label->picture.bits()),
+               label->picture.bytesPerLine() / 4);
+  label->repaint(QRect(box.left, box.top, box.right - box.left + 1, box.bottom - box.top + 1));
+}
+
+QImage PlaybackWindow::ShownPicture() const {
+  return pictures_ ? ToQImage(pictures_->Picture()) : QImage();
 }
 
 }  // namespace pirukado

@@ -4,10 +4,11 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <cstdint>
-
+#include <memory>
 #include <vector>
 
 #include "core/playback/playback.h"
+#include "core/render/frame_pictures.h"
 #include "core/score/document.h"
 #include "core/score/song.h"
 
@@ -40,7 +41,8 @@ class PlaybackWindow : public QDialog {
   int LastUsedFrame() const { return stepper_.LastUsedFrame(); }
   // The last frame drawn, or -1 while the bare background shows.
   int ShownFrame() const { return shownFrame_; }
-  const QImage& ShownPicture() const { return shown_; }
+  // The picture on screen at full size (not as scaled to the window).
+  QImage ShownPicture() const;
   // Hundredths of a second a step without a wait stays on screen, as in the exports.
   void SetZeroWaitPace(int hundredths) { zeroWaitPace_ = hundredths; }
   int ZeroWaitPace() const { return zeroWaitPace_; }
@@ -83,7 +85,8 @@ class PlaybackWindow : public QDialog {
   void FollowSong();
   void ShowSongStep(int step);
   // Frames 0..frame of all tracks over the background, with the overlays; -1 shows the
-  // background alone. Never the mask.
+  // background alone. Never the mask. Only what changed since the last frame is drawn,
+  // scaled and painted, so the pace holds at any picture size.
   void ShowFrame(int frame);
   // The scale the picture shows at: the zoom chosen, or for "fit" the largest up to 1 that
   // fits the screen.
@@ -116,7 +119,9 @@ class PlaybackWindow : public QDialog {
   QElapsedTimer waitClock_;
   std::int64_t waitMs_ = 0;
   int shownFrame_ = -1;
-  QImage shown_;
+  std::unique_ptr<FramePictures> pictures_;
+  // The scale the label's picture was made at; a new one scales everything again.
+  double shownScale_ = 0;
 
   Song song_;
   SongPlayer* player_ = nullptr;
