@@ -1882,5 +1882,41 @@ The recent files and the language stay as they are.</translation>
         <source>動画の終わり(&amp;E):</source>
         <translation>&amp;End of the video:</translation>
     </message>
+    <message>
+        <source>形式に合わせる（MP4 は H.264、WebM は VP9）</source>
+        <translation>As the format has it (H.264 in MP4, VP9 in WebM)</translation>
+    </message>
+    <message>
+        <source>コーデック(&amp;D):</source>
+        <translation>Co&amp;dec:</translation>
+    </message>
+    <message>
+        <source>制限なし</source>
+        <translation>No limit</translation>
+    </message>
+    <message>
+        <source> ピクセル</source>
+        <translation> pixels</translation>
+    </message>
+    <message>
+        <source>幅と高さがこれを超える絵は、形を保って縮小されます</source>
+        <translation>A picture wider or taller than this is scaled down, keeping its shape</translation>
+    </message>
+    <message>
+        <source>最大の幅と高さ(&amp;M):</source>
+        <translation>Lar&amp;gest width and height:</translation>
+    </message>
+    <message>
+        <source>一部のステップだけ(&amp;R)</source>
+        <translation>Only a &amp;range of steps</translation>
+    </message>
+    <message>
+        <source>ステップ:</source>
+        <translation>Steps:</translation>
+    </message>
+    <message>
+        <source>～</source>
+        <translation>to</translation>
+    </message>
 </context>
 </TS>

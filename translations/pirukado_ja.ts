@@ -1882,5 +1882,41 @@
         <source>動画の終わり(&amp;E):</source>
         <translation>動画の終わり(&amp;E):</translation>
     </message>
+    <message>
+        <source>形式に合わせる（MP4 は H.264、WebM は VP9）</source>
+        <translation>形式に合わせる（MP4 は H.264、WebM は VP9）</translation>
+    </message>
+    <message>
+        <source>コーデック(&amp;D):</source>
+        <translation>コーデック(&amp;D):</translation>
+    </message>
+    <message>
+        <source>制限なし</source>
+        <translation>制限なし</translation>
+    </message>
+    <message>
+        <source> ピクセル</source>
+        <translation> ピクセル</translation>
+    </message>
+    <message>
+        <source>幅と高さがこれを超える絵は、形を保って縮小されます</source>
+        <translation>幅と高さがこれを超える絵は、形を保って縮小されます</translation>
+    </message>
+    <message>
+        <source>最大の幅と高さ(&amp;M):</source>
+        <translation>最大の幅と高さ(&amp;M):</translation>
+    </message>
+    <message>
+        <source>一部のステップだけ(&amp;R)</source>
+        <translation>一部のステップだけ(&amp;R)</translation>
+    </message>
+    <message>
+        <source>ステップ:</source>
+        <translation>ステップ:</translation>
+    </message>
+    <message>
+        <source>～</source>
+        <translation>～</translation>
+    </message>
 </context>
 </TS>

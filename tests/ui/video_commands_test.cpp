@@ -1,16 +1,21 @@
 // Video and the web page from the save command, driven through the main window's button with
 // scripted dialogs; the video read back by ffprobe.
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 #include <string>
 
 #include "support/ui_test_support.h"
+#include "ui/dialogs/video_options_dialog.h"
+#include "ui/widgets/spin_edit.h"
 
 namespace pirukado {
 namespace {
@@ -18,11 +23,12 @@ namespace {
 // The save dialog's types, in the order it offers them.
 enum { kMp4 = 8, kWebm = 9, kSongPage = 10 };
 
-std::string ProbedCodec(const QString& path) {
-  const std::string command =
-      "ffprobe -v error -select_streams v:0 -show_entries stream=codec_name -of "
-      "default=nw=1:nk=1 '" +
-      QFile::encodeName(path).toStdString() + "'";
+// One value ffprobe reads from the file, such as "stream=codec_name" of the first video
+// stream or "format=duration".
+std::string Probed(const QString& path, const char* entry) {
+  const std::string command = std::string("ffprobe -v error -select_streams v:0 -show_entries ") +
+                              entry + " -of default=nw=1:nk=1 '" +
+                              QFile::encodeName(path).toStdString() + "'";
   std::string out;
   if (FILE* pipe = ::popen(command.c_str(), "r")) {
     char buffer[256];
@@ -31,6 +37,10 @@ std::string ProbedCodec(const QString& path) {
   }
   while (!out.empty() && out.back() == '\n') out.pop_back();
   return out;
+}
+
+std::string ProbedCodec(const QString& path) {
+  return Probed(path, "stream=codec_name");
 }
 
 struct VideoCommandsTest : ::testing::Test, WindowFixture {
@@ -89,6 +99,64 @@ TEST_F(VideoCommandsTest, CancelInTheProgressDialogLeavesNothing) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
   EXPECT_EQ(questions.messages, QStringList());
   EXPECT_EQ(questions.errors, QStringList());
+}
+
+// The window's pace for steps without a wait (12 such steps here) sets the video's length,
+// as it sets the test window's and every other export's.
+TEST_F(VideoCommandsTest, TheVideoTakesThePaceOfStepsWithoutAWait) {
+  SetUpScore();
+  auto* pace = Find<SpinEdit>("zeroWaitPaceBox");
+  pace->setFocus();
+  pace->selectAll();
+  QTest::keyClicks(pace, "50");
+  QTest::keyClick(pace, Qt::Key_Return);
+  Save(kMp4, Path("slow.mp4"));
+  EXPECT_NEAR(std::stod(Probed(Path("slow.mp4"), "format=duration")), 12 * 0.5, 0.05);
+  EXPECT_EQ(questions.errors, QStringList());
+}
+
+// Every control of the video dialog comes back as the export's option, counted from 1 on
+// screen and from 0 in the options.
+TEST(VideoOptionsDialogTest, EveryChoiceComesBackAsTheExportsOption) {
+  struct Case {
+    int codecItem;
+    int largest;
+    bool range;
+    int first, last;  // as shown
+    std::optional<VideoCodec> codec;
+    int largestSide;
+    std::optional<int> firstStep, lastStep;
+  };
+  for (const Case& c : {Case{0, 0, false, 1, 500, std::nullopt, 0, std::nullopt, std::nullopt},
+                        Case{1, 640, true, 3, 7, VideoCodec::H264, 640, 2, 6},
+                        Case{2, 8, false, 3, 7, VideoCodec::Vp9, 16, std::nullopt, std::nullopt},
+                        Case{3, 0, true, 9, 9, VideoCodec::Av1, 0, 8, 8}}) {
+    SCOPED_TRACE(c.codecItem);
+    VideoOptionsDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+      Child<QComboBox>(&dialog, "codecBox")->setCurrentIndex(c.codecItem);
+      Child<QSpinBox>(&dialog, "largestSideBox")->setValue(c.largest);
+      Child<QCheckBox>(&dialog, "stepRangeCheck")->setChecked(c.range);
+      Child<QSpinBox>(&dialog, "lastStepBox")->setValue(c.last);
+      Child<QSpinBox>(&dialog, "firstStepBox")->setValue(c.first);
+      dialog.accept();
+    });
+    const std::optional<VideoOptions> got = dialog.Ask(VideoOptions{});
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->codec, c.codec);
+    EXPECT_EQ(got->largestSide, c.largestSide);
+    EXPECT_EQ(got->firstStep, c.firstStep);
+    EXPECT_EQ(got->lastStep, c.lastStep);
+    // Asked again with what came back, the dialog shows it as it was.
+    VideoOptionsDialog again;
+    QTimer::singleShot(0, &again, [&] { again.accept(); });
+    const std::optional<VideoOptions> same = again.Ask(*got);
+    ASSERT_TRUE(same);
+    EXPECT_EQ(same->codec, got->codec);
+    EXPECT_EQ(same->largestSide, got->largestSide);
+    EXPECT_EQ(same->firstStep, got->firstStep);
+    EXPECT_EQ(same->lastStep, got->lastStep);
+  }
 }
 
 }  // namespace

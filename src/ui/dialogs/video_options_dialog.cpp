@@ -4,8 +4,13 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
+
+#include "core/score/score.h"
 
 namespace pirukado {
 
@@ -13,6 +18,15 @@ VideoOptionsDialog::VideoOptionsDialog(QWidget* parent) : QDialog(parent) {
   setObjectName("videoOptionsDialog");
   setWindowTitle(tr("動画の設定"));
   auto* form = new QFormLayout;
+
+  codecBox_ = new QComboBox(this);
+  codecBox_->setObjectName("codecBox");
+  // The item's data: -1 for the container's usual codec, else the VideoCodec.
+  codecBox_->addItem(tr("形式に合わせる（MP4 は H.264、WebM は VP9）"), -1);
+  codecBox_->addItem(QStringLiteral("H.264"), int(VideoCodec::H264));
+  codecBox_->addItem(QStringLiteral("VP9"), int(VideoCodec::Vp9));
+  codecBox_->addItem(QStringLiteral("AV1"), int(VideoCodec::Av1));
+  form->addRow(tr("コーデック(&D):"), codecBox_);
 
   framesPerSecondBox_ = new QSpinBox(this);
   framesPerSecondBox_->setObjectName("framesPerSecondBox");
@@ -45,6 +59,33 @@ VideoOptionsDialog::VideoOptionsDialog(QWidget* parent) : QDialog(parent) {
   scaleBox_->setPrefix(tr("× "));
   form->addRow(tr("拡大(&S):"), scaleBox_);
 
+  largestSideBox_ = new QSpinBox(this);
+  largestSideBox_->setObjectName("largestSideBox");
+  // 0 sets no limit; the smallest limit is 16 pixels.
+  largestSideBox_->setRange(0, 16384);
+  largestSideBox_->setSingleStep(16);
+  largestSideBox_->setSpecialValueText(tr("制限なし"));
+  largestSideBox_->setSuffix(tr(" ピクセル"));
+  largestSideBox_->setToolTip(tr("幅と高さがこれを超える絵は、形を保って縮小されます"));
+  form->addRow(tr("最大の幅と高さ(&M):"), largestSideBox_);
+
+  // Steps counted from 1, as the score grid counts frames.
+  stepRangeCheck_ = new QCheckBox(tr("一部のステップだけ(&R)"), this);
+  stepRangeCheck_->setObjectName("stepRangeCheck");
+  firstStepBox_ = new QSpinBox(this);
+  firstStepBox_->setObjectName("firstStepBox");
+  firstStepBox_->setRange(1, kFrameCount);
+  lastStepBox_ = new QSpinBox(this);
+  lastStepBox_->setObjectName("lastStepBox");
+  lastStepBox_->setRange(1, kFrameCount);
+  auto* range = new QHBoxLayout;
+  range->addWidget(stepRangeCheck_);
+  range->addWidget(firstStepBox_);
+  range->addWidget(new QLabel(tr("～"), this));
+  range->addWidget(lastStepBox_);
+  range->addStretch(1);
+  form->addRow(tr("ステップ:"), range);
+
   videoEndBox_ = new QComboBox(this);
   videoEndBox_->setObjectName("videoEndBox");
   videoEndBox_->addItem(tr("曲が終わるまで"));
@@ -57,6 +98,14 @@ VideoOptionsDialog::VideoOptionsDialog(QWidget* parent) : QDialog(parent) {
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(exactTimingCheck_, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
   connect(losslessCheck_, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
+  connect(stepRangeCheck_, &QCheckBox::toggled, this, [this] { UpdateEnabled(); });
+  // The range stays in order whichever end is moved.
+  connect(firstStepBox_, &QSpinBox::valueChanged, this, [this](int first) {
+    if (lastStepBox_->value() < first) lastStepBox_->setValue(first);
+  });
+  connect(lastStepBox_, &QSpinBox::valueChanged, this, [this](int last) {
+    if (firstStepBox_->value() > last) firstStepBox_->setValue(last);
+  });
 
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form);
@@ -70,17 +119,25 @@ std::optional<VideoOptions> VideoOptionsDialog::Ask(const VideoOptions& preset) 
 }
 
 void VideoOptionsDialog::Show(const VideoOptions& options) {
+  codecBox_->setCurrentIndex(
+      std::max(0, codecBox_->findData(options.codec ? int(*options.codec) : -1)));
   framesPerSecondBox_->setValue(options.framesPerSecond);
   exactTimingCheck_->setChecked(options.exactTiming);
   qualityBox_->setValue(options.quality.value_or(0));
   losslessCheck_->setChecked(options.lossless);
   fullColorCheck_->setChecked(options.fullColor);
   scaleBox_->setValue(options.scale);
+  largestSideBox_->setValue(options.largestSide);
+  stepRangeCheck_->setChecked(options.firstStep.has_value() || options.lastStep.has_value());
+  firstStepBox_->setValue(options.firstStep.value_or(0) + 1);
+  lastStepBox_->setValue(options.lastStep.value_or(kLastFrame) + 1);
   videoEndBox_->setCurrentIndex(options.end == VideoEnd::WithSong ? 0 : 1);
   UpdateEnabled();
 }
 
 VideoOptions VideoOptionsDialog::Read(VideoOptions base) const {
+  const int codec = codecBox_->currentData().toInt();
+  base.codec = codec < 0 ? std::nullopt : std::optional<VideoCodec>(VideoCodec(codec));
   base.framesPerSecond = framesPerSecondBox_->value();
   base.exactTiming = exactTimingCheck_->isChecked();
   // 0 is shown as the standard quality: each codec's own default.
@@ -88,6 +145,14 @@ VideoOptions VideoOptionsDialog::Read(VideoOptions base) const {
   base.lossless = losslessCheck_->isChecked();
   base.fullColor = fullColorCheck_->isChecked();
   base.scale = scaleBox_->value();
+  // A limit below the smallest one is taken as the smallest.
+  base.largestSide = largestSideBox_->value() == 0 ? 0 : std::max(16, largestSideBox_->value());
+  base.firstStep.reset();
+  base.lastStep.reset();
+  if (stepRangeCheck_->isChecked()) {
+    base.firstStep = firstStepBox_->value() - 1;
+    base.lastStep = lastStepBox_->value() - 1;
+  }
   base.end = videoEndBox_->currentIndex() == 0 ? VideoEnd::WithSong : VideoEnd::WithDrawing;
   return base;
 }
@@ -96,6 +161,8 @@ void VideoOptionsDialog::UpdateEnabled() {
   framesPerSecondBox_->setEnabled(!exactTimingCheck_->isChecked());
   qualityBox_->setEnabled(!losslessCheck_->isChecked());
   fullColorCheck_->setEnabled(!losslessCheck_->isChecked());
+  firstStepBox_->setEnabled(stepRangeCheck_->isChecked());
+  lastStepBox_->setEnabled(stepRangeCheck_->isChecked());
 }
 
 }  // namespace pirukado

@@ -11,8 +11,9 @@ class QSpinBox;
 
 namespace pirukado {
 
-// The choices of a video export: frame rate or exact timing, quality or lossless, full
-// colour, the scale and how the video ends. Each control's object name says what it sets.
+// The choices of a video export: the codec, frame rate or exact timing, quality or
+// lossless, full colour, the scale and the largest size, the steps to include and how the
+// video ends. Each control's object name says what it sets.
 class VideoOptionsDialog : public QDialog {
   Q_OBJECT
 
@@ -32,7 +33,12 @@ class VideoOptionsDialog : public QDialog {
   QSpinBox* qualityBox_ = nullptr;
   QCheckBox* losslessCheck_ = nullptr;
   QCheckBox* fullColorCheck_ = nullptr;
+  QComboBox* codecBox_ = nullptr;
   QSpinBox* scaleBox_ = nullptr;
+  QSpinBox* largestSideBox_ = nullptr;
+  QCheckBox* stepRangeCheck_ = nullptr;
+  QSpinBox* firstStepBox_ = nullptr;
+  QSpinBox* lastStepBox_ = nullptr;
   QComboBox* videoEndBox_ = nullptr;
 };
 

@@ -32,7 +32,8 @@ bool MainWindow::SaveVideo(const QString& fileName) {
   }
   videoOptions_ = *chosen;
   VideoOptions options = *chosen;
-  options.zeroWaitPace = kDefaultZeroWaitPace;
+  // Steps without a wait last what they last in the test window and every other export.
+  options.zeroWaitPace = settings_.Number(Setting::ZeroWaitPace);
   const std::string path = QFile::encodeName(fileName).toStdString();
   // The song is decoded as the video is encoded; no song, no sound.
   const Song& song = doc_.song;
@@ -81,7 +82,8 @@ bool MainWindow::SaveVideo(const QString& fileName) {
 
 void MainWindow::SaveSongPage(const QString& fileName) {
   const Song& song = doc_.song;
-  BuildSongPage(QFile::encodeName(fileName).toStdString(), doc_, song, {}, kDefaultZeroWaitPace);
+  BuildSongPage(QFile::encodeName(fileName).toStdString(), doc_, song, {},
+                settings_.Number(Setting::ZeroWaitPace));
 }
 
 }  // namespace pirukado
