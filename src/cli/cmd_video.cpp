@@ -1,4 +1,3 @@
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,7 +6,6 @@
 #include "core/score/song.h"
 #include "core/score/song_edit.h"
 #include "core/video/song_page.h"
-#include "core/video/song_samples.h"
 #include "core/video/video_export.h"
 
 namespace pirukado::cli {
@@ -147,16 +145,8 @@ int RunVideo(Args& args) {
   options.zeroWaitPace = p.pace;
   const Song& song = given.Present() ? given : p.doc.song;
   CheckVideoOptions(p.output, p.doc, options);
-  std::unique_ptr<SongSamples> samples;
-  VideoSong videoSong;
-  if (song.Present()) {
-    samples = OpenSongSamples(song);
-    videoSong.samples = samples.get();
-    videoSong.offsetMs = song.offsetMs;
-    videoSong.volumePercent = song.volumePercent;
-  }
   WithProgress(p.quiet, [&](const ExportProgress& progress) {
-    BuildVideo(p.output, p.doc, options, videoSong, progress);
+    BuildVideoWithSong(p.output, p.doc, options, song, progress);
   });
   return 0;
 }

@@ -870,6 +870,18 @@ void CheckVideoOptions(const std::string& fileName, const Document& doc,
   ChooseCodecs(container, options);
 }
 
+void BuildVideoWithSong(const std::string& fileName, const Document& doc,
+                        const VideoOptions& options, const Song& song,
+                        const ExportProgress& progress) {
+  if (!song.Present()) {
+    BuildVideo(fileName, doc, options, VideoSong{}, progress);
+    return;
+  }
+  const std::unique_ptr<SongSamples> samples = OpenSongSamples(song);
+  BuildVideo(fileName, doc, options, VideoSong{samples.get(), song.offsetMs, song.volumePercent},
+             progress);
+}
+
 void BuildVideo(const std::string& fileName, const Document& doc, const VideoOptions& options,
                 const VideoSong& song, const ExportProgress& progress) {
   CheckVideoOptions(fileName, doc, options);

@@ -75,6 +75,11 @@ VideoSize VideoSizeOf(int width, int height, const VideoOptions& options, bool e
 // CannotWrite, the song's decoding errors, CannotEncodePicture for an encoder's failure.
 void BuildVideo(const std::string& fileName, const Document& doc, const VideoOptions& options,
                 const VideoSong& song = {}, const ExportProgress& progress = {});
+// The same with a song as a score stores it: its samples are decoded from its bytes as the
+// video is encoded, at its offset and volume. A song without bytes gives a silent video.
+void BuildVideoWithSong(const std::string& fileName, const Document& doc,
+                        const VideoOptions& options, const Song& song,
+                        const ExportProgress& progress = {});
 
 // Checks the options without encoding anything; throws as BuildVideo does.
 void CheckVideoOptions(const std::string& fileName, const Document& doc,

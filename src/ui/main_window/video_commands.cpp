@@ -8,7 +8,6 @@
 #include "core/common/error.h"
 #include "core/score/song.h"
 #include "core/video/song_page.h"
-#include "core/video/song_samples.h"
 #include "core/video/video_export.h"
 #include "ui/dialogs/questions.h"
 #include "ui/main_window/main_window.h"
@@ -45,13 +44,7 @@ bool MainWindow::SaveVideo(const QString& fileName) {
     progress.setAutoReset(false);
     progress.setAutoClose(false);
     try {
-      std::unique_ptr<SongSamples> samples;
-      VideoSong videoSong;
-      if (song.Present()) {
-        samples = OpenSongSamples(song);
-        videoSong = {samples.get(), song.offsetMs, song.volumePercent};
-      }
-      BuildVideo(path, doc_, options, videoSong, [&](int position, int maximum) {
+      BuildVideoWithSong(path, doc_, options, song, [&](int position, int maximum) {
         progress.setMaximum(std::max(1, maximum));
         progress.setValue(position);
         QCoreApplication::processEvents();
