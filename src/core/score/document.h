@@ -42,4 +42,12 @@ struct Document {
   ScoreClipboard clipboard;
 };
 
+// A new score over the same picture: no strokes, no waits, and no song, which was timed to
+// the old score. The pictures, the view and the copied cells stay.
+inline void StartNewScore(Document& doc) {
+  doc.score = Score{};
+  doc.frameWaits.fill(0);
+  doc.song = Song{};
+}
+
 }  // namespace pirukado

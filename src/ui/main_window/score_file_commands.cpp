@@ -46,10 +46,7 @@ void MainWindow::NewScore() {
     return;
   }
   Change(CommandStepName("newScore"), [&] {
-    doc_.score = Score{};
-    doc_.frameWaits.fill(0);
-    // The song was timed to the old score.
-    doc_.song = Song{};
+    StartNewScore(doc_);
     scoreGrid_->MoveTo(0, 0);
     RefreshDisplay();
     scoreGrid_->RepaintGrid();
