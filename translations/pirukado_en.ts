@@ -1742,6 +1742,30 @@ The recent files and the language stay as they are.</translation>
         <source>トラックがいっぱいです：ストロークは最後のフレーム %1 で止まります</source>
         <translation>The track is full: a stroke stops at its last frame, %1</translation>
     </message>
+    <message>
+        <source>鉛筆のペン画像(&amp;E)</source>
+        <translation>P&amp;encil Pen Picture</translation>
+    </message>
+    <message>
+        <source>付属の鉛筆の絵をペン画像にします</source>
+        <translation>Makes the pencil that comes with the program the pen picture</translation>
+    </message>
+    <message>
+        <source>手のペン画像(&amp;H)</source>
+        <translation>&amp;Hand Pen Picture</translation>
+    </message>
+    <message>
+        <source>付属のペンを持つ手の絵をペン画像にします</source>
+        <translation>Makes the hand holding a pen that comes with the program the pen picture</translation>
+    </message>
+    <message>
+        <source>ペン画像を鉛筆にしました（表示 → ペンを表示する で再生と出力に出ます）。</source>
+        <translation>The pen picture is now the pencil (View → Show Pen shows it in playback and exports).</translation>
+    </message>
+    <message>
+        <source>ペン画像を手にしました（表示 → ペンを表示する で再生と出力に出ます）。</source>
+        <translation>The pen picture is now the hand (View → Show Pen shows it in playback and exports).</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

@@ -1742,6 +1742,30 @@
         <source>トラックがいっぱいです：ストロークは最後のフレーム %1 で止まります</source>
         <translation>トラックがいっぱいです：ストロークは最後のフレーム %1 で止まります</translation>
     </message>
+    <message>
+        <source>鉛筆のペン画像(&amp;E)</source>
+        <translation>鉛筆のペン画像(&amp;E)</translation>
+    </message>
+    <message>
+        <source>付属の鉛筆の絵をペン画像にします</source>
+        <translation>付属の鉛筆の絵をペン画像にします</translation>
+    </message>
+    <message>
+        <source>手のペン画像(&amp;H)</source>
+        <translation>手のペン画像(&amp;H)</translation>
+    </message>
+    <message>
+        <source>付属のペンを持つ手の絵をペン画像にします</source>
+        <translation>付属のペンを持つ手の絵をペン画像にします</translation>
+    </message>
+    <message>
+        <source>ペン画像を鉛筆にしました（表示 → ペンを表示する で再生と出力に出ます）。</source>
+        <translation>ペン画像を鉛筆にしました（表示 → ペンを表示する で再生と出力に出ます）。</translation>
+    </message>
+    <message>
+        <source>ペン画像を手にしました（表示 → ペンを表示する で再生と出力に出ます）。</source>
+        <translation>ペン画像を手にしました（表示 → ペンを表示する で再生と出力に出ます）。</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

@@ -504,6 +504,33 @@ TEST_F(CommandsTest, APenPictureKeepsItsPixelsAndItsCornerIsTheTransparentColour
   EXPECT_EQ(Shown(3, 3), kBlack);
 }
 
+// The pencil and the hand that come with the program: pictures whose corner colour is left
+// out and whose tip is at the bottom-left corner, where the pen picture meets the line;
+// choosing one is a step that can be undone.
+TEST_F(CommandsTest, TheShippedPenPicturesHaveTheirTipAtTheCornerAndCanBeUndone) {
+  for (const char* command : {"pencilPenPictureAction", "handPenPictureAction"}) {
+    SCOPED_TRACE(command);
+    doc().penPicture.reset();
+    Item(command)->trigger();
+    ASSERT_TRUE(doc().penPicture.has_value());
+    const Image& pen = *doc().penPicture;
+    EXPECT_EQ(pen.Width(), 48);
+    EXPECT_EQ(pen.Height(), 48);
+    const Color clear = pen.Pixel(0, 0);
+    int drawn = 0;
+    for (const Color c : pen.Pixels()) drawn += c != clear;
+    EXPECT_GT(drawn, 48 * 48 / 10);
+    // Something drawn within 4 pixels of the bottom-left corner.
+    bool tip = false;
+    for (int y = 44; y < 48; ++y) {
+      for (int x = 0; x < 4; ++x) tip = tip || pen.Pixel(x, y) != clear;
+    }
+    EXPECT_TRUE(tip);
+    Item("undoAction")->trigger();
+    EXPECT_FALSE(doc().penPicture.has_value());
+  }
+}
+
 TEST_F(CommandsTest, PastingAMaskWhenNoneExistedCreatesBothAndShowsIt) {
   QGuiApplication::clipboard()->clear();
   Click("pasteMaskButton");

@@ -99,6 +99,9 @@ class MainWindow : public QMainWindow {
   void OpenMaskPicture();
   void PasteMaskFromClipboard();
   void OpenPenPicture();
+  // The pen pictures that come with the program.
+  void UsePencilPenPicture();
+  void UseHandPenPicture();
   void UndoMask();
   void TraceMaskContours();
   // Saving and copying the shown picture (save_commands.cpp).

@@ -2,6 +2,7 @@
 // and the mask's contour filter with its undo.
 #include <QAction>
 #include <QFileInfo>
+#include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QToolButton>
@@ -144,6 +145,24 @@ void MainWindow::PasteMaskFromClipboard() {
 void MainWindow::OpenPenPicture() {
   FocusGrid();
   Change(CommandStepName("openPenPicture"), [&] { LoadPictureFile(PictureTarget::ToPenPicture); });
+}
+
+void MainWindow::UsePencilPenPicture() {
+  FocusGrid();
+  Change(CommandStepName("pencilPenPicture"), [&] {
+    StorePicture(ImageFromQImage(QImage(QStringLiteral(":/pens/pencil.png"))),
+                 PictureTarget::ToPenPicture);
+    ShowNote(tr("ペン画像を鉛筆にしました（表示 → ペンを表示する で再生と出力に出ます）。"));
+  });
+}
+
+void MainWindow::UseHandPenPicture() {
+  FocusGrid();
+  Change(CommandStepName("handPenPicture"), [&] {
+    StorePicture(ImageFromQImage(QImage(QStringLiteral(":/pens/hand.png"))),
+                 PictureTarget::ToPenPicture);
+    ShowNote(tr("ペン画像を手にしました（表示 → ペンを表示する で再生と出力に出ます）。"));
+  });
 }
 
 // Putting the mask back is itself a change, and a step of its own.
