@@ -757,6 +757,10 @@
         <source>描けないもの: %1</source>
         <translation> Not drawn: %1</translation>
     </message>
+    <message>
+        <source>計算しています...</source>
+        <translation>Working it out...</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::MainWindow</name>

@@ -757,6 +757,10 @@
         <source>描けないもの: %1</source>
         <translation>描けないもの: %1</translation>
     </message>
+    <message>
+        <source>計算しています...</source>
+        <translation>計算しています...</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::MainWindow</name>

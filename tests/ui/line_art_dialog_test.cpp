@@ -30,17 +30,28 @@ QPushButton* Ok(QDialog& dialog) {
 
 TEST(LineArtDialog, PreviewAndSummaryFollowThePens) {
   LineArtDialog dialog(nullptr, "a.svg", Drawing(), std::nullopt, Image(100, 80, kWhite));
+  // Worked out on a thread: OK waits for it.
+  QTRY_VERIFY(!dialog.Working());
   EXPECT_TRUE(Ok(dialog)->isEnabled());
   EXPECT_EQ(dialog.Result().summary.framesUsed, 5);  // one pen: two lines and a gap
   EXPECT_FALSE(dialog.findChild<QLabel*>("lineArtPreview")->pixmap().isNull());
   EXPECT_FALSE(dialog.findChild<QLabel*>("lineArtSummary")->text().isEmpty());
   dialog.findChild<QSpinBox*>("lineArtPensBox")->setValue(2);
   QTRY_COMPARE(dialog.Result().summary.framesUsed, 2);
+  // OK waits from a change on, and the last change wins.
+  dialog.findChild<QSpinBox*>("lineArtPensBox")->setValue(1);
+  EXPECT_FALSE(Ok(dialog)->isEnabled());
+  QTest::qWait(260);  // the first change's preview under way
+  dialog.findChild<QSpinBox*>("lineArtPensBox")->setValue(2);
+  EXPECT_FALSE(Ok(dialog)->isEnabled());
+  QTRY_VERIFY(!dialog.Working() && Ok(dialog)->isEnabled());
+  EXPECT_EQ(dialog.Result().summary.framesUsed, 2);
 }
 
 TEST(LineArtDialog, BlankScanKeepsOkDisabled) {
   LineArtDialog dialog(nullptr, "blank.png", std::nullopt, Image(20, 20, kWhite),
                        Image(20, 20, kWhite));
+  QTRY_VERIFY(!dialog.Working());
   EXPECT_FALSE(Ok(dialog)->isEnabled());
   EXPECT_FALSE(dialog.findChild<QLabel*>("lineArtSummary")->text().isEmpty());
 }

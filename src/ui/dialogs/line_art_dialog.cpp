@@ -11,6 +11,7 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <chrono>
 
 #include "core/common/error.h"
 #include "core/render/canvas.h"
@@ -94,7 +95,14 @@ LineArtDialog::LineArtDialog(QWidget* parent, const QString& name, std::optional
   updateTimer_->setSingleShot(true);
   updateTimer_->setInterval(250);
   connect(updateTimer_, &QTimer::timeout, this, &LineArtDialog::Update);
-  auto later = [this] { updateTimer_->start(); };
+  pollTimer_ = new QTimer(this);
+  pollTimer_->setInterval(20);
+  connect(pollTimer_, &QTimer::timeout, this, &LineArtDialog::TakePreview);
+  // OK waits from the change on, so that it never takes the import of older values.
+  auto later = [this] {
+    buttons_->button(QDialogButtonBox::Ok)->setEnabled(false);
+    updateTimer_->start();
+  };
   connect(pensBox_, &QSpinBox::valueChanged, this, later);
   connect(outlinesFirstCheck_, &QCheckBox::toggled, this, later);
   connect(toleranceBox_, &QDoubleSpinBox::valueChanged, this, later);
@@ -107,38 +115,78 @@ LineArtDialog::LineArtDialog(QWidget* parent, const QString& name, std::optional
   Update();
 }
 
+LineArtDialog::~LineArtDialog() {
+  // The worker reads the drawing and the pictures this dialog holds.
+  if (pending_.valid()) pending_.wait();
+}
+
 void LineArtDialog::Update() {
+  buttons_->button(QDialogButtonBox::Ok)->setEnabled(false);
+  if (pending_.valid()) {
+    updateAgain_ = true;
+    return;
+  }
   LineArtImportOptions options;
   options.pens = pensBox_->value();
   options.outlinesFirst = outlinesFirstCheck_->isChecked();
   options.tolerance = toleranceBox_->value();
   options.totalSeconds = secondsBox_->value();
   options.secondsPer100Pixels = paceBox_->value();
-  valid_ = false;
-  try {
-    if (scan_) {
-      ScanTraceOptions trace;
-      trace.threshold = thresholdBox_->value();
-      trace.smallestSpeck = speckBox_->value();
-      drawing_ = TraceScan(*scan_, trace, name_.toStdString());
-    }
-    result_ = ScoreFromLineArt(*drawing_, background_.Width(), background_.Height(), options);
-    valid_ = true;
-  } catch (const Error& e) {
-    summary_->setText(ErrorText(e));
+  std::optional<ScanTraceOptions> trace;
+  if (scan_) {
+    trace.emplace();
+    trace->threshold = thresholdBox_->value();
+    trace->smallestSpeck = speckBox_->value();
   }
-  buttons_->button(QDialogButtonBox::Ok)->setEnabled(valid_);
-  if (!valid_) {
-    preview_->clear();
+  const QSize previewSize = preview_->minimumSize().expandedTo(QSize(320, 240));
+  // Nothing the worker reads changes until it is done: a new update waits for it.
+  pending_ = std::async(std::launch::async, [this, options, trace, previewSize] {
+    Preview preview;
+    try {
+      if (trace) preview.drawing = TraceScan(*scan_, *trace, name_.toStdString());
+      const LineArt& drawing = trace ? *preview.drawing : *drawing_;
+      preview.result =
+          ScoreFromLineArt(drawing, background_.Width(), background_.Height(), options);
+      Image picture = background_;
+      Canvas canvas(picture);
+      DrawScore(preview.result->score, kTrackCount - 1, kLastFrame, canvas, false, Overlays{});
+      preview.picture =
+          ToQImage(picture).scaled(previewSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    } catch (const std::exception& e) {
+      // A drawing that cannot be traced or fitted, or a lack of memory: said in the summary.
+      preview.result.reset();
+      preview.error = ErrorText(e);
+    }
+    return preview;
+  });
+  summary_->setText(tr("計算しています..."));
+  pollTimer_->start();
+}
+
+void LineArtDialog::TakePreview() {
+  if (!pending_.valid() ||
+      pending_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
     return;
   }
-  Image picture = background_;
-  Canvas canvas(picture);
-  DrawScore(result_.score, kTrackCount - 1, kLastFrame, canvas, false, Overlays{});
-  preview_->setPixmap(QPixmap::fromImage(ToQImage(picture))
-                          .scaled(preview_->minimumSize().expandedTo(QSize(320, 240)),
-                                  Qt::KeepAspectRatio, Qt::SmoothTransformation));
-  summary_->setText(SummaryText());
+  pollTimer_->stop();
+  Preview preview = pending_.get();
+  if (preview.drawing) drawing_ = std::move(preview.drawing);
+  valid_ = preview.result.has_value();
+  if (valid_) {
+    result_ = std::move(*preview.result);
+    preview_->setPixmap(QPixmap::fromImage(preview.picture));
+    summary_->setText(SummaryText());
+  } else {
+    preview_->clear();
+    summary_->setText(preview.error);
+  }
+  if (updateAgain_) {
+    updateAgain_ = false;
+    Update();
+    return;
+  }
+  // Values changed since this preview began are still to come.
+  buttons_->button(QDialogButtonBox::Ok)->setEnabled(valid_ && !updateTimer_->isActive());
 }
 
 QString LineArtDialog::SummaryText() const {
