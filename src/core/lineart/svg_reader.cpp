@@ -6,13 +6,17 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/common/error.h"
 #include "core/io/atomic_file.h"
@@ -544,7 +548,6 @@ void Survey(xmlNode* node, ReadState& state, int depth) {
     if (name == "mask") state.art.Skip("mask");
     if (name == "filter") state.art.Skip("filter");
     if (name == "foreignObject") state.art.Skip("foreign object");
-    if (name == "style") state.art.Skip("style sheet");
     if (name == "marker") state.art.Skip("marker");
     for (const xmlAttr* a = n->properties; a != nullptr; a = a->next) {
       const std::string_view attr = reinterpret_cast<const char*>(a->name);
@@ -557,6 +560,223 @@ void Survey(xmlNode* node, ReadState& state, int depth) {
     // Depth is bounded by the XML parser (256 levels without XML_PARSE_HUGE).
     Survey(n->children, state, depth + 1);
   }
+}
+
+// One rule of a style sheet for one simple selector: an element name, classes and an id,
+// any of them left out ("rect", ".st0", "path.a.b", "#logo", "*").
+struct StyleRule {
+  std::string element;  // empty: any
+  std::vector<std::string> classes;
+  std::string id;
+  std::string declarations;
+  int specificity = 0;
+  std::size_t order = 0;
+};
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\r\n");
+  return text.substr(first, last - first + 1);
+}
+
+// A simple selector, or none for what a drawing's colours do not hang on (descendants,
+// children, attributes, pseudo-classes).
+std::optional<StyleRule> SimpleSelector(std::string_view text) {
+  text = Trimmed(text);
+  if (text.empty() || text.find_first_of(" \t\r\n>+~[:()") != std::string_view::npos) {
+    return std::nullopt;
+  }
+  StyleRule rule;
+  std::size_t at = 0;
+  auto name = [&] {
+    const std::size_t from = at;
+    while (at < text.size() && text[at] != '.' && text[at] != '#') ++at;
+    return std::string(text.substr(from, at - from));
+  };
+  if (text[0] != '.' && text[0] != '#') {
+    rule.element = name();
+    if (rule.element == "*") {
+      rule.element.clear();
+    } else {
+      rule.specificity += 1;
+    }
+  }
+  while (at < text.size()) {
+    const char kind = text[at++];
+    const std::string part = name();
+    if (part.empty()) return std::nullopt;
+    if (kind == '.') {
+      rule.classes.push_back(part);
+      rule.specificity += 10;
+    } else {
+      if (!rule.id.empty()) return std::nullopt;
+      rule.id = part;
+      rule.specificity += 100;
+    }
+  }
+  return rule;
+}
+
+// The rules of a style sheet's text. At-rules (@media, @font-face, ...) are passed over.
+void ReadStyleSheet(std::string_view sheet, std::vector<StyleRule>& rules, int& unread) {
+  std::string text;
+  for (std::size_t i = 0; i < sheet.size(); ++i) {
+    if (sheet.compare(i, 2, "/*") == 0) {
+      const std::size_t end = sheet.find("*/", i + 2);
+      if (end == std::string_view::npos) break;
+      i = end + 1;
+      continue;
+    }
+    text += sheet[i];
+  }
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t open = text.find('{', at);
+    const std::size_t semicolon = text.find(';', at);
+    if (Trimmed(std::string_view(text).substr(at, open - at)).starts_with('@')) {
+      // An at-rule: to its semicolon, or over its block and the blocks in it.
+      if (semicolon < open) {
+        at = semicolon + 1;
+        continue;
+      }
+      int depth = 0;
+      std::size_t i = open;
+      for (; i < text.size(); ++i) {
+        if (text[i] == '{') ++depth;
+        if (text[i] == '}' && --depth == 0) break;
+      }
+      ++unread;
+      at = i + 1;
+      continue;
+    }
+    if (open == std::string::npos) break;
+    const std::size_t close = text.find('}', open);
+    if (close == std::string::npos) break;
+    const std::string_view selectors = std::string_view(text).substr(at, open - at);
+    const std::string declarations = text.substr(open + 1, close - open - 1);
+    std::size_t from = 0;
+    while (from <= selectors.size()) {
+      std::size_t comma = selectors.find(',', from);
+      if (comma == std::string_view::npos) comma = selectors.size();
+      if (std::optional<StyleRule> rule = SimpleSelector(selectors.substr(from, comma - from))) {
+        rule->declarations = declarations;
+        rule->order = rules.size();
+        rules.push_back(std::move(*rule));
+      } else {
+        ++unread;
+      }
+      from = comma + 1;
+    }
+    at = close + 1;
+  }
+}
+
+std::string Property(const xmlNode* n, const char* name) {
+  std::unique_ptr<xmlChar, void (*)(void*)> value(
+      xmlGetProp(n, reinterpret_cast<const xmlChar*>(name)), xmlFree);
+  return value ? reinterpret_cast<const char*>(value.get()) : "";
+}
+
+bool Matches(const StyleRule& rule, const xmlNode* n, std::string_view id,
+             const std::vector<std::string_view>& classes) {
+  if (!rule.element.empty() && rule.element != Name(n)) return false;
+  if (!rule.id.empty() && rule.id != id) return false;
+  for (const std::string& c : rule.classes) {
+    if (std::find(classes.begin(), classes.end(), c) == classes.end()) return false;
+  }
+  return true;
+}
+
+// The rules by the one thing each needs most: its id, else its first class, else its
+// element name; an element looks only at the rules its own id, classes and name can meet.
+struct RuleIndex {
+  explicit RuleIndex(const std::vector<StyleRule>& rules) {
+    for (const StyleRule& rule : rules) {
+      if (!rule.id.empty()) {
+        byId[rule.id].push_back(&rule);
+      } else if (!rule.classes.empty()) {
+        byClass[rule.classes.front()].push_back(&rule);
+      } else if (!rule.element.empty()) {
+        byElement[rule.element].push_back(&rule);
+      } else {
+        any.push_back(&rule);
+      }
+    }
+  }
+  std::unordered_map<std::string, std::vector<const StyleRule*>> byId, byClass, byElement;
+  std::vector<const StyleRule*> any;
+};
+
+void ApplyRules(xmlNode* node, const RuleIndex& index) {
+  for (xmlNode* n = node; n != nullptr; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    const std::string id = Property(n, "id");
+    const std::string classText = Property(n, "class");
+    std::vector<std::string_view> classes;
+    for (std::size_t at = 0; at < classText.size();) {
+      const std::size_t from = classText.find_first_not_of(" \t\r\n", at);
+      if (from == std::string::npos) break;
+      const std::size_t to = std::min(classText.find_first_of(" \t\r\n", from), classText.size());
+      classes.push_back(std::string_view(classText).substr(from, to - from));
+      at = to;
+    }
+    std::vector<const StyleRule*> matched;
+    auto consider = [&](const auto& bucket, const std::string& key) {
+      const auto found = bucket.find(key);
+      if (found == bucket.end()) return;
+      for (const StyleRule* rule : found->second) {
+        if (Matches(*rule, n, id, classes)) matched.push_back(rule);
+      }
+    };
+    if (!id.empty()) consider(index.byId, id);
+    std::sort(classes.begin(), classes.end());
+    classes.erase(std::unique(classes.begin(), classes.end()), classes.end());
+    for (std::string_view c : classes) consider(index.byClass, std::string(c));
+    consider(index.byElement, std::string(Name(n)));
+    for (const StyleRule* rule : index.any) {
+      if (Matches(*rule, n, id, classes)) matched.push_back(rule);
+    }
+    if (!matched.empty()) {
+      // The more specific rule, then the later one, wins; the element's own style over all.
+      std::sort(matched.begin(), matched.end(), [](const StyleRule* a, const StyleRule* b) {
+        return std::pair(a->specificity, a->order) < std::pair(b->specificity, b->order);
+      });
+      std::string style;
+      for (const StyleRule* rule : matched) style += rule->declarations + ";";
+      style += Property(n, "style");
+      xmlSetProp(n, reinterpret_cast<const xmlChar*>("style"),
+                 reinterpret_cast<const xmlChar*>(style.c_str()));
+    }
+    ApplyRules(n->children, index);
+  }
+}
+
+void CollectStyleSheets(xmlNode* node, std::string& sheets) {
+  for (xmlNode* n = node; n != nullptr; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE) continue;
+    if (Name(n) == "style") {
+      std::unique_ptr<xmlChar, void (*)(void*)> text(xmlNodeGetContent(n), xmlFree);
+      if (text) sheets += std::string(reinterpret_cast<const char*>(text.get())) + "\n";
+      continue;
+    }
+    CollectStyleSheets(n->children, sheets);
+  }
+}
+
+// Drawing programs often colour their shapes by class from a style sheet. Its rules of one
+// element name, class or id are put in front of each matching element's own style
+// attribute, where the reader takes them as CSS would: over the element's presentation
+// attributes, under its own style. Rules of other selectors are noted as left out.
+void ApplyStyleSheets(xmlNode* root, LineArt& art) {
+  std::string sheets;
+  CollectStyleSheets(root, sheets);
+  if (sheets.empty()) return;
+  std::vector<StyleRule> rules;
+  int unread = 0;
+  ReadStyleSheet(sheets, rules, unread);
+  for (int i = 0; i < unread; ++i) art.Skip("style rule");
+  if (!rules.empty()) ApplyRules(root, RuleIndex(rules));
 }
 
 struct DocFree {
@@ -617,6 +837,7 @@ LineArt ReadSvgDrawing(std::span<const std::uint8_t> bytes, const std::string& n
   ReadState state;
   state.name = name;
   state.limits = limits;
+  ApplyStyleSheets(root, state.art);
   Survey(root, state, 0);
 
   // A root without width and height takes the size of its viewBox (or the CSS default).

@@ -120,6 +120,40 @@ TEST(SvgReader, NamesWhatItLeavesOut) {
   EXPECT_FALSE(art.shapes[0].fill.has_value());
 }
 
+// Colours from a style sheet, as drawing programs write them: by class, id and element,
+// the more specific rule over the less, the element's own style over every rule, rules over
+// presentation attributes; selectors a drawing's colours do not hang on are named.
+TEST(SvgReader, StyleSheetRulesColourTheShapesAsBrowsersDo) {
+  const LineArt art =
+      Read(Svg("<style><![CDATA[ /* made by a drawing program */\n"
+               "  .st0 { fill: none; stroke: #ff0000; stroke-width: 3 }\n"
+               "  rect { stroke: #0000ff }  #top { stroke: #00ff00 }\n"
+               "  .thin, .st1.st2 { stroke-width: 1 }  g > path { stroke: #123456 }\n"
+               "  @media print { path { stroke: #999999 } }\n"
+               "]]></style>"
+               "<path class='st0' d='M0 0 L50 50'/>"
+               "<rect class='st0' x='1' y='1' width='5' height='5' fill='#ffff00'/>"
+               "<rect id='top' class='st0' x='1' y='1' width='5' height='5'/>"
+               "<path class='st0  st1 st2' d='M0 0 L9 9' style='stroke:#000000'/>"
+               "<rect stroke='#ff00ff' x='1' y='1' width='5' height='5' fill='none'/>"));
+  ASSERT_EQ(art.shapes.size(), 5u);
+  EXPECT_EQ(art.shapes[0].stroke, RGB(255, 0, 0));
+  EXPECT_FALSE(art.shapes[0].fill.has_value());
+  EXPECT_DOUBLE_EQ(art.shapes[0].strokeWidth, 3);
+  // A class beats an element name, and the sheet beats the fill attribute.
+  EXPECT_EQ(art.shapes[1].stroke, RGB(255, 0, 0));
+  EXPECT_FALSE(art.shapes[1].fill.has_value());
+  EXPECT_EQ(art.shapes[2].stroke, RGB(0, 255, 0));  // an id beats both
+  EXPECT_EQ(art.shapes[3].stroke, RGB(0, 0, 0));    // the element's own style wins
+  EXPECT_DOUBLE_EQ(art.shapes[3].strokeWidth, 1);   // two classes beat one
+  EXPECT_EQ(art.shapes[4].stroke, RGB(0, 0, 255));  // the element rule over the attribute
+  int unread = 0;
+  for (const auto& s : art.skipped) {
+    if (s.what == "style rule") unread = s.count;
+  }
+  EXPECT_EQ(unread, 2);  // "g > path" and the @media block
+}
+
 TEST(SvgReader, BadFilesGetTheirOwnFault) {
   std::string bomb =
       "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'>";
