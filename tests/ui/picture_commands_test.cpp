@@ -531,6 +531,53 @@ TEST_F(CommandsTest, TheShippedPenPicturesHaveTheirTipAtTheCornerAndCanBeUndone)
   }
 }
 
+// Line art through the File menu: an SVG and a scan each become the score and its waits in
+// one step that undo takes back whole; a cancelled dialog and a file that is not a drawing
+// change nothing.
+TEST_F(CommandsTest, LineArtComesInAsOneUndoableStepAndACancelChangesNothing) {
+  const QString svg = Path("lines.svg");
+  QFile file(svg);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(
+      "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='200'>"
+      "<path d='M10 10 L150 10' stroke='red'/><rect x='20' y='40' width='50' "
+      "height='30' stroke='blue' fill='none'/></svg>");
+  file.close();
+  Image scanPicture(200, 200, kWhite);
+  for (int x = 30; x < 170; ++x) {
+    for (int y = 100; y < 104; ++y) scanPicture.SetPixel(x, y, kBlack);
+  }
+  const QString scan = SaveQt(scanPicture, "scan.png", "PNG");
+
+  for (const QString& path : {svg, scan}) {
+    SCOPED_TRACE(path.toStdString());
+    const Score before = doc().score;
+    questions.openFiles = {path};
+    questions.lineArtAnswers = {std::nullopt};  // cancelled
+    Item("importLineArtAction")->trigger();
+    EXPECT_EQ(doc().score, before);
+
+    questions.openFiles = {path};
+    questions.lineArtAnswers = {LineArtImportOptions{}};
+    Item("importLineArtAction")->trigger();
+    EXPECT_NE(doc().score, before);
+    EXPECT_EQ(questions.lineArtNames.back(), QFileInfo(path).fileName());
+    Item("undoAction")->trigger();
+    EXPECT_EQ(doc().score, before);
+  }
+
+  const QString text = Path("notes.txt");
+  QFile notes(text);
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  notes.write("not a drawing");
+  notes.close();
+  const int asked = int(questions.lineArtNames.size());
+  questions.openFiles = {text};
+  Item("importLineArtAction")->trigger();
+  EXPECT_EQ(questions.errors.size(), 1);
+  EXPECT_EQ(int(questions.lineArtNames.size()), asked);
+}
+
 TEST_F(CommandsTest, PastingAMaskWhenNoneExistedCreatesBothAndShowsIt) {
   QGuiApplication::clipboard()->clear();
   Click("pasteMaskButton");

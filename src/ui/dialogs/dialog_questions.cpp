@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "ui/dialogs/line_art_dialog.h"
 #include "ui/dialogs/new_background_dialog.h"
 #include "ui/dialogs/song_settings_dialog.h"
 #include "ui/dialogs/video_options_dialog.h"
@@ -241,6 +242,14 @@ std::optional<VideoOptions> DialogQuestions::AskVideoOptions(QWidget* parent,
                                                              const VideoOptions& preset) {
   VideoOptionsDialog dialog(parent ? parent->window() : nullptr);
   return dialog.Ask(preset);
+}
+
+std::optional<LineArtImport> DialogQuestions::AskLineArtImport(QWidget* parent,
+                                                               LineArtSource source) {
+  LineArtDialog dialog(parent ? parent->window() : nullptr, source.name, std::move(source.drawing),
+                       std::move(source.scan), source.background);
+  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  return dialog.Result();
 }
 
 }  // namespace pirukado

@@ -29,6 +29,7 @@ class DialogQuestions : public Questions {
   std::optional<SongSettingsValues> AskSongSettings(QWidget* parent,
                                                     const SongSettingsValues& preset) override;
   std::optional<VideoOptions> AskVideoOptions(QWidget* parent, const VideoOptions& preset) override;
+  std::optional<LineArtImport> AskLineArtImport(QWidget* parent, LineArtSource source) override;
 
  private:
   // The colour dialog opens where it was left when it is not preset.

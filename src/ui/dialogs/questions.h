@@ -7,6 +7,9 @@
 #include <optional>
 #include <vector>
 
+#include "core/lineart/line_art.h"
+#include "core/lineart/line_art_score.h"
+#include "core/picture/image.h"
 #include "core/score/score.h"
 #include "core/video/video_export.h"
 #include "ui/error_text.h"
@@ -14,6 +17,15 @@
 class QWidget;
 
 namespace pirukado {
+
+// A drawing to bring in as line art: an SVG read, or a picture to trace (exactly one), by
+// its file's name, and the background it will be drawn over.
+struct LineArtSource {
+  QString name;
+  std::optional<LineArt> drawing;
+  std::optional<Image> scan;
+  Image background;
+};
 
 // One file type offered by a file dialog: its name and its patterns, e.g. {"BMP", "*.bmp"}.
 struct FileType {
@@ -105,6 +117,9 @@ class Questions {
   virtual std::optional<VideoOptions> AskVideoOptions(QWidget*, const VideoOptions& preset) {
     return preset;
   }
+  // The options of a line art import, with a preview; the import they make, or nullopt when
+  // cancelled.
+  virtual std::optional<LineArtImport> AskLineArtImport(QWidget* parent, LineArtSource source) = 0;
 };
 
 }  // namespace pirukado

@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <deque>
 
+#include "core/lineart/scan_tracer.h"
 #include "ui/dialogs/questions.h"
 
 namespace pirukado {
@@ -19,6 +20,9 @@ class ScriptedQuestions : public Questions {
   std::deque<std::optional<SizeAndColorValues>> sizeAndColorAnswers;
   std::deque<std::optional<SongSettingsValues>> songSettingsAnswers;
   std::vector<SongSettingsValues> songSettingsPresets;
+  // The options chosen for each line art import; a scan is traced with the usual values.
+  std::deque<std::optional<LineArtImportOptions>> lineArtAnswers;
+  QStringList lineArtNames;
   Color swatch = kWhite;
 
   QStringList messages;  // ShowMessage texts
@@ -83,6 +87,16 @@ class ScriptedQuestions : public Questions {
                                                     const SongSettingsValues& preset) override {
     songSettingsPresets.push_back(preset);
     return Pop(songSettingsAnswers);
+  }
+  std::optional<LineArtImport> AskLineArtImport(QWidget*, LineArtSource source) override {
+    lineArtNames << source.name;
+    const std::optional<LineArtImportOptions> options = Pop(lineArtAnswers);
+    if (!options) return std::nullopt;
+    const LineArt drawing =
+        source.scan ? TraceScan(*source.scan, ScanTraceOptions{}, source.name.toStdString())
+                    : *source.drawing;
+    return ScoreFromLineArt(drawing, source.background.Width(), source.background.Height(),
+                            *options);
   }
 
  private:

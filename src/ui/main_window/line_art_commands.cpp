@@ -6,7 +6,6 @@
 #include "core/io/atomic_file.h"
 #include "core/lineart/svg_reader.h"
 #include "qt/picture_io.h"
-#include "ui/dialogs/line_art_dialog.h"
 #include "ui/dialogs/questions.h"
 #include "ui/main_window/main_window.h"
 
@@ -29,19 +28,18 @@ void MainWindow::ImportLineArt() {
   settings_.Set(pictureOpenDialog_.folder, QFileInfo(*path).absolutePath());
   Run([&] {
     const std::string file = path->toStdString();
-    std::optional<LineArt> drawing;
-    std::optional<Image> scan;
+    LineArtSource source{QFileInfo(*path).fileName(), std::nullopt, std::nullopt, doc_.background};
     if (LooksLikeSvg(ReadFileStart(file, 4096))) {
-      drawing = ReadSvgDrawingFile(file);
+      source.drawing = ReadSvgDrawingFile(file);
     } else {
-      scan = ReadAnyPictureFile(file);
+      source.scan = ReadAnyPictureFile(file);
     }
-    LineArtDialog dialog(this, QFileInfo(*path).fileName(), std::move(drawing), std::move(scan),
-                         doc_.background);
-    if (dialog.exec() != QDialog::Accepted) {
+    const std::optional<LineArtImport> chosen =
+        questions_.AskLineArtImport(this, std::move(source));
+    if (!chosen) {
       return;
     }
-    const LineArtImport result = dialog.Result();
+    const LineArtImport& result = *chosen;
     Change(CommandStepName("importLineArt"), [&] {
       doc_.score = result.score;
       doc_.frameWaits = result.waits;
