@@ -640,6 +640,10 @@ void ReadStyleSheet(std::string_view sheet, std::vector<StyleRule>& rules, int& 
         at = semicolon + 1;
         continue;
       }
+      if (open == std::string::npos) {  // unfinished: the sheet ends here
+        ++unread;
+        break;
+      }
       int depth = 0;
       std::size_t i = open;
       for (; i < text.size(); ++i) {

@@ -154,6 +154,18 @@ TEST(SvgReader, StyleSheetRulesColourTheShapesAsBrowsersDo) {
   EXPECT_EQ(unread, 2);  // "g > path" and the @media block
 }
 
+// A sheet that breaks off anywhere still reads, and what it holds up to there applies.
+TEST(SvgReader, AStyleSheetCutShortEndsWhereItStops) {
+  for (const char* tail : {"@import 'x.css'", "@media print { path {", ".b { stroke: red", ".b",
+                           "/* open comment", "@font-face;"}) {
+    SCOPED_TRACE(tail);
+    const LineArt art = Read(Svg(std::string("<style>.a { stroke: #00ff00 } ") + tail +
+                                 "</style><path class='a' d='M0 0 L9 9'/>"));
+    ASSERT_EQ(art.shapes.size(), 1u);
+    EXPECT_EQ(art.shapes[0].stroke, RGB(0, 255, 0));
+  }
+}
+
 TEST(SvgReader, BadFilesGetTheirOwnFault) {
   std::string bomb =
       "<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY a 'aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa'>";
