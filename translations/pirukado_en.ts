@@ -1770,6 +1770,22 @@ The recent files and the language stay as they are.</translation>
         <source>ペン画像を手にしました（表示 → ペンを表示する で再生と出力に出ます）。</source>
         <translation>The pen picture is now the hand (View → Show Pen shows it in playback and exports).</translation>
     </message>
+    <message>
+        <source>待ち時間を曲の長さに合わせる(&amp;F)</source>
+        <translation>&amp;Fit the Waits to the Song</translation>
+    </message>
+    <message>
+        <source>すべての待ち時間を同じ割合で変えて、アニメーションが曲と同時に終わるようにします</source>
+        <translation>Scales every wait alike so that the animation ends with the song</translation>
+    </message>
+    <message>
+        <source>曲はフレーム 1 から %1 秒しか鳴らないため、待ち時間は変えませんでした。</source>
+        <translation>The song plays only %1 s from frame 1, so the waits were left as they were.</translation>
+    </message>
+    <message>
+        <source>アニメーションが曲と同時に %1 秒で終わるように待ち時間を合わせました。</source>
+        <translation>The waits now end the animation with the song, at %1 s.</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

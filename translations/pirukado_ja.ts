@@ -1770,6 +1770,22 @@
         <source>ペン画像を手にしました（表示 → ペンを表示する で再生と出力に出ます）。</source>
         <translation>ペン画像を手にしました（表示 → ペンを表示する で再生と出力に出ます）。</translation>
     </message>
+    <message>
+        <source>待ち時間を曲の長さに合わせる(&amp;F)</source>
+        <translation>待ち時間を曲の長さに合わせる(&amp;F)</translation>
+    </message>
+    <message>
+        <source>すべての待ち時間を同じ割合で変えて、アニメーションが曲と同時に終わるようにします</source>
+        <translation>すべての待ち時間を同じ割合で変えて、アニメーションが曲と同時に終わるようにします</translation>
+    </message>
+    <message>
+        <source>曲はフレーム 1 から %1 秒しか鳴らないため、待ち時間は変えませんでした。</source>
+        <translation>曲はフレーム 1 から %1 秒しか鳴らないため、待ち時間は変えませんでした。</translation>
+    </message>
+    <message>
+        <source>アニメーションが曲と同時に %1 秒で終わるように待ち時間を合わせました。</source>
+        <translation>アニメーションが曲と同時に %1 秒で終わるように待ち時間を合わせました。</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

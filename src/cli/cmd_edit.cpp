@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "cli/cli_common.h"
-#include "core/audio/song_decoder.h"
 #include "core/common/error.h"
 #include "core/edit/grid_range.h"
 #include "core/edit/score_adjust.h"
@@ -14,6 +13,7 @@
 #include "core/io/atomic_file.h"
 #include "core/io/score_file.h"
 #include "core/playback/song_timing.h"
+#include "core/score/song_edit.h"
 
 namespace pirukado::cli {
 
@@ -110,8 +110,7 @@ void TimeToSong(ScoreFileContent& doc, Song& song, bool fit, const Beat& beat,
     if (!song.Present()) {
       throw UsageError("the score file holds no song to fit to; set one with 'pirukado-cli song'");
     }
-    const SongDecoder decoder(song.bytes.data(), song.bytes.size(), song.name);
-    const std::int64_t plays = decoder.Format().durationMs - song.offsetMs;
+    const std::int64_t plays = SongTimeAfterStart(song);
     if (!FitWaitsToSong(doc.frameWaits, last, plays)) {
       throw UsageError("the song plays " + std::to_string(std::max<std::int64_t>(plays, 0)) +
                        " ms after frame 1 starts, too short for " + std::to_string(last + 1) +

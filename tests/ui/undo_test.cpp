@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSettings>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QUrl>
@@ -601,6 +602,46 @@ TEST_F(HistoryTest, FilesFromTheCommandLineAndDropsOpenAsTheirMenuCommands) {
   drop(Path("notes.txt"));
   EXPECT_EQ(questions.errors.size(), 1);
   EXPECT_EQ(doc().background, Image(30, 30, 0x00FF00));
+}
+
+// Fit to song scales the waits so that the animation ends with the song, as one step that
+// undo takes back; a song too short for the frames changes nothing and says so.
+TEST_F(HistoryTest, FitToSongEndsTheAnimationWithTheSongAsOneStep) {
+  for (int f = 0; f < 10; ++f) {
+    Cell dot;
+    dot.used = 1;
+    dot.mode = ModeCode(DrawMode::Dot);
+    dot.penSize = 3;
+    dot.point = {f * 2, 5};
+    SetCell(doc().score[0], f, dot);
+    doc().frameWaits[std::size_t(f)] = 10;
+  }
+  const FrameWaits before = doc().frameWaits;
+  const std::vector<std::uint8_t> wav = test::ClickWav(8000, 1, 3.0, {0.5});
+  {
+    QFile song(Path("three seconds.wav"));
+    ASSERT_TRUE(song.open(QIODevice::WriteOnly));
+    song.write(reinterpret_cast<const char*>(wav.data()), qint64(wav.size()));
+  }
+  questions.openFiles = {Path("three seconds.wav")};
+  Item("openSongAction")->trigger();
+  ASSERT_TRUE(doc().song.Present());
+
+  Item("fitToSongAction")->trigger();
+  int total = 0;
+  for (int f = 0; f < 10; ++f) total += doc().frameWaits[std::size_t(f)];
+  EXPECT_NEAR(total * 10, 3000, 10);
+  EXPECT_EQ(doc().frameWaits[10], 0);
+  Undo();
+  EXPECT_EQ(doc().frameWaits, before);
+  EXPECT_TRUE(doc().song.Present());
+
+  // Frame 1 starts 2.95 s into the song: 50 ms left for ten frames.
+  questions.songSettingsAnswers = {SongSettingsValues{2950, 100}};
+  Item("songSettingsAction")->trigger();
+  Item("fitToSongAction")->trigger();
+  EXPECT_EQ(doc().frameWaits, before);
+  EXPECT_TRUE(window->statusBar()->currentMessage().contains("0.05"));
 }
 
 // The song commands are steps like any other; the score file keeps the song byte for byte,

@@ -68,4 +68,9 @@ void SetSongVolume(Song& song, int volumePercent) {
   song.volumePercent = volumePercent;
 }
 
+std::int64_t SongTimeAfterStart(const Song& song) {
+  const SongDecoder decoder(song.bytes.data(), song.bytes.size(), song.name);
+  return decoder.Format().durationMs - song.offsetMs;
+}
+
 }  // namespace pirukado

@@ -25,4 +25,9 @@ void RemoveSong(Song& song);
 void SetSongOffset(Song& song, std::int64_t offsetMs);
 void SetSongVolume(Song& song, int volumePercent);
 
+// How long the song plays after frame 1 starts, in milliseconds: its length less its offset
+// (a negative offset, a song that starts after the drawing, adds to it). Reads the length
+// from the song's own header. Throws the decoder's errors.
+std::int64_t SongTimeAfterStart(const Song& song);
+
 }  // namespace pirukado

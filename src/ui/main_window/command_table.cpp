@@ -44,6 +44,14 @@ std::vector<MainWindow::Command> MainWindow::CommandTable() {
        .menuText = QT_TR_NOOP("曲を外す(&R)"),
        .run = &MainWindow::RemoveSongFromScore,
        .enabled = [](const MainWindow& w) { return w.doc_.song.Present(); }},
+      {.id = "fitToSong",
+       .menu = "song",
+       .menuText = QT_TR_NOOP("待ち時間を曲の長さに合わせる(&F)"),
+       .hint = QT_TR_NOOP(
+           "すべての待ち時間を同じ割合で変えて、アニメーションが曲と同時に終わるようにします"),
+       .run = &MainWindow::FitWaitsToTheSong,
+       .enabled = [](const MainWindow& w) { return w.doc_.song.Present(); },
+       .separatorBefore = true},
 
       // File. A new score starts the work afresh; a new background only replaces the
       // picture under it.

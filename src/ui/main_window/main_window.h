@@ -116,6 +116,8 @@ class MainWindow : public QMainWindow {
   void OpenSong();
   void RemoveSongFromScore();
   void SetSongOffsetAndVolume();
+  // Scales every wait so that the animation ends with the song, as one step.
+  void FitWaitsToTheSong();
   // Cutting, pasting and reshaping recorded cells (score_edit_commands.cpp).
   void CopyScore();
   void PasteScore();

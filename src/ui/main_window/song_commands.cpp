@@ -6,10 +6,13 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <algorithm>
 
+#include "core/playback/song_timing.h"
 #include "core/score/song_edit.h"
 #include "ui/dialogs/questions.h"
 #include "ui/main_window/main_window.h"
+#include "ui/widgets/score_grid_widget.h"
 
 namespace pirukado {
 
@@ -66,6 +69,27 @@ void MainWindow::SetSongOffsetAndVolume() {
     if (values->volumePercent != doc_.song.volumePercent) {
       Change(tr("曲の音量"), [&] { SetSongVolume(doc_.song, values->volumePercent); });
     }
+  });
+}
+
+void MainWindow::FitWaitsToTheSong() {
+  Run([&] {
+    FocusGrid();
+    if (!doc_.song.Present()) {
+      return;
+    }
+    const std::int64_t plays = SongTimeAfterStart(doc_.song);
+    FrameWaits waits = doc_.frameWaits;
+    if (!FitWaitsToSong(waits, LastUsedFrame(doc_.score), plays)) {
+      ShowNote(tr("曲はフレーム 1 から %1 秒しか鳴らないため、待ち時間は変えませんでした。")
+                   .arg(std::max<std::int64_t>(plays, 0) / 1000.0, 0, 'f', 2));
+      return;
+    }
+    Change(CommandStepName("fitToSong"), [&] { doc_.frameWaits = waits; });
+    RefreshDisplay();
+    scoreGrid_->RepaintGrid();
+    ShowNote(tr("アニメーションが曲と同時に %1 秒で終わるように待ち時間を合わせました。")
+                 .arg(plays / 1000.0, 0, 'f', 2));
   });
 }
 
