@@ -652,16 +652,48 @@
         <translation> s</translation>
     </message>
     <message>
-        <source>フレーム 0 が曲のどこから始まるか。負の値では曲より先に絵が始まります。</source>
-        <translation>Where frame 0 starts in the song. With a negative value the drawing starts before the song.</translation>
-    </message>
-    <message>
         <source>開始位置(&amp;O):</source>
         <translation>&amp;Offset:</translation>
     </message>
     <message>
         <source>音量(&amp;V):</source>
         <translation>&amp;Volume:</translation>
+    </message>
+    <message>
+        <source>フレーム 1 が曲のどこから始まるか。負の値では曲より先に絵が始まります。</source>
+        <translation>Where frame 1 starts in the song. With a negative value the drawing starts before the song.</translation>
+    </message>
+    <message>
+        <source>フレームを拍に合わせる</source>
+        <translation>Frames on the Beat</translation>
+    </message>
+    <message>
+        <source>テンポ(&amp;T):</source>
+        <translation>&amp;Tempo:</translation>
+    </message>
+    <message>
+        <source>最初の拍が曲のどこにあるか</source>
+        <translation>Where the first beat falls in the song</translation>
+    </message>
+    <message>
+        <source>最初の拍(&amp;F):</source>
+        <translation>&amp;First beat:</translation>
+    </message>
+    <message>
+        <source>半拍ごと</source>
+        <translation>Every half beat</translation>
+    </message>
+    <message>
+        <source>1 拍ごと</source>
+        <translation>Every beat</translation>
+    </message>
+    <message>
+        <source>%1 拍ごと</source>
+        <translation>Every %1 beats</translation>
+    </message>
+    <message>
+        <source>フレームの長さ(&amp;E):</source>
+        <translation>&amp;Each frame lasts:</translation>
     </message>
 </context>
 <context>
@@ -1785,6 +1817,18 @@ The recent files and the language stay as they are.</translation>
     <message>
         <source>アニメーションが曲と同時に %1 秒で終わるように待ち時間を合わせました。</source>
         <translation>The waits now end the animation with the song, at %1 s.</translation>
+    </message>
+    <message>
+        <source>フレームを拍に合わせる(&amp;B)...</source>
+        <translation>Frames on the &amp;Beat...</translation>
+    </message>
+    <message>
+        <source>選んだフレーム（選んでいなければ全部）の待ち時間を、各フレームが拍の上で始まるように決めます</source>
+        <translation>Sets the waits of the selected frames (of all, when none are selected) so that each frame starts on a beat</translation>
+    </message>
+    <message>
+        <source>フレーム %1 から %2 の待ち時間を %3 BPM の拍に合わせました。</source>
+        <translation>Frames %1 to %2 now start on the beat of %3 BPM.</translation>
     </message>
 </context>
 <context>

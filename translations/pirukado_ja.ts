@@ -652,16 +652,48 @@
         <translation> 秒</translation>
     </message>
     <message>
-        <source>フレーム 0 が曲のどこから始まるか。負の値では曲より先に絵が始まります。</source>
-        <translation>フレーム 0 が曲のどこから始まるか。負の値では曲より先に絵が始まります。</translation>
-    </message>
-    <message>
         <source>開始位置(&amp;O):</source>
         <translation>開始位置(&amp;O):</translation>
     </message>
     <message>
         <source>音量(&amp;V):</source>
         <translation>音量(&amp;V):</translation>
+    </message>
+    <message>
+        <source>フレーム 1 が曲のどこから始まるか。負の値では曲より先に絵が始まります。</source>
+        <translation>フレーム 1 が曲のどこから始まるか。負の値では曲より先に絵が始まります。</translation>
+    </message>
+    <message>
+        <source>フレームを拍に合わせる</source>
+        <translation>フレームを拍に合わせる</translation>
+    </message>
+    <message>
+        <source>テンポ(&amp;T):</source>
+        <translation>テンポ(&amp;T):</translation>
+    </message>
+    <message>
+        <source>最初の拍が曲のどこにあるか</source>
+        <translation>最初の拍が曲のどこにあるか</translation>
+    </message>
+    <message>
+        <source>最初の拍(&amp;F):</source>
+        <translation>最初の拍(&amp;F):</translation>
+    </message>
+    <message>
+        <source>半拍ごと</source>
+        <translation>半拍ごと</translation>
+    </message>
+    <message>
+        <source>1 拍ごと</source>
+        <translation>1 拍ごと</translation>
+    </message>
+    <message>
+        <source>%1 拍ごと</source>
+        <translation>%1 拍ごと</translation>
+    </message>
+    <message>
+        <source>フレームの長さ(&amp;E):</source>
+        <translation>フレームの長さ(&amp;E):</translation>
     </message>
 </context>
 <context>
@@ -1785,6 +1817,18 @@
     <message>
         <source>アニメーションが曲と同時に %1 秒で終わるように待ち時間を合わせました。</source>
         <translation>アニメーションが曲と同時に %1 秒で終わるように待ち時間を合わせました。</translation>
+    </message>
+    <message>
+        <source>フレームを拍に合わせる(&amp;B)...</source>
+        <translation>フレームを拍に合わせる(&amp;B)...</translation>
+    </message>
+    <message>
+        <source>選んだフレーム（選んでいなければ全部）の待ち時間を、各フレームが拍の上で始まるように決めます</source>
+        <translation>選んだフレーム（選んでいなければ全部）の待ち時間を、各フレームが拍の上で始まるように決めます</translation>
+    </message>
+    <message>
+        <source>フレーム %1 から %2 の待ち時間を %3 BPM の拍に合わせました。</source>
+        <translation>フレーム %1 から %2 の待ち時間を %3 BPM の拍に合わせました。</translation>
     </message>
 </context>
 <context>

@@ -644,6 +644,53 @@ TEST_F(HistoryTest, FitToSongEndsTheAnimationWithTheSongAsOneStep) {
   EXPECT_TRUE(window->statusBar()->currentMessage().contains("0.05"));
 }
 
+// On the beat: every used frame, or the frames selected, start on the beat asked for, as
+// one step; a cancelled question changes nothing.
+TEST_F(HistoryTest, OnTheBeatStartsEachFrameOnABeatAsOneStep) {
+  Score score{};
+  FrameWaits before{};
+  for (int f = 0; f < 6; ++f) {
+    Cell dot;
+    dot.used = 1;
+    dot.mode = ModeCode(DrawMode::Dot);
+    dot.penSize = 3;
+    dot.point = {f * 2, 5};
+    SetCell(score[0], f, dot);
+    before[std::size_t(f)] = 7;
+  }
+  {
+    const std::vector<std::uint8_t> bytes = EncodeScoreFile(score, before, 120, 80);
+    QFile file(Path("six dots.pkd"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+  }
+  window->OpenFiles({Path("six dots.pkd")});
+  ASSERT_EQ(doc().frameWaits, before);
+  Item("onTheBeatAction")->trigger();  // cancelled
+  EXPECT_EQ(doc().frameWaits, before);
+  EXPECT_EQ(questions.beatPresets.back().beatsPerMinute, 120);
+
+  // 120 beats a minute, a frame every half beat: 25 hundredths each, frames 1 to 6.
+  questions.beatAnswers = {BeatValues{120, 0, 0.5}};
+  Item("onTheBeatAction")->trigger();
+  for (int f = 0; f < 6; ++f) EXPECT_EQ(doc().frameWaits[std::size_t(f)], 25) << f;
+  EXPECT_EQ(doc().frameWaits[6], 0);
+  Undo();
+  EXPECT_EQ(doc().frameWaits, before);
+
+  // Frames 3 to 5 selected: they alone, a beat each at 100 a minute, from frame 3's start
+  // at 0.14 s onto the beat at 0.6 s.
+  grid()->Select({2, 0, 4, 0});
+  questions.beatAnswers = {BeatValues{100, 0, 1}};
+  Item("onTheBeatAction")->trigger();
+  EXPECT_EQ(doc().frameWaits[0], 7);
+  EXPECT_EQ(doc().frameWaits[1], 7);
+  EXPECT_EQ(doc().frameWaits[2], 46);
+  EXPECT_EQ(doc().frameWaits[3], 60);
+  EXPECT_EQ(doc().frameWaits[4], 60);
+  EXPECT_EQ(doc().frameWaits[5], 7);
+}
+
 // The song commands are steps like any other; the score file keeps the song byte for byte,
 // a damaged song is named when the rest loads, and the plain save writes today's score.
 TEST_F(HistoryTest, SongStepsAreUndoneOneByOneAndTheFileKeepsTheSong) {

@@ -252,4 +252,8 @@ std::optional<LineArtImport> DialogQuestions::AskLineArtImport(QWidget* parent,
   return dialog.Result();
 }
 
+std::optional<BeatValues> DialogQuestions::AskBeat(QWidget* parent, const BeatValues& preset) {
+  return AskBeatInDialog(parent, preset);
+}
+
 }  // namespace pirukado

@@ -30,6 +30,7 @@ class DialogQuestions : public Questions {
                                                     const SongSettingsValues& preset) override;
   std::optional<VideoOptions> AskVideoOptions(QWidget* parent, const VideoOptions& preset) override;
   std::optional<LineArtImport> AskLineArtImport(QWidget* parent, LineArtSource source) override;
+  std::optional<BeatValues> AskBeat(QWidget* parent, const BeatValues& preset) override;
 
  private:
   // The colour dialog opens where it was left when it is not preset.

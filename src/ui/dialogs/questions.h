@@ -84,6 +84,14 @@ struct SongSettingsValues {
   int volumePercent = 100;
 };
 
+// The beat the waits are set to: its tempo, where its first beat falls in the song, and how
+// many beats each frame lasts (0.5 for every half beat).
+struct BeatValues {
+  double beatsPerMinute = 120;
+  std::int64_t firstBeatMs = 0;
+  double beatsPerFrame = 1;
+};
+
 // Every modal question the main window asks goes through here, so that tests can answer
 // with a script instead of a dialog that blocks.
 class Questions {
@@ -112,6 +120,8 @@ class Questions {
   // The song's offset and volume; nullopt when cancelled.
   virtual std::optional<SongSettingsValues> AskSongSettings(QWidget* parent,
                                                             const SongSettingsValues& preset) = 0;
+  // The beat to set the waits of frames to; nullopt when cancelled.
+  virtual std::optional<BeatValues> AskBeat(QWidget* parent, const BeatValues& preset) = 0;
   // The choices of a video export; nullopt when cancelled. Unless asked with a dialog, the
   // preset is taken as it is.
   virtual std::optional<VideoOptions> AskVideoOptions(QWidget*, const VideoOptions& preset) {

@@ -23,6 +23,8 @@ class ScriptedQuestions : public Questions {
   // The options chosen for each line art import; a scan is traced with the usual values.
   std::deque<std::optional<LineArtImportOptions>> lineArtAnswers;
   QStringList lineArtNames;
+  std::deque<std::optional<BeatValues>> beatAnswers;
+  std::vector<BeatValues> beatPresets;
   Color swatch = kWhite;
 
   QStringList messages;  // ShowMessage texts
@@ -87,6 +89,10 @@ class ScriptedQuestions : public Questions {
                                                     const SongSettingsValues& preset) override {
     songSettingsPresets.push_back(preset);
     return Pop(songSettingsAnswers);
+  }
+  std::optional<BeatValues> AskBeat(QWidget*, const BeatValues& preset) override {
+    beatPresets.push_back(preset);
+    return Pop(beatAnswers);
   }
   std::optional<LineArtImport> AskLineArtImport(QWidget*, LineArtSource source) override {
     lineArtNames << source.name;

@@ -13,4 +13,9 @@ namespace pirukado {
 std::optional<SongSettingsValues> AskSongSettingsInDialog(QWidget* parent,
                                                           const SongSettingsValues& preset);
 
+// A small dialog of a beat: beats a minute, where the first beat falls in the song
+// (seconds, to the millisecond) and how many beats each frame lasts; nullopt when
+// cancelled.
+std::optional<BeatValues> AskBeatInDialog(QWidget* parent, const BeatValues& preset);
+
 }  // namespace pirukado

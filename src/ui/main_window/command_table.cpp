@@ -52,6 +52,12 @@ std::vector<MainWindow::Command> MainWindow::CommandTable() {
        .run = &MainWindow::FitWaitsToTheSong,
        .enabled = [](const MainWindow& w) { return w.doc_.song.Present(); },
        .separatorBefore = true},
+      {.id = "onTheBeat",
+       .menu = "song",
+       .menuText = QT_TR_NOOP("フレームを拍に合わせる(&B)..."),
+       .hint = QT_TR_NOOP("選んだフレーム（選んでいなければ全部）の待ち時間を、各フレームが拍の上で"
+                          "始まるように決めます"),
+       .run = &MainWindow::SetWaitsOnTheBeat},
 
       // File. A new score starts the work afresh; a new background only replaces the
       // picture under it.

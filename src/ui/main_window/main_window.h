@@ -118,6 +118,9 @@ class MainWindow : public QMainWindow {
   void SetSongOffsetAndVolume();
   // Scales every wait so that the animation ends with the song, as one step.
   void FitWaitsToTheSong();
+  // Sets the waits of the selected frames, or of every used one, so that each frame starts
+  // on a beat, as one step; the song keeps the beat.
+  void SetWaitsOnTheBeat();
   // Cutting, pasting and reshaping recorded cells (score_edit_commands.cpp).
   void CopyScore();
   void PasteScore();

@@ -93,4 +93,42 @@ void MainWindow::FitWaitsToTheSong() {
   });
 }
 
+void MainWindow::SetWaitsOnTheBeat() {
+  Run([&] {
+    FocusGrid();
+    BeatValues preset;
+    if (doc_.song.beatsPerMinute > 0) {
+      preset.beatsPerMinute = doc_.song.beatsPerMinute;
+      preset.firstBeatMs = doc_.song.beatOffsetMs;
+    }
+    const std::optional<BeatValues> beat = questions_.AskBeat(this, preset);
+    if (!beat) {
+      return;
+    }
+    // A selection of more than one frame is timed; otherwise every used frame.
+    const GridSelection selection = scoreGrid_->Position().selection;
+    const bool selected = selection.FrameCount() > 1;
+    const int first = selected ? selection.firstFrame : 0;
+    const int last = selected ? selection.lastFrame : LastUsedFrame(doc_.score);
+    Tempo tempo;
+    tempo.beatsPerMinute = beat->beatsPerMinute;
+    tempo.firstBeatMs = double(beat->firstBeatMs);
+    Change(CommandStepName("onTheBeat"), [&] {
+      SetWaitsOnBeat(doc_.frameWaits, first, last, tempo, beat->beatsPerFrame,
+                     doc_.song.Present() ? doc_.song.offsetMs : 0);
+      if (doc_.song.Present()) {
+        // The song keeps the beat it was timed to.
+        doc_.song.beatsPerMinute = tempo.beatsPerMinute;
+        doc_.song.beatOffsetMs = beat->firstBeatMs;
+      }
+    });
+    RefreshDisplay();
+    scoreGrid_->RepaintGrid();
+    ShowNote(tr("フレーム %1 から %2 の待ち時間を %3 BPM の拍に合わせました。")
+                 .arg(first + 1)
+                 .arg(last + 1)
+                 .arg(beat->beatsPerMinute, 0, 'f', 2));
+  });
+}
+
 }  // namespace pirukado
