@@ -150,13 +150,12 @@ TEST_F(MainWindowTest, EveryCommandIsOfferedAtStart) {
     EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
   }
   for (const QAction* action : window->findChildren<QAction*>()) {
-    const bool waits = action->objectName() == "undoAction" ||
-                       action->objectName() == "redoAction" ||
-                       action->objectName() == "songSettingsAction" ||
-                       action->objectName() == "removeSongAction" ||
-                       action->objectName() == "fitToSongAction" ||
-                       action == Find<QMenu>("recentScoresMenu")->menuAction() ||
-                       action == Find<QMenu>("recentPicturesMenu")->menuAction();
+    const bool waits =
+        action->objectName() == "undoAction" || action->objectName() == "redoAction" ||
+        action->objectName() == "songSettingsAction" ||
+        action->objectName() == "removeSongAction" || action->objectName() == "fitToSongAction" ||
+        action == Find<QMenu>("recentScoresMenu")->menuAction() ||
+        action == Find<QMenu>("recentPicturesMenu")->menuAction();
     EXPECT_EQ(action->isEnabled(), !waits) << action->objectName().toStdString();
   }
   EXPECT_FALSE(Find<QToolButton>("showMaskButton")->isEnabled());
