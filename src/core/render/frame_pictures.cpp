@@ -25,14 +25,16 @@ bool HasOverlay(const Score& score, int frame, const Overlays& overlays) {
 
 }  // namespace
 
-FramePictures::FramePictures(const Document& doc, std::size_t stepBackBudget)
+FramePictures::FramePictures(const Document& doc, StepBack stepBack, std::size_t stepBackBudget)
     : doc_(doc),
       overlays_(OverlaysOf(doc)),
+      putBack_(stepBack == StepBack::PutBack),
       budget_(stepBackBudget != 0
                   ? stepBackBudget
                   : std::max<std::size_t>(4 * doc.background.Pixels().size() * sizeof(Color),
                                           std::size_t(64) << 20)),
-      drawn_(doc.background) {}
+      drawn_(doc.background),
+      keeping_(putBack_) {}
 
 void FramePictures::DrawFromBackground() {
   drawn_ = doc_.background;
@@ -42,7 +44,7 @@ void FramePictures::DrawFromBackground() {
   journals_.clear();
   frameBoxes_.clear();
   journalBytes_ = 0;
-  keeping_ = true;
+  keeping_ = putBack_;
   steppedBack_ = false;
 }
 
@@ -67,7 +69,7 @@ void FramePictures::DrawNext() {
   }
 }
 
-void FramePictures::StepBack() {
+void FramePictures::TakeBackFrame() {
   changed_ = BoxUnion(changed_, frameBoxes_.back());
   journals_.back().Restore(drawn_);
   journalBytes_ -= journals_.back().Bytes() + sizeof(PixelJournal);
@@ -93,7 +95,7 @@ const Image& FramePictures::Show(int frame) {
     changed_ = Whole(drawn_);
     first_ = false;
   }
-  while (frame_ > frame) StepBack();
+  while (frame_ > frame) TakeBackFrame();
   while (frame_ < frame) DrawNext();
 
   if (frame >= 0 && HasOverlay(doc_.score, frame, overlays_)) {

@@ -17,9 +17,13 @@ namespace pirukado {
 // Every picture equals DrawShownPicture(doc, kTrackCount - 1, frame, false).
 class FramePictures {
  public:
-  // `stepBackBudget` bounds the pixels kept for stepping back; 0 chooses four pictures'
+  // How a step back is made: by putting back what the frames overwrote, which costs the
+  // memory of those pixels while playing forward, or by drawing again from the background.
+  enum class StepBack { PutBack, Redraw };
+  // `stepBackBudget` bounds the pixels kept for putting back; 0 chooses four pictures'
   // worth (at least 64 MiB). Past it, a step back draws again from the background.
-  explicit FramePictures(const Document& doc, std::size_t stepBackBudget = 0);
+  explicit FramePictures(const Document& doc, StepBack stepBack = StepBack::PutBack,
+                         std::size_t stepBackBudget = 0);
 
   // The picture of frames 0..frame with that frame's overlays; -1 gives the background.
   // Valid until the next call.
@@ -33,10 +37,11 @@ class FramePictures {
  private:
   void DrawFromBackground();
   void DrawNext();
-  void StepBack();
+  void TakeBackFrame();
 
   const Document& doc_;
   Overlays overlays_;
+  bool putBack_;
   std::size_t budget_;
   Image drawn_;
   Canvas canvas_{drawn_};

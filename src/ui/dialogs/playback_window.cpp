@@ -198,7 +198,10 @@ void PlaybackWindow::Rewind() {
   playing_ = false;
   stepRunning_ = false;
   stepper_.Reset(doc_.score);
-  pictures_ = std::make_unique<FramePictures>(doc_);
+  // Reversed playback steps back through the frames; forward playback keeps nothing for it.
+  pictures_ = std::make_unique<FramePictures>(doc_, doc_.view.reversePlay
+                                                        ? FramePictures::StepBack::PutBack
+                                                        : FramePictures::StepBack::Redraw);
   shownScale_ = 0;
   positionBar_->setMaximum(stepper_.LastUsedFrame());
   positionBar_->setValue(0);

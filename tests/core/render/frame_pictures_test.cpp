@@ -12,8 +12,9 @@ namespace {
 
 // Every picture the playback asks for equals the one drawn from the background, and the
 // changed box holds every pixel that differs from the picture shown before.
-void ExpectFramesAsDrawn(const Document& doc, const std::vector<int>& order, std::size_t budget) {
-  FramePictures pictures(doc, budget);
+void ExpectFramesAsDrawn(const Document& doc, const std::vector<int>& order,
+                         FramePictures::StepBack stepBack, std::size_t budget) {
+  FramePictures pictures(doc, stepBack, budget);
   Image before;
   for (int frame : order) {
     SCOPED_TRACE("frame " + std::to_string(frame));
@@ -66,9 +67,11 @@ TEST(FramePictures, EveryOrderOfPlayingGivesThePicturesDrawnFromTheBackground) {
       SCOPED_TRACE("seed " + std::to_string(seed) + (overlays ? " with overlays" : ""));
       const Document doc = RandomDocument(seed, overlays);
       for (const auto* order : {&forward, &reverse, &jumps, &loops}) {
-        ExpectFramesAsDrawn(doc, *order, 0);
-        // Too small a budget to keep what frames overwrote: steps back draw again.
-        ExpectFramesAsDrawn(doc, *order, 64);
+        ExpectFramesAsDrawn(doc, *order, FramePictures::StepBack::PutBack, 0);
+        // Too small a budget to keep what frames overwrote, or nothing kept: steps back
+        // draw again.
+        ExpectFramesAsDrawn(doc, *order, FramePictures::StepBack::PutBack, 64);
+        ExpectFramesAsDrawn(doc, *order, FramePictures::StepBack::Redraw, 0);
       }
     }
   }
