@@ -12,6 +12,7 @@
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/score_grid_widget.h"
 #include "ui/widgets/spin_edit.h"
+#include "ui/widgets/tool_buttons.h"
 
 namespace pirukado {
 
@@ -152,32 +153,7 @@ QString MainWindow::StepName(const QString& caption) {
 }
 
 QString MainWindow::StrokeStepName(std::uint8_t tool) const {
-  switch (static_cast<DrawMode>(tool)) {
-    case DrawMode::Pen:
-      return tr("連続線の描画");
-    case DrawMode::Fill:
-      return tr("塗りつぶし");
-    case DrawMode::Rect:
-      return tr("四角形の描画");
-    case DrawMode::Ellipse:
-      return tr("円の描画");
-    case DrawMode::FillRect:
-      return tr("塗りつぶした四角形の描画");
-    case DrawMode::FillEllipse:
-      return tr("塗りつぶした円の描画");
-    case DrawMode::PointEdit:
-      return tr("ポイントの移動");
-    case DrawMode::Bezier:
-      return tr("ベジェ曲線の描画");
-    case DrawMode::Dot:
-      return tr("点の描画");
-    case DrawMode::RoundRect:
-      return tr("角の丸い四角形の描画");
-    case DrawMode::FillRoundRect:
-      return tr("塗りつぶした角の丸い四角形の描画");
-    default:
-      return tr("描画");
-  }
+  return ToolStepName(tool);
 }
 
 }  // namespace pirukado

@@ -8,6 +8,7 @@
 #include "ui/main_window/main_window.h"
 #include "ui/mode_text.h"
 #include "ui/widgets/score_grid_widget.h"
+#include "ui/widgets/tool_buttons.h"
 
 namespace pirukado {
 
@@ -83,8 +84,7 @@ void MainWindow::ShowStatus() {
   }
   // A filled shape takes the background swatch's colour inside, white unless changed, so
   // that a first filled rectangle on white would look like an outline: name it.
-  if (tool_ == ModeCode(DrawMode::FillRect) || tool_ == ModeCode(DrawMode::FillEllipse) ||
-      tool_ == ModeCode(DrawMode::FillRoundRect)) {
+  if (FillsWithBackground(tool_)) {
     const Color fill = settings_.ColourOf(Setting::BackgroundColor);
     tool += tr("（塗りの色は背景色 #%1）")
                 .arg(QStringLiteral("%1%2%3")

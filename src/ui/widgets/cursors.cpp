@@ -6,7 +6,7 @@
 #include <QPainterPath>
 #include <functional>
 
-#include "core/score/score.h"
+#include "ui/widgets/tool_buttons.h"
 
 namespace pirukado {
 
@@ -110,19 +110,19 @@ QCursor ProgramCursor(int number) {
 }
 
 QCursor CursorForTool(std::uint8_t tool) {
-  if (IsRectangleLike(tool)) {
-    return QCursor(Qt::CrossCursor);
-  }
-  switch (static_cast<DrawMode>(tool)) {
-    case DrawMode::Picker:
+  switch (CursorKindOf(tool)) {
+    case ToolCursor::Cross:
+      return QCursor(Qt::CrossCursor);
+    case ToolCursor::Picker:
       return ProgramCursor(1);
-    case DrawMode::Fill:
+    case ToolCursor::Fill:
       return ProgramCursor(2);
-    case DrawMode::PointEdit:
+    case ToolCursor::PointEdit:
       return ProgramCursor(3);
-    default:
-      return QCursor(Qt::ArrowCursor);
+    case ToolCursor::Arrow:
+      break;
   }
+  return QCursor(Qt::ArrowCursor);
 }
 
 }  // namespace pirukado

@@ -1,12 +1,132 @@
 #include "ui/widgets/tool_buttons.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <vector>
 
 #include "core/score/score.h"
 
 namespace pirukado {
+
+namespace {
+
+// The pens and brushes every tool's picture is drawn with.
+struct IconInks {
+  QColor ink{30, 30, 30};
+  QColor fill{70, 130, 200};
+  QRect box{4, 6, 16, 12};
+};
+
+struct ToolLook {
+  DrawMode mode;
+  const char* buttonName;
+  ToolCursor cursor;
+  // The name of the step a stroke of the tool records, in the main window's translation context;
+  // none for a tool that records nothing.
+  const char* stepName;
+  bool fillsWithBackground;
+  void (*drawIcon)(QPainter& p, const IconInks& inks);
+};
+
+// Each drawing tool as the window shows it, in one row: its button's object name, its cursor
+// over the picture, the name of the step its stroke records, whether its shapes take the
+// background swatch's colour inside, and the picture on its button.
+const std::vector<ToolLook>& ToolLooks() {
+  static const std::vector<ToolLook> looks = {
+      {DrawMode::Pen, "penToolButton", ToolCursor::Arrow,
+       QT_TRANSLATE_NOOP("pirukado::MainWindow", "連続線の描画"), false,
+       [](QPainter& p, const IconInks&) {
+         QPainterPath path;
+         path.moveTo(3, 18);
+         path.lineTo(8, 8);
+         path.lineTo(13, 15);
+         path.lineTo(20, 5);
+         p.drawPath(path);
+       }},
+      {DrawMode::Picker, "pickerToolButton", ToolCursor::Picker, nullptr, false,
+       [](QPainter& p, const IconInks& k) {
+         p.drawLine(QPoint(4, 20), QPoint(14, 10));
+         p.setBrush(k.ink);
+         p.drawEllipse(QPoint(17, 7), 4, 4);
+         p.drawLine(QPoint(12, 8), QPoint(16, 12));
+       }},
+      {DrawMode::Fill, "fillToolButton", ToolCursor::Fill,
+       QT_TRANSLATE_NOOP("pirukado::MainWindow", "塗りつぶし"), false,
+       [](QPainter& p, const IconInks& k) {
+         QPolygon pail;
+         pail << QPoint(5, 11) << QPoint(12, 4) << QPoint(19, 11) << QPoint(12, 18);
+         p.setBrush(k.fill);
+         p.drawPolygon(pail);
+         p.setPen(QPen(k.fill, 2, Qt::SolidLine, Qt::RoundCap));
+         p.drawLine(QPoint(5, 12), QPoint(4, 20));
+       }},
+      {DrawMode::Rect, "rectangleToolButton", ToolCursor::Cross,
+       QT_TRANSLATE_NOOP("pirukado::MainWindow", "四角形の描画"), false,
+       [](QPainter& p, const IconInks& k) { p.drawRect(k.box); }},
+      {DrawMode::Ellipse, "ellipseToolButton", ToolCursor::Cross,
+       QT_TRANSLATE_NOOP("pirukado::MainWindow", "円の描画"), false,
+       [](QPainter& p, const IconInks& k) { p.drawEllipse(k.box); }},
+      {DrawMode::FillRect, "filledRectangleToolButton", ToolCursor::Cross,
+       QT_TRANSLATE_NOOP("pirukado::MainWindow", "塗りつぶした四角形の描画"), true,
+       [](QPainter& p, const IconInks& k) {
+         p.setBrush(k.fill);
+         p.drawRect(k.box);
+       }},
+      {DrawMode::FillEllipse, "filledEllipseToolButton", ToolCursor::Cross,
+       QT_TRANSLATE_NOOP("pirukado::MainWindow", "塗りつぶした円の描画"), true,
+       [](QPainter& p, const IconInks& k) {
+         p.setBrush(k.fill);
+         p.drawEllipse(k.box);
+       }},
+      {DrawMode::PointEdit, "pointEditToolButton", ToolCursor::PointEdit,
+       QT_TRANSLATE_NOOP("pirukado::MainWindow", "ポイントの移動"), false,
+       [](QPainter& p, const IconInks& k) {
+         p.setBrush(k.ink);
+         p.drawPolygon(QPolygon({QPoint(4, 4), QPoint(4, 15), QPoint(8, 11), QPoint(12, 18),
+                                 QPoint(14, 17), QPoint(10, 10), QPoint(15, 10)}));
+         p.setBrush(Qt::NoBrush);
+         p.drawRect(QRect(15, 14, 5, 5));
+       }},
+      {DrawMode::Bezier, "bezierToolButton", ToolCursor::Arrow,
+       QT_TRANSLATE_NOOP("pirukado::MainWindow", "ベジェ曲線の描画"), false,
+       [](QPainter& p, const IconInks& k) {
+         QPainterPath path;
+         path.moveTo(3, 18);
+         path.cubicTo(6, 0, 16, 26, 21, 6);
+         p.drawPath(path);
+         p.setPen(QPen(k.ink, 1, Qt::DotLine));
+         p.drawLine(QPoint(3, 18), QPoint(6, 4));
+         p.drawLine(QPoint(21, 6), QPoint(17, 20));
+       }},
+      {DrawMode::Dot, "dotToolButton", ToolCursor::Arrow,
+       QT_TRANSLATE_NOOP("pirukado::MainWindow", "点の描画"), false,
+       [](QPainter& p, const IconInks& k) {
+         p.setBrush(k.ink);
+         p.drawEllipse(QPoint(12, 12), 4, 4);
+       }},
+      {DrawMode::RoundRect, "roundRectangleToolButton", ToolCursor::Cross,
+       QT_TRANSLATE_NOOP("pirukado::MainWindow", "角の丸い四角形の描画"), false,
+       [](QPainter& p, const IconInks& k) { p.drawRoundedRect(k.box, 4, 4); }},
+      {DrawMode::FillRoundRect, "filledRoundRectangleToolButton", ToolCursor::Cross,
+       QT_TRANSLATE_NOOP("pirukado::MainWindow", "塗りつぶした角の丸い四角形の描画"), true,
+       [](QPainter& p, const IconInks& k) {
+         p.setBrush(k.fill);
+         p.drawRoundedRect(k.box, 4, 4);
+       }},
+  };
+  return looks;
+}
+
+const ToolLook* FindLook(std::uint8_t tool) {
+  for (const ToolLook& look : ToolLooks()) {
+    if (ModeCode(look.mode) == tool) return &look;
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 QIcon ToolIcon(std::uint8_t tool) {
   constexpr int kSize = 24;
@@ -14,114 +134,34 @@ QIcon ToolIcon(std::uint8_t tool) {
   pixmap.fill(Qt::transparent);
   QPainter p(&pixmap);
   p.setRenderHint(QPainter::Antialiasing);
-  const QColor ink(30, 30, 30);
-  const QColor fill(70, 130, 200);
-  p.setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  const IconInks inks;
+  p.setPen(QPen(inks.ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   p.setBrush(Qt::NoBrush);
-  const QRect box(4, 6, 16, 12);
-  switch (static_cast<DrawMode>(tool)) {
-    case DrawMode::Pen: {
-      QPainterPath path;
-      path.moveTo(3, 18);
-      path.lineTo(8, 8);
-      path.lineTo(13, 15);
-      path.lineTo(20, 5);
-      p.drawPath(path);
-      break;
-    }
-    case DrawMode::Picker:
-      p.drawLine(QPoint(4, 20), QPoint(14, 10));
-      p.setBrush(ink);
-      p.drawEllipse(QPoint(17, 7), 4, 4);
-      p.drawLine(QPoint(12, 8), QPoint(16, 12));
-      break;
-    case DrawMode::Fill: {
-      QPolygon pail;
-      pail << QPoint(5, 11) << QPoint(12, 4) << QPoint(19, 11) << QPoint(12, 18);
-      p.setBrush(fill);
-      p.drawPolygon(pail);
-      p.setPen(QPen(fill, 2, Qt::SolidLine, Qt::RoundCap));
-      p.drawLine(QPoint(5, 12), QPoint(4, 20));
-      break;
-    }
-    case DrawMode::Rect:
-      p.drawRect(box);
-      break;
-    case DrawMode::Ellipse:
-      p.drawEllipse(box);
-      break;
-    case DrawMode::FillRect:
-      p.setBrush(fill);
-      p.drawRect(box);
-      break;
-    case DrawMode::FillEllipse:
-      p.setBrush(fill);
-      p.drawEllipse(box);
-      break;
-    case DrawMode::PointEdit:
-      p.setBrush(ink);
-      p.drawPolygon(QPolygon({QPoint(4, 4), QPoint(4, 15), QPoint(8, 11), QPoint(12, 18),
-                              QPoint(14, 17), QPoint(10, 10), QPoint(15, 10)}));
-      p.setBrush(Qt::NoBrush);
-      p.drawRect(QRect(15, 14, 5, 5));
-      break;
-    case DrawMode::Bezier: {
-      QPainterPath path;
-      path.moveTo(3, 18);
-      path.cubicTo(6, 0, 16, 26, 21, 6);
-      p.drawPath(path);
-      p.setPen(QPen(ink, 1, Qt::DotLine));
-      p.drawLine(QPoint(3, 18), QPoint(6, 4));
-      p.drawLine(QPoint(21, 6), QPoint(17, 20));
-      break;
-    }
-    case DrawMode::Dot:
-      p.setBrush(ink);
-      p.drawEllipse(QPoint(12, 12), 4, 4);
-      break;
-    case DrawMode::RoundRect:
-      p.drawRoundedRect(box, 4, 4);
-      break;
-    case DrawMode::FillRoundRect:
-      p.setBrush(fill);
-      p.drawRoundedRect(box, 4, 4);
-      break;
-    default:
-      break;
-  }
+  if (const ToolLook* look = FindLook(tool)) look->drawIcon(p, inks);
   p.end();
   return QIcon(pixmap);
 }
 
 QString ToolButtonName(std::uint8_t tool) {
-  switch (static_cast<DrawMode>(tool)) {
-    case DrawMode::Pen:
-      return QStringLiteral("penToolButton");
-    case DrawMode::Picker:
-      return QStringLiteral("pickerToolButton");
-    case DrawMode::Fill:
-      return QStringLiteral("fillToolButton");
-    case DrawMode::Rect:
-      return QStringLiteral("rectangleToolButton");
-    case DrawMode::Ellipse:
-      return QStringLiteral("ellipseToolButton");
-    case DrawMode::FillRect:
-      return QStringLiteral("filledRectangleToolButton");
-    case DrawMode::FillEllipse:
-      return QStringLiteral("filledEllipseToolButton");
-    case DrawMode::PointEdit:
-      return QStringLiteral("pointEditToolButton");
-    case DrawMode::Bezier:
-      return QStringLiteral("bezierToolButton");
-    case DrawMode::Dot:
-      return QStringLiteral("dotToolButton");
-    case DrawMode::RoundRect:
-      return QStringLiteral("roundRectangleToolButton");
-    case DrawMode::FillRoundRect:
-      return QStringLiteral("filledRoundRectangleToolButton");
-    default:
-      return QStringLiteral("toolButton%1").arg(tool);
-  }
+  const ToolLook* look = FindLook(tool);
+  return look ? QString::fromLatin1(look->buttonName) : QStringLiteral("toolButton%1").arg(tool);
+}
+
+ToolCursor CursorKindOf(std::uint8_t tool) {
+  const ToolLook* look = FindLook(tool);
+  return look ? look->cursor : ToolCursor::Arrow;
+}
+
+QString ToolStepName(std::uint8_t tool) {
+  const ToolLook* look = FindLook(tool);
+  return QCoreApplication::translate(
+      "pirukado::MainWindow",
+      look && look->stepName ? look->stepName : QT_TRANSLATE_NOOP("pirukado::MainWindow", "描画"));
+}
+
+bool FillsWithBackground(std::uint8_t tool) {
+  const ToolLook* look = FindLook(tool);
+  return look && look->fillsWithBackground;
 }
 
 }  // namespace pirukado

@@ -6,10 +6,23 @@
 
 namespace pirukado {
 
+// What the window shows of each drawing tool comes from one table (tool_buttons.cpp), read
+// through these.
+
 // The picture on a tool button, drawn for the tool's code.
 QIcon ToolIcon(std::uint8_t tool);
 
 // The object name of a tool's button, after the tool ("penToolButton").
 QString ToolButtonName(std::uint8_t tool);
+
+// The cursor over the picture: the arrow, a cross, or one of the program's own.
+enum class ToolCursor { Arrow, Cross, Picker, Fill, PointEdit };
+ToolCursor CursorKindOf(std::uint8_t tool);
+
+// The name of the step a stroke of the tool records, translated.
+QString ToolStepName(std::uint8_t tool);
+
+// Whether the tool's shapes take the background swatch's colour inside.
+bool FillsWithBackground(std::uint8_t tool);
 
 }  // namespace pirukado
