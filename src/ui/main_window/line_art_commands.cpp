@@ -16,16 +16,11 @@ namespace pirukado {
 // undo takes back whole; a cancelled one, or a file that cannot be read, changes nothing.
 void MainWindow::ImportLineArt() {
   FocusGrid();
-  OpenFileRequest request;
-  request.types = {
-      FileType{tr("線画 (SVG, PNG, JPEG)"), QStringLiteral("*.svg *.png *.jpg *.jpeg")},
-      FileType{tr("すべてのファイル"), QStringLiteral("*")}};
-  request.directory = FolderOf(pictureOpenDialog_);
-  const std::optional<QString> path = questions_.AskOpenFile(this, request);
+  const std::optional<QString> path = AskPictureFile(
+      FileType{tr("線画 (SVG, PNG, JPEG)"), QStringLiteral("*.svg *.png *.jpg *.jpeg")});
   if (!path) {
     return;
   }
-  settings_.Set(pictureOpenDialog_.folder, QFileInfo(*path).absolutePath());
   Run([&] {
     const std::string file = path->toStdString();
     LineArtSource source{QFileInfo(*path).fileName(), std::nullopt, std::nullopt, doc_.background};

@@ -46,6 +46,7 @@ namespace pirukado {
 class ColorShape;
 class PictureViewWidget;
 class Questions;
+struct FileType;
 class RadioGroup;
 class ScoreGridWidget;
 class SpinEdit;
@@ -316,6 +317,9 @@ class MainWindow : public QMainWindow {
   enum class PictureTarget;
   void StorePicture(Image picture, PictureTarget target);
   void LoadPictureFile(PictureTarget target);
+  // The open dialog in the pictures' folder, offering `type` and every file; the folder of
+  // the file chosen is remembered. None when cancelled.
+  std::optional<QString> AskPictureFile(const FileType& type);
   void StorePictureFile(const QString& path, PictureTarget target);
   void PasteClipboardPicture(PictureTarget target);
 

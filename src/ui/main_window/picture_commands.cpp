@@ -65,16 +65,23 @@ void MainWindow::StorePicture(Image picture, PictureTarget target) {
 // reads. A cancelled dialog changes nothing; a file that cannot be read throws before
 // anything is stored.
 void MainWindow::LoadPictureFile(PictureTarget target) {
-  OpenFileRequest request;
-  request.types = {FileType{tr("画像ファイル"), AnyPicturePatterns().join(';')},
-                   FileType{tr("すべてのファイル"), QStringLiteral("*")}};
-  request.directory = FolderOf(pictureOpenDialog_);
-  const std::optional<QString> path = questions_.AskOpenFile(this, request);
+  const std::optional<QString> path =
+      AskPictureFile(FileType{tr("画像ファイル"), AnyPicturePatterns().join(';')});
   if (!path) {
     return;
   }
-  settings_.Set(pictureOpenDialog_.folder, QFileInfo(*path).absolutePath());
   StorePictureFile(*path, target);
+}
+
+std::optional<QString> MainWindow::AskPictureFile(const FileType& type) {
+  OpenFileRequest request;
+  request.types = {type, FileType{tr("すべてのファイル"), QStringLiteral("*")}};
+  request.directory = FolderOf(pictureOpenDialog_);
+  const std::optional<QString> path = questions_.AskOpenFile(this, request);
+  if (path) {
+    settings_.Set(pictureOpenDialog_.folder, QFileInfo(*path).absolutePath());
+  }
+  return path;
 }
 
 // A background read from a file goes to the recent pictures.
