@@ -123,12 +123,7 @@ void TimeToSong(ScoreFileContent& doc, Song& song, bool fit, const Beat& beat,
   tempo.firstBeatMs =
       beat.firstBeatMs.value_or(song.beatsPerMinute > 0 ? double(song.beatOffsetMs) : 0.0);
   const Range range = frames.value_or(Range{0, last});
-  SetWaitsOnBeat(doc.frameWaits, range.first, range.last, tempo, 1.0, song.offsetMs);
-  if (song.Present()) {
-    // The song keeps the beat it was timed to.
-    song.beatsPerMinute = tempo.beatsPerMinute;
-    song.beatOffsetMs = std::llround(tempo.firstBeatMs);
-  }
+  SetWaitsOnSongBeat(doc.frameWaits, song, range.first, range.last, tempo, 1.0);
 }
 
 }  // namespace

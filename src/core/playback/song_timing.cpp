@@ -154,4 +154,13 @@ bool FitWaitsToSong(FrameWaits& waits, int lastStep, std::int64_t songEndMs) {
   return true;
 }
 
+void SetWaitsOnSongBeat(FrameWaits& waits, Song& song, int first, int last, const Tempo& tempo,
+                        double beats) {
+  SetWaitsOnBeat(waits, first, last, tempo, beats, song.Present() ? song.offsetMs : 0);
+  if (song.Present()) {
+    song.beatsPerMinute = tempo.beatsPerMinute;
+    song.beatOffsetMs = std::llround(tempo.firstBeatMs);
+  }
+}
+
 }  // namespace pirukado

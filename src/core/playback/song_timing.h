@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/score/score.h"
+#include "core/score/song.h"
 
 namespace pirukado {
 
@@ -43,6 +44,11 @@ std::optional<Tempo> TempoFromTaps(const std::vector<std::int64_t>& tapsMs);
 // songOffsetMs is where frame 0 starts in the song. Frames past the last frame are left.
 void SetWaitsOnBeat(FrameWaits& waits, int first, int last, const Tempo& tempo, double beats,
                     std::int64_t songOffsetMs);
+
+// The same for a score and its song: the beat grid lies in the song at its offset (at 0
+// without a song), and a song keeps the beat it was timed to.
+void SetWaitsOnSongBeat(FrameWaits& waits, Song& song, int first, int last, const Tempo& tempo,
+                        double beats);
 
 // Fit to song: scales the waits of steps 0 .. lastStep (a step without a wait counting as the
 // default pace) so that the animation ends when the song does. songEndMs is the song's length

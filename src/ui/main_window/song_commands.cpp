@@ -114,13 +114,7 @@ void MainWindow::SetWaitsOnTheBeat() {
     tempo.beatsPerMinute = beat->beatsPerMinute;
     tempo.firstBeatMs = double(beat->firstBeatMs);
     Change(CommandStepName("onTheBeat"), [&] {
-      SetWaitsOnBeat(doc_.frameWaits, first, last, tempo, beat->beatsPerFrame,
-                     doc_.song.Present() ? doc_.song.offsetMs : 0);
-      if (doc_.song.Present()) {
-        // The song keeps the beat it was timed to.
-        doc_.song.beatsPerMinute = tempo.beatsPerMinute;
-        doc_.song.beatOffsetMs = beat->firstBeatMs;
-      }
+      SetWaitsOnSongBeat(doc_.frameWaits, doc_.song, first, last, tempo, beat->beatsPerFrame);
     });
     RefreshDisplay();
     scoreGrid_->RepaintGrid();
