@@ -1830,6 +1830,62 @@ The recent files and the language stay as they are.</translation>
         <source>フレーム %1 から %2 の待ち時間を %3 BPM の拍に合わせました。</source>
         <translation>Frames %1 to %2 now start on the beat of %3 BPM.</translation>
     </message>
+    <message>
+        <source>ここから再生/停止(&amp;P)</source>
+        <translation>&amp;Play or Stop from Here</translation>
+    </message>
+    <message>
+        <source>今のフレームから曲と一緒に再生します。もう一度押すと止まります</source>
+        <translation>Plays from the current frame with the song; press again to stop</translation>
+    </message>
+    <message>
+        <source>タップで待ち時間を決める(&amp;T)</source>
+        <translation>&amp;Tap the Frame Timing</translation>
+    </message>
+    <message>
+        <source>今のフレームから再生し、新しいフレームを始めるところで T か Enter を押します。Space で決定、Esc で取り消します</source>
+        <translation>Plays from the current frame; press T or Enter where each new frame should begin. Space keeps the taps, Esc cancels</translation>
+    </message>
+    <message>
+        <source>タップでテンポを取る(&amp;E)</source>
+        <translation>Tap the T&amp;empo</translation>
+    </message>
+    <message>
+        <source>曲を再生し、拍に合わせて T か Enter を 4 回以上押すと、テンポと最初の拍を求めます</source>
+        <translation>Plays the song; press T or Enter on the beat four times or more to find the tempo and the first beat</translation>
+    </message>
+    <message>
+        <source>フレーム移動で曲を聴く(&amp;H)</source>
+        <translation>&amp;Hear the Song When Moving Through Frames</translation>
+    </message>
+    <message>
+        <source>新しいフレームを始めるところで T か Enter を押します。Space で決定、Esc で取り消します。</source>
+        <translation>Press T or Enter where each new frame should begin. Space keeps the taps, Esc cancels.</translation>
+    </message>
+    <message>
+        <source>拍に合わせて T か Enter を 4 回以上押します。Space で決定、Esc で取り消します。</source>
+        <translation>Press T or Enter on the beat four times or more. Space keeps the taps, Esc cancels.</translation>
+    </message>
+    <message>
+        <source>タップを取り消しました。何も変えていません。</source>
+        <translation>Tapping cancelled; nothing was changed.</translation>
+    </message>
+    <message>
+        <source>タップがなかったので、待ち時間は変えませんでした。</source>
+        <translation>There were no taps, so the waits were not changed.</translation>
+    </message>
+    <message>
+        <source>フレーム %1 から %2 の待ち時間をタップから決めました。</source>
+        <translation>Set the waits of frames %1 to %2 from the taps.</translation>
+    </message>
+    <message>
+        <source>テンポを求めるには、拍に合わせて 4 回以上タップしてください。</source>
+        <translation>Tap on the beat four times or more to find the tempo.</translation>
+    </message>
+    <message>
+        <source>テンポは %1 BPM、最初の拍は曲の %2 秒です。</source>
+        <translation>The tempo is %1 BPM; the first beat is at %2 s in the song.</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

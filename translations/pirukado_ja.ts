@@ -1830,6 +1830,62 @@
         <source>フレーム %1 から %2 の待ち時間を %3 BPM の拍に合わせました。</source>
         <translation>フレーム %1 から %2 の待ち時間を %3 BPM の拍に合わせました。</translation>
     </message>
+    <message>
+        <source>ここから再生/停止(&amp;P)</source>
+        <translation>ここから再生/停止(&amp;P)</translation>
+    </message>
+    <message>
+        <source>今のフレームから曲と一緒に再生します。もう一度押すと止まります</source>
+        <translation>今のフレームから曲と一緒に再生します。もう一度押すと止まります</translation>
+    </message>
+    <message>
+        <source>タップで待ち時間を決める(&amp;T)</source>
+        <translation>タップで待ち時間を決める(&amp;T)</translation>
+    </message>
+    <message>
+        <source>今のフレームから再生し、新しいフレームを始めるところで T か Enter を押します。Space で決定、Esc で取り消します</source>
+        <translation>今のフレームから再生し、新しいフレームを始めるところで T か Enter を押します。Space で決定、Esc で取り消します</translation>
+    </message>
+    <message>
+        <source>タップでテンポを取る(&amp;E)</source>
+        <translation>タップでテンポを取る(&amp;E)</translation>
+    </message>
+    <message>
+        <source>曲を再生し、拍に合わせて T か Enter を 4 回以上押すと、テンポと最初の拍を求めます</source>
+        <translation>曲を再生し、拍に合わせて T か Enter を 4 回以上押すと、テンポと最初の拍を求めます</translation>
+    </message>
+    <message>
+        <source>フレーム移動で曲を聴く(&amp;H)</source>
+        <translation>フレーム移動で曲を聴く(&amp;H)</translation>
+    </message>
+    <message>
+        <source>新しいフレームを始めるところで T か Enter を押します。Space で決定、Esc で取り消します。</source>
+        <translation>新しいフレームを始めるところで T か Enter を押します。Space で決定、Esc で取り消します。</translation>
+    </message>
+    <message>
+        <source>拍に合わせて T か Enter を 4 回以上押します。Space で決定、Esc で取り消します。</source>
+        <translation>拍に合わせて T か Enter を 4 回以上押します。Space で決定、Esc で取り消します。</translation>
+    </message>
+    <message>
+        <source>タップを取り消しました。何も変えていません。</source>
+        <translation>タップを取り消しました。何も変えていません。</translation>
+    </message>
+    <message>
+        <source>タップがなかったので、待ち時間は変えませんでした。</source>
+        <translation>タップがなかったので、待ち時間は変えませんでした。</translation>
+    </message>
+    <message>
+        <source>フレーム %1 から %2 の待ち時間をタップから決めました。</source>
+        <translation>フレーム %1 から %2 の待ち時間をタップから決めました。</translation>
+    </message>
+    <message>
+        <source>テンポを求めるには、拍に合わせて 4 回以上タップしてください。</source>
+        <translation>テンポを求めるには、拍に合わせて 4 回以上タップしてください。</translation>
+    </message>
+    <message>
+        <source>テンポは %1 BPM、最初の拍は曲の %2 秒です。</source>
+        <translation>テンポは %1 BPM、最初の拍は曲の %2 秒です。</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

@@ -54,6 +54,8 @@ std::vector<SettingInfo> MakeTable() {
       // Hundredths of a second a step without a wait lasts, in the test window and in every
       // export (the GIF keeps its delay of 0 at the default, which browsers play so).
       NumberRow(Setting::ZeroWaitPace, "playback/zeroWaitPace", kDefaultZeroWaitPace, 1, 1000),
+      // Moving through the frames with the keys plays each frame's stretch of the song.
+      FlagRow(Setting::HearFrames, "playback/hearFrames", false),
   };
   // A stored colour reduction the list has no row for is ignored.
   table[std::size_t(Setting::ColorReduction)].outsideIgnored = true;

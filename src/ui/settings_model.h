@@ -44,8 +44,9 @@ enum class Setting {
   ScoreOpenFolder,
   ScoreSaveFolder,
   ZeroWaitPace,
+  HearFrames,
 };
-inline constexpr int kSettingCount = int(Setting::ZeroWaitPace) + 1;
+inline constexpr int kSettingCount = int(Setting::HearFrames) + 1;
 
 // What kind of value a setting holds, which also says how it is stored.
 enum class SettingKind { Flag, Number, Colour, Text };

@@ -58,6 +58,32 @@ std::vector<MainWindow::Command> MainWindow::CommandTable() {
        .hint = QT_TR_NOOP("選んだフレーム（選んでいなければ全部）の待ち時間を、各フレームが拍の上で"
                           "始まるように決めます"),
        .run = &MainWindow::SetWaitsOnTheBeat},
+      {.id = "playInPlace",
+       .menu = "song",
+       .menuText = QT_TR_NOOP("ここから再生/停止(&P)"),
+       .hint = QT_TR_NOOP("今のフレームから曲と一緒に再生します。もう一度押すと止まります"),
+       .keys = {K(Qt::Key_Space)},
+       .run = &MainWindow::PlayOrStopInPlace,
+       .separatorBefore = true},
+      {.id = "tapTiming",
+       .menu = "song",
+       .menuText = QT_TR_NOOP("タップで待ち時間を決める(&T)"),
+       .hint = QT_TR_NOOP("今のフレームから再生し、新しいフレームを始めるところで T か Enter を"
+                          "押します。Space で決定、Esc で取り消します"),
+       .keys = {K(Qt::CTRL | Qt::Key_T)},
+       .run = &MainWindow::TapFrameTiming},
+      {.id = "tapTempo",
+       .menu = "song",
+       .menuText = QT_TR_NOOP("タップでテンポを取る(&E)"),
+       .hint = QT_TR_NOOP("曲を再生し、拍に合わせて T か Enter を 4 回以上押すと、テンポと最初の拍"
+                          "を求めます"),
+       .keys = {K(Qt::CTRL | Qt::SHIFT | Qt::Key_T)},
+       .run = &MainWindow::TapTheTempo,
+       .enabled = [](const MainWindow& w) { return w.doc_.song.Present(); }},
+      {.id = "hearFrames",
+       .menu = "song",
+       .menuText = QT_TR_NOOP("フレーム移動で曲を聴く(&H)"),
+       .setting = Setting::HearFrames},
 
       // File. A new score starts the work afresh; a new background only replaces the
       // picture under it.

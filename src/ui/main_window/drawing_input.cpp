@@ -134,6 +134,8 @@ void MainWindow::OnPictureMousePressed(Qt::MouseButton button, int X, int Y) {
   if (!b) {
     return;
   }
+  // Drawing changes the score under the playing.
+  HaltPlayingInPlace();
   EndTypedNumbers();
   // The gesture is one step from this press to its release, named after its tool.
   if (!stroke_) {
@@ -170,6 +172,8 @@ void MainWindow::OnGridMouseMoved(int column) {
 
 // After a click or a key on the grid, the picture and the labels match the current cell.
 void MainWindow::OnGridMouseReleased() {
+  // A cell chosen with the mouse ends the playing there.
+  HaltPlayingInPlace();
   Run([&] { RefreshDisplay(); });
 }
 

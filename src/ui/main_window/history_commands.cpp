@@ -103,6 +103,7 @@ void MainWindow::StepThroughHistory(std::optional<StepPlace> (DocumentHistory::*
   Run([&] {
     // The wait box writes what it shows only while it has the focus.
     FocusGrid();
+    HaltPlayingInPlace();
     SettleStroke();
     stroke_.reset();
     if (const std::optional<StepPlace> place = (history_.*step)(doc_)) {

@@ -35,6 +35,7 @@ MainWindow::MainWindow(Questions& questions, QWidget* parent)
   setAcceptDrops(true);
 
   ConnectSongCommands();
+  ConnectPlayCommands();
   ConnectScoreAdjustCommands();
   ConnectViewCommands();
   ConnectOptionCommands();

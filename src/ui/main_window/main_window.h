@@ -21,6 +21,7 @@
 #include "core/score/document.h"
 #include "core/score/history.h"
 #include "core/video/video_export.h"
+#include "ui/audio/in_place_playback.h"
 #include "ui/language.h"
 #include "ui/main_window/recent_files.h"
 #include "ui/settings_model.h"
@@ -122,6 +123,13 @@ class MainWindow : public QMainWindow {
   // Sets the waits of the selected frames, or of every used one, so that each frame starts
   // on a beat, as one step; the song keeps the beat.
   void SetWaitsOnTheBeat();
+  // Playing in the window from the current frame, and timing by ear (play_commands.cpp):
+  // Space plays and stops; tap timing sets the waits from a key pressed at each new frame,
+  // tap tempo finds the song's beat, each as one step.
+  void PlayOrStopInPlace();
+  void TapFrameTiming();
+  void TapTheTempo();
+  bool PlayingInPlace() const;
   // Cutting, pasting and reshaping recorded cells (score_edit_commands.cpp).
   void CopyScore();
   void PasteScore();
@@ -226,6 +234,7 @@ class MainWindow : public QMainWindow {
   template <typename F>
   void ChangeFrom(const StepPlace& began, const QString& name, F&& body, bool merge = false) {
     Run([&] {
+      HaltPlayingInPlace();
       SettleStroke();
       try {
         std::forward<F>(body)();
@@ -282,6 +291,14 @@ class MainWindow : public QMainWindow {
   // Each command file connects its own controls' other signals.
   QPushButton* BuildCommandButton(const char* id);
   void ConnectSongCommands();
+  // Playing in the window (play_commands.cpp). The document holds still while it plays:
+  // every change stops it first, dropping any taps.
+  class PlayKeys;
+  void ConnectPlayCommands();
+  void StartPlayingInPlace(InPlacePlayback::Taps taps);
+  void FinishPlayingInPlace(bool keepTaps);
+  void HaltPlayingInPlace();
+  void ShowPlayedFrame(int frame, double fraction);
   // An SVG drawing or a scanned line drawing becomes the score (line_art_commands.cpp).
   void ImportLineArt();
   void ConnectScoreAdjustCommands();
@@ -437,6 +454,12 @@ class MainWindow : public QMainWindow {
   QHash<QString, QMenu*> menus_;
   // The folder the song's open dialog shows first.
   QString songOpenDirectory_;
+  // Playing in the window: the player, its keys, the track the grid keeps and the frame
+  // last put on screen.
+  InPlacePlayback* inPlace_ = nullptr;
+  PlayKeys* playKeys_ = nullptr;
+  int playTrack_ = 0;
+  int shownPlayedFrame_ = -1;
   // Tool menu: one item for each tool button, its data the tool code.
   QActionGroup* toolActions_ = nullptr;
   Language interfaceLanguage_ = Language::Japanese;
