@@ -144,7 +144,7 @@ TEST_F(MainWindowTest, EveryControlAndMenuItemCarriesItsNameAndHint) {
 
 // Every command is built, so every button and menu item is offered from the start; only
 // the mask view waits for a mask picture, undo and redo for a step to take, the song's
-// settings, removal and fitting for a song, and the recent files for a file.
+// settings, removal, fitting and tap tempo for a song, and the recent files for a file.
 TEST_F(MainWindowTest, EveryCommandIsOfferedAtStart) {
   for (const QPushButton* button : window->findChildren<QPushButton*>()) {
     EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
@@ -154,6 +154,7 @@ TEST_F(MainWindowTest, EveryCommandIsOfferedAtStart) {
         action->objectName() == "undoAction" || action->objectName() == "redoAction" ||
         action->objectName() == "songSettingsAction" ||
         action->objectName() == "removeSongAction" || action->objectName() == "fitToSongAction" ||
+        action->objectName() == "tapTempoAction" ||
         action == Find<QMenu>("recentScoresMenu")->menuAction() ||
         action == Find<QMenu>("recentPicturesMenu")->menuAction();
     EXPECT_EQ(action->isEnabled(), !waits) << action->objectName().toStdString();

@@ -158,7 +158,8 @@ TEST_F(PlayInPlaceTest, TapsSetTheWaitsOfTheFramesTappedAsOneStep) {
 
   Key(Qt::Key_T, Qt::ControlModifier);
   ASSERT_TRUE(window->PlayingInPlace());
-  const std::int64_t start = SongMs();
+  // Frame 2 starts 200 ms into the song.
+  const std::int64_t start = 200;
   std::vector<std::int64_t> tapped;
   for (const auto& [gap, key] : std::vector<std::pair<int, Qt::Key>>{
            {150, Qt::Key_T}, {260, Qt::Key_Return}, {200, Qt::Key_T}}) {
@@ -195,7 +196,7 @@ TEST_F(PlayInPlaceTest, TapsSetTheWaitsOfTheFramesTappedAsOneStep) {
   // Tapping past the last frame ends the tapping and keeps the taps.
   ClickCell(9, 0);  // frame 8 of 0..9
   Key(Qt::Key_T, Qt::ControlModifier);
-  last = SongMs();
+  last = 800;  // frame 8's start
   std::vector<std::int64_t> gaps;
   for (int k = 0; k < 2; ++k) {
     QTest::qWait(120);

@@ -1,6 +1,7 @@
 #include "core/common/large_blocks.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <mutex>
 #include <vector>
@@ -21,8 +22,11 @@ std::size_t Rounded(std::size_t bytes) {
 
 #if defined(__linux__)
 
-// Freed blocks kept for reuse, at most this many; the oldest goes first.
+// Freed blocks kept for reuse, at most this many and this many bytes together; the oldest
+// goes first. Kept memory stays resident, so a block larger than the bytes allowed is given
+// back at once: a picture at the size limit would otherwise cost its whole size again.
 constexpr std::size_t kKeptBlocks = 3;
+constexpr std::size_t kKeptBytes = std::size_t(32) << 20;
 
 struct KeptBlock {
   void* block;
@@ -50,19 +54,34 @@ void* TakeKept(std::size_t size) {
   return block;
 }
 
-// Keeps the block, or returns the one to unmap (the block itself or the oldest kept).
-KeptBlock Keep(KeptBlock block) noexcept {
+// The blocks to give back after one was freed: the block itself, or the oldest kept.
+struct Dropped {
+  std::array<KeptBlock, kKeptBlocks + 1> blocks{};
+  std::size_t count = 0;
+};
+
+Dropped Keep(KeptBlock block) noexcept {
+  Dropped drop;
+  if (block.size > kKeptBytes) {
+    drop.blocks[drop.count++] = block;
+    return drop;
+  }
   try {
     std::lock_guard lock(KeptMutex());
     auto& kept = Kept();
     kept.push_back(block);
-    if (kept.size() <= kKeptBlocks) return {nullptr, 0};
-    const KeptBlock oldest = kept.front();
-    kept.erase(kept.begin());
-    return oldest;
+    std::size_t bytes = 0;
+    for (const KeptBlock& k : kept) bytes += k.size;
+    while (kept.size() > kKeptBlocks || bytes > kKeptBytes) {
+      drop.blocks[drop.count++] = kept.front();
+      bytes -= kept.front().size;
+      kept.erase(kept.begin());
+    }
   } catch (...) {
-    return block;
+    // Nothing was kept: the block goes back at once.
+    drop.blocks[drop.count++] = block;
   }
+  return drop;
 }
 
 #endif
@@ -96,8 +115,10 @@ void FreeLargeBlock(void* block, std::size_t bytes) noexcept {
     ::operator delete(block);
     return;
   }
-  const KeptBlock drop = Keep({block, Rounded(bytes)});
-  if (drop.block != nullptr) ::munmap(drop.block, drop.size);
+  const Dropped drop = Keep({block, Rounded(bytes)});
+  for (std::size_t i = 0; i < drop.count; ++i) {
+    ::munmap(drop.blocks[i].block, drop.blocks[i].size);
+  }
 }
 
 void ReleaseKeptLargeBlocks() noexcept {

@@ -11,9 +11,11 @@ namespace pirukado {
 // virtual machines each fault is dear). Smaller blocks come from the ordinary heap.
 //
 // Fresh memory must also be cleared by the system, which for a large picture costs more
-// than copying it: a few freed blocks are kept and handed out again for the next block of
-// the same size, so that work passes that follow each other reuse their pictures.
-// ReleaseKeptLargeBlocks gives them back when a long piece of work is over.
+// than copying it: a few freed blocks, up to 32 MiB together, are kept and handed out again
+// for the next block of the same size, so that work passes that follow each other reuse
+// their pictures. Larger blocks go back at once: kept memory stays resident, and a picture
+// near the size limit kept idle would cost its whole size again. ReleaseKeptLargeBlocks
+// gives the kept ones back when a long piece of work is over.
 void* AllocateLargeBlock(std::size_t bytes);
 void FreeLargeBlock(void* block, std::size_t bytes) noexcept;
 void ReleaseKeptLargeBlocks() noexcept;
