@@ -81,14 +81,15 @@ SongWaveformSource::~SongWaveformSource() {
 }
 
 void SongWaveformSource::Follow(const Song& song) {
-  if (song.bytes.SharesWith(bytes_)) return;
+  if (song.bytes.SharesWith(followed_)) return;
+  followed_ = song.bytes;
+  if (pending_.valid() && followed_.SharesWith(working_)) return;
   Abandon();
-  bytes_ = song.bytes;
-  summary_.reset();
-  if (bytes_.empty()) return;
+  if (followed_.empty() || followed_.SharesWith(madeOf_)) return;
   auto stop = std::make_shared<std::atomic<bool>>(false);
   stop_ = stop;
-  pending_ = std::async(std::launch::async, [bytes = bytes_, name = song.name, stop] {
+  working_ = followed_;
+  pending_ = std::async(std::launch::async, [bytes = followed_, name = song.name, stop] {
     try {
       WaveformSummary summary = SummarizeWaveform(bytes.data(), bytes.size(), name, 10,
                                                   [&stop](double) { return !stop->load(); });
@@ -102,17 +103,25 @@ void SongWaveformSource::Follow(const Song& song) {
   pollTimer_->start();
 }
 
+std::shared_ptr<const WaveformSummary> SongWaveformSource::Summary() const {
+  if (followed_.empty() || !followed_.SharesWith(madeOf_)) return nullptr;
+  return made_;
+}
+
 void SongWaveformSource::Abandon() {
   if (!pending_.valid()) return;
   if (stop_) stop_->store(true);
   abandoned_.push_back(std::move(pending_));
   pending_ = {};
+  working_ = {};
 }
 
 void SongWaveformSource::TakeSummary() {
   std::erase_if(abandoned_, [](const auto& work) { return Ready(work); });
   if (pending_.valid() && Ready(pending_)) {
-    summary_ = pending_.get();
+    made_ = pending_.get();
+    madeOf_ = working_;
+    working_ = {};
     pending_ = {};
     emit summaryReady();
   }

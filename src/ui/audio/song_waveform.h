@@ -49,11 +49,12 @@ class SongWaveformSource : public QObject {
   ~SongWaveformSource() override;
 
   // The song whose summary is wanted; a song without bytes wants none. The same bytes as
-  // before keep the summary there is or is coming.
+  // the last summary made, or the one being made, make nothing new: taking a song away and
+  // back (undo, redo) costs nothing.
   void Follow(const Song& song);
   // The summary of the followed song once it is made; null before, for no song, and for a
   // song that does not decode.
-  std::shared_ptr<const WaveformSummary> Summary() const { return summary_; }
+  std::shared_ptr<const WaveformSummary> Summary() const;
   // Whether a summary is being made.
   bool Working() const { return pending_.valid(); }
 
@@ -65,8 +66,12 @@ class SongWaveformSource : public QObject {
   void TakeSummary();
   void Abandon();
 
-  SharedBytes bytes_;
-  std::shared_ptr<const WaveformSummary> summary_;
+  SharedBytes followed_;
+  // The last summary made, and the song it is of.
+  SharedBytes madeOf_;
+  std::shared_ptr<const WaveformSummary> made_;
+  // The song being summarized.
+  SharedBytes working_;
   std::shared_ptr<std::atomic<bool>> stop_;
   std::future<std::shared_ptr<const WaveformSummary>> pending_;
   // Work on songs no longer followed, told to stop and waited for without blocking.

@@ -99,7 +99,12 @@ std::optional<Song> MainWindow::ReadSongWhileWindowRuns(const QString& path) {
   poll.start();
   loop.exec();
   poll.stop();
-  dialog.hide();
+  if (dialog.isVisible() || cancelled) {
+    // The keys go back to the grid, as before the dialog came up.
+    dialog.hide();
+    activateWindow();
+    FocusGrid();
+  }
   if (cancelled) {
     // What was read, or a failure after Cancel, is dropped: nothing changes.
     try {
