@@ -1830,6 +1830,18 @@ The recent files and the language stay as they are.</translation>
         <source>フレーム %1 から %2 の待ち時間を %3 BPM の拍に合わせました。</source>
         <translation>Frames %1 to %2 now start on the beat of %3 BPM.</translation>
     </message>
+    <message>
+        <source>曲「%1」を読み込んでいます...</source>
+        <translation>Reading the song “%1”...</translation>
+    </message>
+    <message>
+        <source>曲を開く</source>
+        <translation>Open Song</translation>
+    </message>
+    <message>
+        <source>曲は開きませんでした。</source>
+        <translation>The song was not opened.</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

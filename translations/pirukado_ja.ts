@@ -1830,6 +1830,18 @@
         <source>フレーム %1 から %2 の待ち時間を %3 BPM の拍に合わせました。</source>
         <translation>フレーム %1 から %2 の待ち時間を %3 BPM の拍に合わせました。</translation>
     </message>
+    <message>
+        <source>曲「%1」を読み込んでいます...</source>
+        <translation>曲「%1」を読み込んでいます...</translation>
+    </message>
+    <message>
+        <source>曲を開く</source>
+        <translation>曲を開く</translation>
+    </message>
+    <message>
+        <source>曲は開きませんでした。</source>
+        <translation>曲は開きませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>
