@@ -74,9 +74,10 @@ int main(int argc, char** argv) {
 
   const double mib = 1024.0 * 1024.0;
   const double cost = double(after - before - st.st_size) / mib;
-  std::printf("file %.1f MiB; peak before %.1f MiB, after %.1f MiB; cost beyond the file %.1f MiB "
-              "(limit %.0f); read %lld ms, summary %lld ms\n",
-              double(st.st_size) / mib, double(before) / mib, double(after) / mib, cost, limitMiB,
-              static_cast<long long>(readMs), static_cast<long long>(summaryMs));
+  std::printf(
+      "file %.1f MiB; peak before %.1f MiB, after %.1f MiB; cost beyond the file %.1f MiB "
+      "(limit %.0f); read %lld ms, summary %lld ms\n",
+      double(st.st_size) / mib, double(before) / mib, double(after) / mib, cost, limitMiB,
+      static_cast<long long>(readMs), static_cast<long long>(summaryMs));
   return cost <= limitMiB ? 0 : 1;
 }
