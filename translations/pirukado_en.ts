@@ -1842,6 +1842,14 @@ The recent files and the language stay as they are.</translation>
         <source>曲は開きませんでした。</source>
         <translation>The song was not opened.</translation>
     </message>
+    <message>
+        <source>曲の波形を作っています...</source>
+        <translation>Drawing the song’s outline...</translation>
+    </message>
+    <message>
+        <source>この曲の波形は描けません。</source>
+        <translation>This song’s outline cannot be drawn.</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

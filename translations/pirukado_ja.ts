@@ -1842,6 +1842,14 @@
         <source>曲は開きませんでした。</source>
         <translation>曲は開きませんでした。</translation>
     </message>
+    <message>
+        <source>曲の波形を作っています...</source>
+        <translation>曲の波形を作っています...</translation>
+    </message>
+    <message>
+        <source>この曲の波形は描けません。</source>
+        <translation>この曲の波形は描けません。</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

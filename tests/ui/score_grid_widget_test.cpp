@@ -317,6 +317,15 @@ TEST_F(ScoreGridWidgetTest, TheSongShowsInItsStripAndLeavesTheCellsAsTheyWere) {
   grid->SetSongWave({});
   EXPECT_FALSE(grid->HasSongWave());
   EXPECT_EQ(View()->grab().toImage(), before);
+
+  // A note shows in the strip while there is no outline, and not over one.
+  const QRect strip(0, grid->SongStripRect(1).top(), before.width(),
+                    ScoreGridWidget::kSongStripHeight);
+  grid->SetSongStripNote(QStringLiteral("Making the outline"));
+  EXPECT_NE(View()->grab().toImage().copy(strip), before.copy(strip));
+  EXPECT_EQ(View()->grab().toImage().copy(cells), before.copy(cells));
+  grid->SetSongWave(TwoFramesOfSong());
+  EXPECT_EQ(View()->grab().toImage(), after);
 }
 
 // Records the parts of the grid that are painted again.

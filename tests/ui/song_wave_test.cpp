@@ -196,7 +196,10 @@ TEST_F(SongWaveTest, TheWindowAnswersWhileALongSongIsRead) {
   EXPECT_FALSE(songYet);
   EXPECT_TRUE(dialogThere);
   ASSERT_TRUE(doc().song.Present());
+  // Until its outline is made, the strip says that it is coming.
+  EXPECT_TRUE(grid()->HasSongWave() || !grid()->SongStripNote().isEmpty());
   QTRY_VERIFY(grid()->HasSongWave());
+  EXPECT_TRUE(grid()->SongStripNote().isEmpty());
   EXPECT_EQ(LoudFrames(), (std::set<int>{5}));
   Undo();
   EXPECT_FALSE(doc().song.Present());

@@ -43,8 +43,15 @@ void MainWindow::ShowSongOnGrid() {
   const std::shared_ptr<const WaveformSummary> summary = songWaveform_->Summary();
   if (!doc_.song.Present() || !summary) {
     scoreGrid_->SetSongWave({});
+    QString note;
+    if (doc_.song.Present()) {
+      note = songWaveform_->Working() ? tr("曲の波形を作っています...")
+                                      : tr("この曲の波形は描けません。");
+    }
+    scoreGrid_->SetSongStripNote(note);
     return;
   }
+  scoreGrid_->SetSongStripNote({});
   const std::vector<std::int64_t> starts =
       StepStartTimes(doc_.frameWaits, kLastFrame, settings_.Number(Setting::ZeroWaitPace));
   scoreGrid_->SetSongWave(

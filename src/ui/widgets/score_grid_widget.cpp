@@ -124,6 +124,12 @@ void ScoreGridWidget::SetSongWave(SongWaveShape shape) {
   viewport()->update(QRect(0, SongStripTop(), viewport()->width(), kSongStripHeight));
 }
 
+void ScoreGridWidget::SetSongStripNote(const QString& note) {
+  if (note == songStripNote_) return;
+  songStripNote_ = note;
+  viewport()->update(QRect(0, SongStripTop(), viewport()->width(), kSongStripHeight));
+}
+
 int ScoreGridWidget::SongStripTop() const {
   return kHeaderPitch + kTrackCount * kRowPitch;
 }
@@ -329,7 +335,14 @@ void ScoreGridWidget::PaintSongStrip(QPainter& painter, int firstCol, int lastCo
       painter.fillRect(QRect(part.left(), top, 1, kSongStripHeight), tick);
     }
   }
-  if (songWave_.Empty()) return;
+  if (songWave_.Empty()) {
+    if (!songStripNote_.isEmpty()) {
+      painter.setPen(pal.color(QPalette::PlaceholderText));
+      painter.drawText(QRect(kFixedPitch + 4, top, gridWidth - kFixedPitch - 4, kSongStripHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter, songStripNote_);
+    }
+    return;
+  }
 
   // Each pixel column from its lowest sample to its highest, at least one pixel tall; the
   // loudest sample of the song reaches the strip's edges.

@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QRect>
+#include <QString>
 #include <optional>
 
 #include "core/drawing/grid_cursor.h"
@@ -58,6 +59,10 @@ class ScoreGridWidget : public QAbstractScrollArea {
   // a frame (ShapeSongWave with that many pixels per frame). An empty shape shows no song.
   void SetSongWave(SongWaveShape shape);
   bool HasSongWave() const { return !songWave_.Empty(); }
+  // A short note shown in the strip while it has no waveform, such as that one is being
+  // made; empty for none.
+  void SetSongStripNote(const QString& note);
+  QString SongStripNote() const { return songStripNote_; }
   // A frame column's part of the strip, grid line included (col as CellRect takes it).
   QRect SongStripRect(int col) const;
   // The place being played: a line across the grid at that fraction (0 to 1) of the frame's
@@ -120,6 +125,7 @@ class ScoreGridWidget : public QAbstractScrollArea {
   int rowDragTo_ = -1;
   int wheelRemainder_ = 0;  // eighths of a degree not yet turned into columns
   SongWaveShape songWave_;
+  QString songStripNote_;
   // The marker's frame and fraction of its column; frame -1 for no marker.
   int markerFrame_ = -1;
   double markerFraction_ = 0.0;
