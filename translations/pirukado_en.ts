@@ -1886,6 +1886,26 @@ The recent files and the language stay as they are.</translation>
         <source>テンポは %1 BPM、最初の拍は曲の %2 秒です。</source>
         <translation>The tempo is %1 BPM; the first beat is at %2 s in the song.</translation>
     </message>
+    <message>
+        <source>曲の波形を作っています...</source>
+        <translation>Drawing the song’s outline...</translation>
+    </message>
+    <message>
+        <source>この曲の波形は描けません。</source>
+        <translation>This song’s outline cannot be drawn.</translation>
+    </message>
+    <message>
+        <source>曲「%1」を読み込んでいます...</source>
+        <translation>Reading the song “%1”...</translation>
+    </message>
+    <message>
+        <source>曲を開く</source>
+        <translation>Open Song</translation>
+    </message>
+    <message>
+        <source>曲は開きませんでした。</source>
+        <translation>The song was not opened.</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

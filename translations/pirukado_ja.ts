@@ -1886,6 +1886,26 @@
         <source>テンポは %1 BPM、最初の拍は曲の %2 秒です。</source>
         <translation>テンポは %1 BPM、最初の拍は曲の %2 秒です。</translation>
     </message>
+    <message>
+        <source>曲の波形を作っています...</source>
+        <translation>曲の波形を作っています...</translation>
+    </message>
+    <message>
+        <source>この曲の波形は描けません。</source>
+        <translation>この曲の波形は描けません。</translation>
+    </message>
+    <message>
+        <source>曲「%1」を読み込んでいます...</source>
+        <translation>曲「%1」を読み込んでいます...</translation>
+    </message>
+    <message>
+        <source>曲を開く</source>
+        <translation>曲を開く</translation>
+    </message>
+    <message>
+        <source>曲は開きませんでした。</source>
+        <translation>曲は開きませんでした。</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 #include <memory>
 
 namespace pirukado {
@@ -211,6 +213,183 @@ TEST_F(ScoreGridWidgetTest, PaintsCellsInModeColoursAndSelectedCellsInTheSelecti
   // A grid line runs between neighbouring cells.
   const QRect a = grid->CellRect(2, 1);
   EXPECT_NE(image.pixelColor(a.right() + 1, a.center().y()), QColor(255, 255, 0));
+}
+
+// The song's outline laid along the frames: each frame's column shows the song from its
+// start to the next frame's, shifted by the offset; nothing before the song or after it.
+struct ShapeCase {
+  const char* what;
+  std::vector<std::int64_t> starts;  // hundredths of a second
+  std::int64_t offsetMs;
+  // For each frame: whether any of it shows song, and whether it shows the loud block.
+  std::vector<bool> present;
+  std::vector<bool> loud;
+};
+
+TEST(SongWaveShape, LaysTheSongAlongTheFramesAsTheWaitsAndOffsetPlaceIt) {
+  // One second of song in 10 ms blocks, silent but for the block from 300 to 310 ms.
+  WaveformSummary summary;
+  summary.blockMs = 10;
+  summary.durationMs = 1000;
+  summary.low.assign(100, -10);
+  summary.high.assign(100, 10);
+  summary.low[30] = -20000;
+  summary.high[30] = 30000;
+  const std::vector<ShapeCase> cases = {
+      {"100 ms frames", {0, 10, 20, 30, 40}, 0, {1, 1, 1, 1}, {0, 0, 0, 1}},
+      {"a long wait holds the click", {0, 50, 60, 70, 80}, 0, {1, 1, 1, 1}, {1, 0, 0, 0}},
+      {"song starts 200 ms in", {0, 10, 20, 30, 40}, 200, {1, 1, 1, 1}, {0, 1, 0, 0}},
+      {"song starts after frame 1", {0, 10, 20, 30, 40}, -150, {0, 1, 1, 1}, {0, 0, 0, 0}},
+      {"song ends during frame 3", {0, 40, 80, 120, 160}, 0, {1, 1, 1, 0}, {1, 0, 0, 0}},
+  };
+  for (const ShapeCase& c : cases) {
+    const SongWaveShape shape = ShapeSongWave(summary, c.starts, c.offsetMs, 9);
+    ASSERT_EQ(shape.present.size(), (c.starts.size() - 1) * 9) << c.what;
+    EXPECT_EQ(shape.peak, 30000) << c.what;
+    for (std::size_t f = 0; f + 1 < c.starts.size(); ++f) {
+      bool present = false;
+      bool loud = false;
+      for (std::size_t p = f * 9; p < f * 9 + 9; ++p) {
+        present = present || shape.present[p];
+        loud = loud || (shape.present[p] && shape.high[p] == 30000 && shape.low[p] == -20000);
+      }
+      EXPECT_EQ(present, c.present[f]) << c.what << ", frame " << f;
+      EXPECT_EQ(loud, c.loud[f]) << c.what << ", frame " << f;
+    }
+  }
+  // The click is in the pixel whose stretch of song holds 300 ms: pixel 2 of frame 2 when
+  // frame 2 (starting at 200 ms) is 360 ms long, 40 ms a pixel.
+  const SongWaveShape wide = ShapeSongWave(summary, {0, 20, 56}, 0, 9);
+  for (int p = 0; p < 9; ++p) {
+    EXPECT_EQ(wide.high[std::size_t(9 + p)] == 30000, p == 2) << p;
+  }
+}
+
+// A shape with song in frames 3 and 4, loud in frame 3.
+SongWaveShape TwoFramesOfSong() {
+  SongWaveShape shape;
+  shape.pixelsPerFrame = ScoreGridWidget::kColumnPitch;
+  const std::size_t pixels = std::size_t(kFrameCount) * std::size_t(shape.pixelsPerFrame);
+  shape.low.assign(pixels, 0);
+  shape.high.assign(pixels, 0);
+  shape.present.assign(pixels, false);
+  for (int p = 0; p < 2 * shape.pixelsPerFrame; ++p) {
+    const std::size_t at = std::size_t(3 * shape.pixelsPerFrame + p);
+    shape.present[at] = true;
+    if (p < shape.pixelsPerFrame) {
+      shape.low[at] = -30000;
+      shape.high[at] = 30000;
+    }
+  }
+  shape.peak = 30000;
+  return shape;
+}
+
+TEST_F(ScoreGridWidgetTest, TheSongShowsInItsStripAndLeavesTheCellsAsTheyWere) {
+  Cell cell;
+  cell.used = 1;
+  cell.mode = ModeCode(DrawMode::Rect);
+  SetCell((*score)[4], 3, cell);
+  grid->RepaintGrid();
+  const QImage before = View()->grab().toImage();
+  grid->SetSongWave(TwoFramesOfSong());
+  ASSERT_TRUE(grid->HasSongWave());
+  const QImage after = View()->grab().toImage();
+  // The cells and the header are as they were.
+  const QRect cells(0, 0, after.width(), grid->SongStripRect(1).top());
+  EXPECT_EQ(after.copy(cells), before.copy(cells));
+  // Pixels of the outline's colour in a frame's part of the strip.
+  auto waveIn = [&](int frame) {
+    const QRect part = grid->SongStripRect(frame + 1);
+    int count = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y) {
+      for (int x = part.left(); x <= part.right(); ++x) {
+        if (after.pixelColor(x, y) != before.pixelColor(x, y)) ++count;
+      }
+    }
+    return count;
+  };
+  const int height = ScoreGridWidget::kSongStripHeight;
+  EXPECT_GT(waveIn(3), ScoreGridWidget::kColumnPitch * height * 2 / 3);  // loud
+  EXPECT_EQ(waveIn(4), ScoreGridWidget::kColumnPitch);                   // quiet: one line
+  EXPECT_EQ(waveIn(2), 0);                                               // before the song
+  EXPECT_EQ(waveIn(5), 0);                                               // after it
+  grid->SetSongWave({});
+  EXPECT_FALSE(grid->HasSongWave());
+  EXPECT_EQ(View()->grab().toImage(), before);
+
+  // A note shows in the strip while there is no outline, and not over one.
+  const QRect strip(0, grid->SongStripRect(1).top(), before.width(),
+                    ScoreGridWidget::kSongStripHeight);
+  grid->SetSongStripNote(QStringLiteral("Making the outline"));
+  EXPECT_NE(View()->grab().toImage().copy(strip), before.copy(strip));
+  EXPECT_EQ(View()->grab().toImage().copy(cells), before.copy(cells));
+  grid->SetSongWave(TwoFramesOfSong());
+  EXPECT_EQ(View()->grab().toImage(), after);
+}
+
+// Records the parts of the grid that are painted again.
+class PaintedParts : public QObject {
+ public:
+  QRegion painted;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+};
+
+TEST_F(ScoreGridWidgetTest, ThePlayMarkerIsALineAtItsPlaceThatRepaintsOnlyItself) {
+  const QColor marker(222, 28, 36);
+  auto markerColumns = [&] {
+    const QImage image = View()->grab().toImage();
+    std::vector<int> xs;
+    const int y = grid->CellRect(1, 2).center().y();
+    for (int x = 0; x < image.width(); ++x) {
+      if (image.pixelColor(x, y) == marker) xs.push_back(x);
+    }
+    return xs;
+  };
+  EXPECT_TRUE(markerColumns().empty());
+  EXPECT_FALSE(grid->PlayMarkerX());
+
+  // Frame 5 is column 6; half way through it.
+  grid->SetPlayMarker(5, 0.5);
+  const QRect column = grid->CellRect(6, 0);
+  const int x = column.left() + int(std::lround(ScoreGridWidget::kColumnPitch * 0.5));
+  ASSERT_EQ(grid->PlayMarkerX(), std::optional<int>(x));
+  std::vector<int> xs = markerColumns();
+  ASSERT_FALSE(xs.empty());
+  EXPECT_LE(xs.front(), x);
+  EXPECT_GE(xs.back(), x - 1);
+  EXPECT_LE(xs.size(), 3u);
+  // It runs from the header down through the song's strip.
+  const QImage image = View()->grab().toImage();
+  EXPECT_EQ(image.pixelColor(x, 2), marker);
+  EXPECT_EQ(image.pixelColor(x, grid->SongStripRect(6).center().y()), marker);
+
+  // Moving it paints again only where it was and where it is.
+  PaintedParts parts;
+  View()->installEventFilter(&parts);
+  QCoreApplication::processEvents();
+  parts.painted = QRegion();
+  grid->SetPlayMarker(20, 0.0);
+  QCoreApplication::processEvents();
+  View()->removeEventFilter(&parts);
+  ASSERT_FALSE(parts.painted.isEmpty());
+  for (const QRect& r : parts.painted) EXPECT_LE(r.width(), 4) << r.x();
+  xs = markerColumns();
+  ASSERT_FALSE(xs.empty());
+  EXPECT_NEAR(xs.front(), grid->CellRect(21, 0).left(), 1);
+  EXPECT_LE(xs.size(), 3u);
+
+  // Out of sight it shows nowhere; cleared, it is gone.
+  grid->SetPlayMarker(400, 0.5);
+  EXPECT_FALSE(grid->PlayMarkerX());
+  EXPECT_TRUE(markerColumns().empty());
+  grid->SetPlayMarker(2, 1.0);
+  EXPECT_FALSE(markerColumns().empty());
+  grid->ClearPlayMarker();
+  EXPECT_TRUE(markerColumns().empty());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "core/audio/song_decoder.h"
 #include "core/common/error.h"
 #include "core/io/atomic_file.h"
@@ -22,19 +24,44 @@ Error SongFileError(ErrorKind kind, const std::string& path, std::int64_t size =
 }  // namespace
 
 Song ReadSongFile(const std::string& path) {
+  return *ReadSongFileUnlessStopped(path, {});
+}
+
+std::optional<Song> ReadSongFileUnlessStopped(const std::string& path,
+                                              const std::function<bool(double)>& progress) {
   InputFile file(path);
+  // One allocation of what the file holds, not a doubling series: a song may be most of a
+  // gigabyte. One byte more than allowed tells a file that is too large without reading
+  // all of it.
+  const std::size_t limit = std::size_t(kMaxSongFileBytes) + 1;
+  struct stat st {};
+  const std::size_t expected =
+      ::fstat(file.Descriptor(), &st) == 0 && st.st_size > 0 ? std::size_t(st.st_size) : 0;
+  // Room for one byte past the end, so that finding the end moves nothing.
+  const std::size_t room = std::min(expected + 1, limit);
   std::vector<std::uint8_t> bytes;
-  // One byte more than allowed tells a file that is too large without reading all of it.
-  file.ReadUpTo(bytes, std::size_t(kMaxSongFileBytes) + 1);
+  bytes.reserve(room);
+  // Reading is most of the work; the check that the song plays takes the last part.
+  constexpr double kReadingShare = 0.9;
+  constexpr std::size_t kChunk = std::size_t(1) << 22;
+  while (bytes.size() < limit) {
+    std::size_t step = std::min(limit - bytes.size(), kChunk);
+    if (bytes.size() < room) step = std::min(step, room - bytes.size());
+    if (!file.ReadMore(bytes, step)) break;
+    if (progress && expected > 0 &&
+        !progress(kReadingShare * std::min(1.0, double(bytes.size()) / double(expected)))) {
+      return std::nullopt;
+    }
+  }
   if (bytes.empty()) throw SongFileError(ErrorKind::EmptySong, path);
   if (bytes.size() > kMaxSongFileBytes) {
-    struct stat st {};
     const std::int64_t size =
         ::stat(path.c_str(), &st) == 0 ? std::int64_t(st.st_size) : std::int64_t(bytes.size());
     throw SongFileError(ErrorKind::SongTooLarge, path, size);
   }
   // A file that does not play is refused here, before it can become part of the score.
   { const SongDecoder probe(bytes.data(), bytes.size(), path); }
+  if (progress && !progress(1.0)) return std::nullopt;
   Song song;
   const std::size_t slash = path.find_last_of('/');
   song.name = slash == std::string::npos ? path : path.substr(slash + 1);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 
 #include "core/score/song.h"
@@ -15,6 +17,11 @@ constexpr std::uint64_t kMaxSongFileBytes = std::uint64_t(2) << 30;
 // (CannotOpen, CannotRead, IsFolder, NotRegularFile, EmptySong, SongTooLarge), and refuses a
 // file that does not play (NotAudio, SongCutShort, SongWithoutSamples).
 Song ReadSongFile(const std::string& path);
+// The same, for a song that may take a while to read: progress gets the fraction done, 0
+// to 1, after each few megabytes; when it returns false, reading stops and nothing comes
+// back. Checking that the song plays comes last and is not stopped.
+std::optional<Song> ReadSongFileUnlessStopped(const std::string& path,
+                                              const std::function<bool(double)>& progress);
 
 // The song commands. Each changes only the song (the document's, in the window, where the
 // caller records the step). A new song starts at frame 0 at its own loudness, with no beat.

@@ -135,6 +135,7 @@ void MainWindow::ShowHistoryState() {
   setWindowTitle(tr("%1%2 — %3").arg(DocumentName(), IsModified() ? "*" : "", caption_));
   // Commands that need part of the document (a song) follow every step.
   RefreshCommandStates();
+  ShowSongOnGrid();
 }
 
 QString MainWindow::StepName(const QString& caption) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -50,6 +51,7 @@ class Questions;
 struct FileType;
 class RadioGroup;
 class ScoreGridWidget;
+class SongWaveformSource;
 class SpinEdit;
 
 // The main window. Owns the document for the whole run; every setting lives in the
@@ -472,6 +474,26 @@ class MainWindow : public QMainWindow {
 
   // Where the settings are kept between runs; none in tests unless a test gives one.
   std::unique_ptr<QSettings> settingsStore_;
+
+  // The song's waveform on the grid, and reading a song without holding up the window
+  // (song_commands.cpp).
+ public:
+  // Reads a song file as ReadSongFileUnlessStopped does; it runs on a worker thread.
+  using SongFileReader = std::function<std::optional<Song>(
+      const std::string& path, const std::function<bool(double)>& progress)>;
+  // Tests put a reader that takes its time in place of the file's own.
+  void SetSongFileReader(SongFileReader reader) { songFileReader_ = std::move(reader); }
+
+ private:
+  // The song file read on a worker thread while a progress dialog shows and the window goes
+  // on painting; none when the user cancelled. Throws what reading throws.
+  std::optional<Song> ReadSongWhileWindowRuns(const QString& path);
+  // The grid shows the document's song laid along the frames as the waits and the song's
+  // offset place it now. Every step, undo and redo comes through here (ShowHistoryState),
+  // as do a finished summary and a new zero-wait pace.
+  void ShowSongOnGrid();
+  SongWaveformSource* songWaveform_ = nullptr;
+  SongFileReader songFileReader_;
 };
 
 }  // namespace pirukado

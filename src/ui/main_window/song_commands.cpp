@@ -1,15 +1,23 @@
 // The song the score is timed to: opening one, removing it, and its offset and volume, each
-// one undoable step. The song's bytes are read once and shared by the document and its
-// steps.
+// one undoable step. The song's bytes are read once, on a worker thread, and shared by the
+// document and its steps. The grid shows the song along the frames.
 #include <QAction>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
+#include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 
 #include "core/playback/song_timing.h"
+#include "core/playback/step_times.h"
 #include "core/score/song_edit.h"
+#include "ui/audio/song_waveform.h"
 #include "ui/dialogs/questions.h"
 #include "ui/main_window/main_window.h"
 #include "ui/widgets/score_grid_widget.h"
@@ -19,6 +27,100 @@ namespace pirukado {
 void MainWindow::ConnectSongCommands() {
   // The items that need a song follow the document, undo and redo included.
   connect(Menu("song"), &QMenu::aboutToShow, this, &MainWindow::RefreshCommandStates);
+  songWaveform_ = new SongWaveformSource(this);
+  connect(songWaveform_, &SongWaveformSource::summaryReady, this, &MainWindow::ShowSongOnGrid);
+  // Frames without a wait last as long as the pace says.
+  connect(&settings_, &SettingsModel::changed, this, [this](Setting setting) {
+    if (setting == Setting::ZeroWaitPace) ShowSongOnGrid();
+  });
+}
+
+void MainWindow::ShowSongOnGrid() {
+  if (songWaveform_ == nullptr || scoreGrid_ == nullptr) {
+    return;
+  }
+  songWaveform_->Follow(doc_.song);
+  const std::shared_ptr<const WaveformSummary> summary = songWaveform_->Summary();
+  if (!doc_.song.Present() || !summary) {
+    scoreGrid_->SetSongWave({});
+    QString note;
+    if (doc_.song.Present()) {
+      note = songWaveform_->Working() ? tr("曲の波形を作っています...")
+                                      : tr("この曲の波形は描けません。");
+    }
+    scoreGrid_->SetSongStripNote(note);
+    return;
+  }
+  scoreGrid_->SetSongStripNote({});
+  const std::vector<std::int64_t> starts =
+      StepStartTimes(doc_.frameWaits, kLastFrame, settings_.Number(Setting::ZeroWaitPace));
+  scoreGrid_->SetSongWave(
+      ShapeSongWave(*summary, starts, doc_.song.offsetMs, ScoreGridWidget::kColumnPitch));
+}
+
+std::optional<Song> MainWindow::ReadSongWhileWindowRuns(const QString& path) {
+  const std::string file = QFile::encodeName(path).toStdString();
+  SongFileReader reader =
+      songFileReader_ ? songFileReader_ : SongFileReader(&ReadSongFileUnlessStopped);
+  auto stop = std::make_shared<std::atomic<bool>>(false);
+  auto permille = std::make_shared<std::atomic<int>>(0);
+  std::future<std::optional<Song>> reading =
+      std::async(std::launch::async, [reader, file, stop, permille] {
+        return reader(file, [stop, permille](double done) {
+          permille->store(int(std::clamp(done, 0.0, 1.0) * 1000));
+          return !stop->load();
+        });
+      });
+
+  // A long song takes a while to read: the window goes on painting and answering, and a
+  // dialog shows how far it has come, with Cancel. A short one is read before the dialog
+  // would show.
+  QProgressDialog dialog(tr("曲「%1」を読み込んでいます...").arg(QFileInfo(path).fileName()),
+                         tr("キャンセル"), 0, 1000, this);
+  dialog.setObjectName(QStringLiteral("songLoadingDialog"));
+  dialog.setWindowTitle(tr("曲を開く"));
+  dialog.setWindowModality(Qt::WindowModal);
+  dialog.setAutoClose(false);
+  dialog.setAutoReset(false);
+  dialog.setMinimumDuration(300);
+  dialog.setValue(0);
+  QEventLoop loop;
+  QTimer poll;
+  poll.setInterval(20);
+  bool cancelled = false;
+  auto finished = [&] {
+    return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  };
+  auto check = [&] {
+    if (!cancelled && dialog.wasCanceled()) {
+      // The worker stops within a few megabytes; the window keeps running until it has.
+      cancelled = true;
+      stop->store(true);
+      dialog.hide();
+    }
+    if (!cancelled) dialog.setValue(permille->load());
+    if (finished()) loop.quit();
+  };
+  connect(&poll, &QTimer::timeout, &loop, check);
+  connect(&dialog, &QProgressDialog::canceled, &loop, check);
+  poll.start();
+  loop.exec();
+  poll.stop();
+  if (dialog.isVisible() || cancelled) {
+    // The keys go back to the grid, as before the dialog came up.
+    dialog.hide();
+    activateWindow();
+    FocusGrid();
+  }
+  if (cancelled) {
+    // What was read, or a failure after Cancel, is dropped: nothing changes.
+    try {
+      reading.get();
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+  }
+  return reading.get();
 }
 
 void MainWindow::OpenSong() {
@@ -34,10 +136,15 @@ void MainWindow::OpenSong() {
       return;
     }
     songOpenDirectory_ = QFileInfo(*path).absolutePath();
-    // Read before the step begins: a file that cannot be read changes nothing.
-    Song song = ReadSongFile(QFile::encodeName(*path).toStdString());
-    song.name = QFileInfo(*path).fileName().toStdString();
-    Change(CommandStepName("openSong"), [&] { SetSong(doc_.song, std::move(song)); });
+    // Read before the step begins: a file that cannot be read, or a read cancelled, changes
+    // nothing.
+    std::optional<Song> song = ReadSongWhileWindowRuns(*path);
+    if (!song) {
+      ShowNote(tr("曲は開きませんでした。"));
+      return;
+    }
+    song->name = QFileInfo(*path).fileName().toStdString();
+    Change(CommandStepName("openSong"), [&] { SetSong(doc_.song, std::move(*song)); });
   });
 }
 

@@ -3,10 +3,12 @@
 #include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace pirukado {
 
@@ -28,6 +30,12 @@ int ColumnOf(int frame) {
 int FrameOf(int column) {
   return column - 1;
 }
+
+// The song's outline, and the line of the place being played: strong enough to read on
+// every cell colour.
+const QColor kSongWaveColor(46, 109, 180);
+const QColor kPlayMarkerColor(222, 28, 36);
+constexpr int kPlayMarkerWidth = 2;
 
 }  // namespace
 
@@ -110,10 +118,64 @@ QRect ScoreGridWidget::CellRect(int col, int row) const {
   return QRect(x, y, kCellWidth, kCellHeight);
 }
 
+void ScoreGridWidget::SetSongWave(SongWaveShape shape) {
+  if (shape == songWave_) return;
+  songWave_ = std::move(shape);
+  viewport()->update(QRect(0, SongStripTop(), viewport()->width(), kSongStripHeight));
+}
+
+void ScoreGridWidget::SetSongStripNote(const QString& note) {
+  if (note == songStripNote_) return;
+  songStripNote_ = note;
+  viewport()->update(QRect(0, SongStripTop(), viewport()->width(), kSongStripHeight));
+}
+
+int ScoreGridWidget::SongStripTop() const {
+  return kHeaderPitch + kTrackCount * kRowPitch;
+}
+
+QRect ScoreGridWidget::SongStripRect(int col) const {
+  if (col == 0) return QRect(0, SongStripTop(), kFixedWidth, kSongStripHeight);
+  const int x = kFixedPitch + (col - LeftCol()) * kColumnPitch;
+  return QRect(x, SongStripTop(), kColumnPitch, kSongStripHeight);
+}
+
+void ScoreGridWidget::SetPlayMarker(int frame, double fraction) {
+  frame = std::clamp(frame, 0, kLastFrame);
+  fraction = std::isfinite(fraction) ? std::clamp(fraction, 0.0, 1.0) : 0.0;
+  if (frame == markerFrame_ && fraction == markerFraction_) return;
+  const QRect before = PlayMarkerRect();
+  markerFrame_ = frame;
+  markerFraction_ = fraction;
+  const QRect after = PlayMarkerRect();
+  if (before == after) return;
+  if (!before.isEmpty()) viewport()->update(before);
+  if (!after.isEmpty()) viewport()->update(after);
+}
+
+void ScoreGridWidget::ClearPlayMarker() {
+  const QRect before = PlayMarkerRect();
+  markerFrame_ = -1;
+  if (!before.isEmpty()) viewport()->update(before);
+}
+
+std::optional<int> ScoreGridWidget::PlayMarkerX() const {
+  if (markerFrame_ < 0) return std::nullopt;
+  const int col = ColumnOf(markerFrame_);
+  if (col < LeftCol() || col > LastVisibleColumn()) return std::nullopt;
+  return CellRect(col, 0).left() + int(std::lround(markerFraction_ * kColumnPitch));
+}
+
+QRect ScoreGridWidget::PlayMarkerRect() const {
+  const std::optional<int> x = PlayMarkerX();
+  if (!x) return {};
+  return QRect(*x - kPlayMarkerWidth / 2, 0, kPlayMarkerWidth, SongStripTop() + kSongStripHeight);
+}
+
 QSize ScoreGridWidget::sizeHint() const {
   const int frame = 2 * frameWidth();
-  const int height =
-      kHeaderPitch + kTrackCount * kRowPitch + horizontalScrollBar()->sizeHint().height() + frame;
+  const int height = kHeaderPitch + kTrackCount * kRowPitch + kSongStripHeight +
+                     horizontalScrollBar()->sizeHint().height() + frame;
   return QSize(kColumnPitch * 80 + frame, height);
 }
 
@@ -166,7 +228,7 @@ void ScoreGridWidget::EnsureCurrentVisible() {
   }
 }
 
-void ScoreGridWidget::paintEvent(QPaintEvent* /*event*/) {
+void ScoreGridWidget::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   QFont small = font();
   small.setPixelSize(kHeaderHeight - 3);
@@ -180,6 +242,14 @@ void ScoreGridWidget::paintEvent(QPaintEvent* /*event*/) {
   const int lastCol = LastVisibleColumn();
   const int gridWidth = kFixedPitch + kColumnPitch * (lastCol - LeftCol() + 1);
   const int gridHeight = kHeaderPitch + kTrackCount * kRowPitch;
+  // Only the columns asked for are drawn: the play marker asks for a few pixels at a time.
+  const QRect asked = event->rect();
+  const int firstAskedCol =
+      std::clamp(LeftCol() + (std::max(asked.left(), kFixedPitch) - kFixedPitch) / kColumnPitch,
+                 LeftCol(), lastCol);
+  const int lastAskedCol =
+      std::clamp(LeftCol() + (std::max(asked.right(), kFixedPitch) - kFixedPitch) / kColumnPitch,
+                 LeftCol(), lastCol);
 
   // Grid lines first; the cells are filled on top, leaving one pixel to the right and below.
   painter.fillRect(QRect(0, 0, gridWidth, gridHeight), lineColor);
@@ -188,7 +258,7 @@ void ScoreGridWidget::paintEvent(QPaintEvent* /*event*/) {
     painter.setPen(pal.color(QPalette::ButtonText));
     painter.drawText(CellRect(0, row), Qt::AlignCenter, QString::number(row + 1));
     const Track& track = score_[row];
-    for (int col = LeftCol(); col <= lastCol; ++col) {
+    for (int col = firstAskedCol; col <= lastAskedCol; ++col) {
       QColor color = normalColor;
       const int frame = FrameOf(col);
       if (Contains(pos.selection, frame, row)) {
@@ -203,9 +273,10 @@ void ScoreGridWidget::paintEvent(QPaintEvent* /*event*/) {
   }
 
   // The header: frame numbers as the columns count them, at the first frame and every tenth.
+  // A number reaches over the next few columns, so those left of the asked ones count too.
   painter.fillRect(QRect(0, 0, gridWidth, kHeaderHeight), fixedColor);
   painter.setPen(pal.color(QPalette::ButtonText));
-  for (int col = LeftCol(); col <= lastCol; ++col) {
+  for (int col = std::max(LeftCol(), firstAskedCol - 4); col <= lastAskedCol; ++col) {
     if (col == kFirstFrameColumn || col % 10 == 0) {
       const QRect cell = CellRect(col, 0);
       painter.drawLine(cell.left(), kHeaderHeight - 3, cell.left(), kHeaderHeight - 1);
@@ -213,6 +284,8 @@ void ScoreGridWidget::paintEvent(QPaintEvent* /*event*/) {
                        Qt::AlignLeft | Qt::AlignVCenter, QString::number(col));
     }
   }
+
+  PaintSongStrip(painter, firstAskedCol, lastAskedCol, gridWidth);
 
   // The keyboard's cell gets a dotted frame while the grid has the focus.
   if (hasFocus() && Col() >= LeftCol() && Col() <= lastCol) {
@@ -227,6 +300,66 @@ void ScoreGridWidget::paintEvent(QPaintEvent* /*event*/) {
     const int y = CellRect(0, rowDragTo_).top() + (rowDragTo_ < rowDragFrom_ ? 0 : kCellHeight - 1);
     painter.fillRect(QRect(0, y - 1, gridWidth, 3), selectedColor);
     painter.fillRect(CellRect(0, rowDragFrom_), selectedColor);
+  }
+
+  // The place being played, over everything.
+  const QRect marker = PlayMarkerRect();
+  if (!marker.isEmpty()) painter.fillRect(marker, kPlayMarkerColor);
+}
+
+void ScoreGridWidget::PaintSongStrip(QPainter& painter, int firstCol, int lastCol, int gridWidth) {
+  const QPalette& pal = palette();
+  const int top = SongStripTop();
+  const QRect fixed = SongStripRect(0);
+  painter.fillRect(QRect(0, top, kFixedPitch, kSongStripHeight), pal.color(QPalette::Mid));
+  painter.fillRect(fixed, pal.color(QPalette::Button));
+  painter.setPen(pal.color(QPalette::ButtonText));
+  painter.drawText(fixed, Qt::AlignCenter, QStringLiteral("\u266A"));
+  painter.fillRect(QRect(kFixedPitch, top, gridWidth - kFixedPitch, kSongStripHeight),
+                   pal.color(QPalette::Base));
+
+  // The selected frames and the current one stand out a little, so that the part of the
+  // song they play for can be told.
+  const GridSelection selection = cursor_.Position().selection;
+  QColor selected = pal.color(QPalette::Highlight);
+  selected.setAlpha(48);
+  QColor tick = pal.color(QPalette::Mid);
+  tick.setAlpha(110);
+  for (int col = firstCol; col <= lastCol; ++col) {
+    const int frame = FrameOf(col);
+    const QRect part = SongStripRect(col);
+    if (selection.firstFrame <= frame && frame <= selection.lastFrame) {
+      painter.fillRect(part, selected);
+    }
+    if (col == kFirstFrameColumn || col % 10 == 0) {
+      painter.fillRect(QRect(part.left(), top, 1, kSongStripHeight), tick);
+    }
+  }
+  if (songWave_.Empty()) {
+    if (!songStripNote_.isEmpty()) {
+      painter.setPen(pal.color(QPalette::PlaceholderText));
+      painter.drawText(QRect(kFixedPitch + 4, top, gridWidth - kFixedPitch - 4, kSongStripHeight),
+                       Qt::AlignLeft | Qt::AlignVCenter, songStripNote_);
+    }
+    return;
+  }
+
+  // Each pixel column from its lowest sample to its highest, at least one pixel tall; the
+  // loudest sample of the song reaches the strip's edges.
+  const int perFrame = songWave_.pixelsPerFrame;
+  const double half = (kSongStripHeight - 4) / 2.0;
+  const double middle = top + kSongStripHeight / 2.0;
+  const double scale = half / std::max(songWave_.peak, 32767 / 64);
+  for (int col = firstCol; col <= lastCol; ++col) {
+    const std::size_t frame = std::size_t(FrameOf(col));
+    const int left = SongStripRect(col).left();
+    for (int p = 0; p < perFrame; ++p) {
+      const std::size_t at = frame * std::size_t(perFrame) + std::size_t(p);
+      if (at >= songWave_.present.size() || !songWave_.present[at]) continue;
+      const int y0 = int(std::floor(middle - songWave_.high[at] * scale));
+      const int y1 = std::max(int(std::ceil(middle - songWave_.low[at] * scale)), y0 + 1);
+      painter.fillRect(QRect(left + p, y0, 1, y1 - y0), kSongWaveColor);
+    }
   }
 }
 

@@ -2,14 +2,20 @@
 
 #include <QAbstractScrollArea>
 #include <QRect>
+#include <QString>
+#include <optional>
 
 #include "core/drawing/grid_cursor.h"
 #include "core/score/score.h"
+#include "ui/audio/song_waveform.h"
+
+class QPainter;
 
 namespace pirukado {
 
 // The score grid: the score as 5 rows (tracks) by 500 frame columns plus the fixed column 0
-// that numbers the tracks from 1, under a header row that numbers the frame columns.
+// that numbers the tracks from 1, under a header row that numbers the frame columns. A strip
+// under the tracks shows the song along the frames, and a marker the place being played.
 // The grid only shows the score and keeps the cursor; it reports what the user did and
 // leaves every change of the score to the window.
 class ScoreGridWidget : public QAbstractScrollArea {
@@ -18,6 +24,8 @@ class ScoreGridWidget : public QAbstractScrollArea {
   static constexpr int kCellWidth = 8;
   static constexpr int kCellHeight = 14;
   static constexpr int kLineWidth = 1;
+  static constexpr int kColumnPitch = kCellWidth + kLineWidth;
+  static constexpr int kSongStripHeight = 24;
 
   explicit ScoreGridWidget(const Score& score, QWidget* parent = nullptr);
 
@@ -47,6 +55,24 @@ class ScoreGridWidget : public QAbstractScrollArea {
   void RepaintGrid();                      // after the score changed
   QRect CellRect(int col, int row) const;  // viewport coordinates, for tests
 
+  // The song's strip: each frame's column shows the song it plays for, kColumnPitch pixels
+  // a frame (ShapeSongWave with that many pixels per frame). An empty shape shows no song.
+  void SetSongWave(SongWaveShape shape);
+  bool HasSongWave() const { return !songWave_.Empty(); }
+  // A short note shown in the strip while it has no waveform, such as that one is being
+  // made; empty for none.
+  void SetSongStripNote(const QString& note);
+  QString SongStripNote() const { return songStripNote_; }
+  // A frame column's part of the strip, grid line included (col as CellRect takes it).
+  QRect SongStripRect(int col) const;
+  // The place being played: a line across the grid at that fraction (0 to 1) of the frame's
+  // column. Only the old and the new line are drawn again, so it may move often.
+  void SetPlayMarker(int frame, double fraction);
+  void ClearPlayMarker();
+  // The marker's x in viewport coordinates; none when there is no marker or it is out of
+  // sight.
+  std::optional<int> PlayMarkerX() const;
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
 
@@ -74,7 +100,6 @@ class ScoreGridWidget : public QAbstractScrollArea {
  private:
   enum class Drag { None, Range, Row };
 
-  static constexpr int kColumnPitch = kCellWidth + kLineWidth;
   static constexpr int kRowPitch = kCellHeight + kLineWidth;
   // The header row of frame numbers and the fixed column of track numbers.
   static constexpr int kHeaderHeight = 13;
@@ -88,6 +113,9 @@ class ScoreGridWidget : public QAbstractScrollArea {
   int RowAtY(int y) const;     // -1 in the header or below the last row
   int RowNearY(int y) const;   // the row at y, or the nearest one above or below
   void UpdateScrollRange();
+  int SongStripTop() const;
+  QRect PlayMarkerRect() const;  // what the marker covers now; empty for none
+  void PaintSongStrip(QPainter& painter, int firstCol, int lastCol, int gridWidth);
   void EnsureCurrentVisible();
 
   const Score& score_;
@@ -96,6 +124,11 @@ class ScoreGridWidget : public QAbstractScrollArea {
   int rowDragFrom_ = -1;
   int rowDragTo_ = -1;
   int wheelRemainder_ = 0;  // eighths of a degree not yet turned into columns
+  SongWaveShape songWave_;
+  QString songStripNote_;
+  // The marker's frame and fraction of its column; frame -1 for no marker.
+  int markerFrame_ = -1;
+  double markerFraction_ = 0.0;
 };
 
 }  // namespace pirukado
