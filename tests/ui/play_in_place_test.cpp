@@ -112,6 +112,7 @@ TEST_F(PlayInPlaceTest, SpacePlaysFromTheCurrentFrameFollowingTheSongClock) {
                      EXPECT_LT(ms, starts[std::size_t(frame) + 1] * 10 + 20) << "frame " << frame;
                      EXPECT_GE(frame, from);
                      EXPECT_EQ(grid()->Position().frame, frame);
+                     EXPECT_TRUE(grid()->PlayMarkerX().has_value());
                      EXPECT_EQ(
                          Find<PictureViewWidget>("pictureView")->Display().picture,
                          DrawShownPicture(doc(), kTrackCount - 1, playback().ShownFrame(), false));
@@ -125,6 +126,7 @@ TEST_F(PlayInPlaceTest, SpacePlaysFromTheCurrentFrameFollowingTheSongClock) {
   }
   EXPECT_FALSE(window->PlayingInPlace());
   EXPECT_GT(checks, 5);
+  EXPECT_FALSE(grid()->PlayMarkerX().has_value());
   // Played to the end: the last frame is current, shown as the window shows a cell.
   EXPECT_EQ(grid()->Position().frame, 59);
   EXPECT_EQ(Find<PictureViewWidget>("pictureView")->Display().picture,

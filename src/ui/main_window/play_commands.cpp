@@ -163,6 +163,7 @@ void MainWindow::FinishPlayingInPlace(bool keepTaps) {
     return;
   }
   const InPlacePlayback::Result played = inPlace_->Stop();
+  scoreGrid_->ClearPlayMarker();
   RefreshDisplay();
   if (played.taps == InPlacePlayback::Taps::None) {
     return;
@@ -200,11 +201,13 @@ void MainWindow::FinishPlayingInPlace(bool keepTaps) {
                .arg(tempo->firstBeatMs / 1000.0, 0, 'f', 3));
 }
 
-// The frame the song has reached goes on screen, every track of it, and the grid follows.
-void MainWindow::ShowPlayedFrame(int frame, double /*fraction*/) {
+// The frame the song has reached goes on screen, every track of it; the grid's current cell
+// follows, and its marker shows how far through the frame the song is.
+void MainWindow::ShowPlayedFrame(int frame, double fraction) {
   if (scoreGrid_->Position().frame != frame) {
     scoreGrid_->MoveTo(frame, playTrack_);
   }
+  scoreGrid_->SetPlayMarker(frame, fraction);
   if (frame != shownPlayedFrame_) {
     ShownDisplay display;
     display.picture = inPlace_->Picture();
