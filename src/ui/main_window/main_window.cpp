@@ -55,8 +55,9 @@ MainWindow::MainWindow(Questions& questions, QWidget* parent)
   history_.Reset(doc_);
   ShowHistoryState();
   ShowRecentFiles();
-  // Room for the controls and a picture at zoom 3, within the screen's free area.
-  QSize size(1240, 840);
+  // Room for the controls, the grid with its song strip and a picture at zoom 3, within the
+  // screen's free area.
+  QSize size(1240, 864);
   if (const QScreen* screen = this->screen()) {
     size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
   }
