@@ -11,8 +11,4 @@ void ClickGesture::Press(StrokeState& stroke, const ToolEvent& event,
   out.scoreChanged = true;
 }
 
-void ClickGesture::Release(StrokeState& stroke, const ToolEvent&, ToolOutcome& out) {
-  FinishStroke(stroke, out);
-}
-
 }  // namespace pirukado

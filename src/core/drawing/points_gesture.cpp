@@ -38,8 +38,4 @@ void PointsGesture::Drag(StrokeState& stroke, const ToolEvent& event, ToolOutcom
   if (moveCount_ > sensitivity_) moveCount_ = 0;
 }
 
-void PointsGesture::Release(StrokeState& stroke, const ToolEvent&, ToolOutcome& out) {
-  FinishStroke(stroke, out);
-}
-
 }  // namespace pirukado

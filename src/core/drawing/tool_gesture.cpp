@@ -26,6 +26,10 @@ void RecordingGesture::FinishStroke(StrokeState& stroke, ToolOutcome& out) {
   out.refresh = true;
 }
 
+void RecordingGesture::Release(StrokeState& stroke, const ToolEvent&, ToolOutcome& out) {
+  FinishStroke(stroke, out);
+}
+
 void NoGesture::Press(StrokeState&, const ToolEvent&, const std::function<Color(int, int)>&,
                       ToolOutcome&) {}
 

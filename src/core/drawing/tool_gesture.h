@@ -51,6 +51,10 @@ class ToolGesture {
 // What the gestures that record share: the cell written where the button went down, and
 // the end of the stroke, which moves recording on to the next frame.
 class RecordingGesture : public ToolGesture {
+ public:
+  // Ends the stroke (FinishStroke).
+  void Release(StrokeState& stroke, const ToolEvent& event, ToolOutcome& out) override;
+
  protected:
   // Writes a used cell of the stroke's tool, pen size and the given colours.
   static void RecordCell(const StrokeState& stroke, Score& score, int frame, Point at,
@@ -67,7 +71,6 @@ class PointsGesture : public RecordingGesture {
   void Press(StrokeState& stroke, const ToolEvent& event,
              const std::function<Color(int, int)>& shownPixel, ToolOutcome& out) override;
   void Drag(StrokeState& stroke, const ToolEvent& event, ToolOutcome& out) override;
-  void Release(StrokeState& stroke, const ToolEvent& event, ToolOutcome& out) override;
 
  private:
   int moveCount_ = 0;
@@ -81,7 +84,6 @@ class ClickGesture : public RecordingGesture {
  public:
   void Press(StrokeState& stroke, const ToolEvent& event,
              const std::function<Color(int, int)>& shownPixel, ToolOutcome& out) override;
-  void Release(StrokeState& stroke, const ToolEvent& event, ToolOutcome& out) override;
 };
 
 // Rectangles, ellipses and rounded rectangles, outlined or filled: a rubber band from the

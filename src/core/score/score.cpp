@@ -6,7 +6,8 @@ namespace pirukado {
 
 namespace {
 
-constexpr std::array<ModeInfo, 13> kModes = {{
+// One row per mode, indexed by its code.
+constexpr ModeInfo kModes[] = {
     {.code = 0,
      .shownName = PIRUKADO_SHOWN_TEXT("DrawMode", "Pen"),
      .gridColor = 0x0000FF,
@@ -98,7 +99,15 @@ constexpr std::array<ModeInfo, 13> kModes = {{
      .continuesPath = false,
      .hasToolButton = true,
      .toolHint = PIRUKADO_SHOWN_TEXT("DrawMode", "角の丸い四角形を描いて中を塗り潰します")},
-}};
+};
+
+constexpr bool RowsInCodeOrder() {
+  for (std::size_t i = 0; i < std::size(kModes); ++i) {
+    if (kModes[i].code != i) return false;
+  }
+  return true;
+}
+static_assert(RowsInCodeOrder(), "the mode table is indexed by code");
 
 }  // namespace
 
@@ -118,12 +127,12 @@ void SetCell(Track& track, int frame, const Cell& cell) {
   track.rects[frame] = cell.rect;
 }
 
-const std::array<ModeInfo, 13>& ModeTable() {
+std::span<const ModeInfo> ModeTable() {
   return kModes;
 }
 
 const ModeInfo* FindModeInfo(std::uint8_t code) {
-  return code < kModes.size() ? &kModes[code] : nullptr;
+  return code < std::size(kModes) ? &kModes[code] : nullptr;
 }
 
 std::optional<std::string_view> ModeShownName(std::uint8_t code) {

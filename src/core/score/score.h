@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/common/color.h"
@@ -111,15 +112,16 @@ struct ModeInfo {
   std::string_view toolHint;
 };
 
-// The entry for a code, or nullptr for codes above 12.
+// The entry for a code, or nullptr for a code without a row (above 12).
 const ModeInfo* FindModeInfo(std::uint8_t code);
-const std::array<ModeInfo, 13>& ModeTable();
+// Every row, in code order.
+std::span<const ModeInfo> ModeTable();
 
 // The name shown in the mode label, if the code has one.
 std::optional<std::string_view> ModeShownName(std::uint8_t code);
 // The colour a used cell of this code is painted in the grid, if not the normal colour.
 std::optional<Color> ModeGridColor(std::uint8_t code);
-// How the code's tool takes the mouse (None for codes above 12).
+// How the code's tool takes the mouse (None for a code without a row).
 Gesture ModeGesture(std::uint8_t code);
 // The rectangle-like modes keep a bounding box in rects besides their point.
 inline bool IsRectangleLike(std::uint8_t mode) {
