@@ -105,8 +105,8 @@ struct ModeInfo {
   std::optional<std::string_view> shownName;
   std::optional<Color> gridColor;
   Gesture gesture;
-  // A Pen or Bézier cell right after a used Pen or Bézier cell of the same track goes on
-  // from it: the two are drawn as one path.
+  // The mode draws a path (Pen, Bézier): its cell right after a used cell of such a mode
+  // in the same track goes on from it, and the two are drawn as one path.
   bool continuesPath;
   bool hasToolButton;  // false: made only by a command (the polygon fill)
   std::string_view toolHint;
@@ -127,7 +127,7 @@ Gesture ModeGesture(std::uint8_t code);
 inline bool IsRectangleLike(std::uint8_t mode) {
   return ModeGesture(mode) == Gesture::Box;
 }
-// Whether a cell of this code goes on from a Pen or Bézier cell just before it.
+// Whether the code draws a path that goes on from a path cell just before it.
 bool ContinuesPath(std::uint8_t code);
 
 // A block of the score: frames firstFrame..lastFrame of tracks firstTrack..lastTrack,
