@@ -23,6 +23,7 @@
 #include "ui/widgets/color_shape.h"
 #include "ui/widgets/score_grid_widget.h"
 #include "ui/widgets/spin_edit.h"
+#include "ui/widgets/tool_buttons.h"
 
 namespace pirukado {
 namespace {
@@ -79,6 +80,25 @@ TEST_F(WindowInUseTest, TheStandardKeysAreOnTheMenuItemsAndShownThere) {
     toolKeys << item->shortcut();
   }
   EXPECT_EQ(toolKeys.size(), 12);
+}
+
+// Each tool's key and what the status line says it expects come from the tool's row.
+TEST_F(WindowInUseTest, EachToolHasTheKeyAndTheStatusTextOfItsRow) {
+  for (const ModeInfo& mode : ModeTable()) {
+    if (!mode.hasToolButton) {
+      continue;
+    }
+    SCOPED_TRACE(int(mode.code));
+    const QByteArray name = QStringLiteral("toolAction%1").arg(mode.code).toLatin1();
+    QAction* item = Find<QAction>(name.constData());
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(ToolKey(mode.code).isEmpty());
+    EXPECT_EQ(item->shortcut(), QKeySequence(ToolKey(mode.code)));
+    item->trigger();
+    EXPECT_FALSE(ToolExpectsText(mode.code).isEmpty());
+    EXPECT_TRUE(Text("toolStatus").contains(ToolExpectsText(mode.code)))
+        << Text("toolStatus").toStdString();
+  }
 }
 
 TEST_F(WindowInUseTest, TheKeysWorkTheScoreTheToolsAndTheZoom) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -61,30 +62,44 @@ struct ToolOutcome {
   bool trackFull = false;
 };
 
-// The mouse tools of the picture view as a state machine: the window forwards its mouse
-// events with a snapshot of the controls and carries out the returned outcome.
+// What every stroke keeps from its press on, whatever its tool.
+struct StrokeState {
+  bool active = false;    // the button is held and the stroke goes on with the moves
+  std::uint8_t tool = 0;  // the mode the stroke records, the tool it was pressed with
+  int track = 0;          // where the stroke records
+  int frame = 0;          // the frame it records into; after it ends, the next stroke's
+  Color penColor = 0;     // the pressed button's colour
+  Color brushColor = 0;   // the other button's colour
+  std::uint8_t penSize = 0;
+};
+
+// The handler of a kind of gesture (tool_gesture.h).
+class ToolGesture;
+
+// The mouse tools of the picture view: the window forwards its mouse events with a snapshot
+// of the controls and carries out the returned outcome. A press hands the stroke to the
+// handler of the pressed tool's gesture (the mode table's row, tool_gesture.h); its moves
+// and its release go to that handler, even if the chosen tool changes meanwhile.
 class StrokeRecorder {
  public:
+  StrokeRecorder();
+  ~StrokeRecorder();
+  StrokeRecorder(const StrokeRecorder&) = delete;
+  StrokeRecorder& operator=(const StrokeRecorder&) = delete;
+
   // shownPixel(X, Y) reads the pixel of the shown display picture (margin, focus frame and
   // pointer cross included) — used by the picker only.
   ToolOutcome MouseDown(Score& score, MouseButton b, int X, int Y, const ToolContext& ctx,
                         const std::function<Color(int, int)>& shownPixel);
   ToolOutcome MouseMove(Score& score, int X, int Y, const ToolContext& ctx);
   ToolOutcome MouseUp(Score& score, MouseButton b, int X, int Y, const ToolContext& ctx);
-  bool StrokeActive() const { return strokeActive_; }
-  int RecordFrame() const { return recordFrame_; }
+  bool StrokeActive() const { return stroke_.active; }
+  int RecordFrame() const { return stroke_.frame; }
 
  private:
-  bool strokeActive_ = false;
-  int recordFrame_ = 0;
-  std::uint8_t moveCount_ = 0;
-  std::uint8_t sensitivity_ = 0;
-  Color strokePenColor_ = 0;
-  Color strokeBrushColor_ = 0;
-  std::uint8_t strokePenSize_ = 0;
-  Rect rubberRect_;    // display pixels
-  Point rubberStart_;  // display pixels
-  Point penPos_;       // where the next feedback line starts, display pixels
+  StrokeState stroke_;
+  // The handler of the last press; a release without a stroke goes to the chosen tool's.
+  std::unique_ptr<ToolGesture> gesture_;
 };
 
 // Point-edit search: first used cell (tracks 0..4, frames 0..499) within 2 pixels on each axis,

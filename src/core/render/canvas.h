@@ -55,6 +55,9 @@ class PixelJournal {
 //   with the brush by the even-odd rule, without outline;
 // - Draw copies a picture at a point, leaving out pixels of the transparent colour.
 // Everything is clipped to the picture; coordinates may lie anywhere in 32-bit range.
+// The members are defined by subject: canvas.cpp (pen, brush, the drawn box and journal,
+// pasting), canvas_lines.cpp, canvas_fills.cpp (shapes, polygons, flood fill, regions) and
+// canvas_curves.cpp (Bézier chains and paths).
 class Canvas {
  public:
   explicit Canvas(Image& target);

@@ -6,33 +6,108 @@ namespace pirukado {
 
 namespace {
 
-constexpr std::array<ModeInfo, 13> kModes = {{
-    {0, PIRUKADO_SHOWN_TEXT("DrawMode", "Pen"), 0x0000FF, true,
-     PIRUKADO_SHOWN_TEXT("DrawMode", "連続線を描きます")},
-    {1, std::nullopt, 0x000000, true,
-     PIRUKADO_SHOWN_TEXT("DrawMode", "イメージから色を吸い取ります")},
-    {2, PIRUKADO_SHOWN_TEXT("DrawMode", "Fill"), 0x00FFFF, true,
-     PIRUKADO_SHOWN_TEXT("DrawMode", "塗りつぶし")},
-    {3, PIRUKADO_SHOWN_TEXT("DrawMode", "Rect"), 0x008000, true,
-     PIRUKADO_SHOWN_TEXT("DrawMode", "四角形を描きます")},
-    {4, PIRUKADO_SHOWN_TEXT("DrawMode", "Arc"), 0x808080, true,
-     PIRUKADO_SHOWN_TEXT("DrawMode", "円を描きます")},
-    {5, PIRUKADO_SHOWN_TEXT("DrawMode", "FillRect"), 0x00FF00, true,
-     PIRUKADO_SHOWN_TEXT("DrawMode", "四角形を描いて中を塗り潰します")},
-    {6, PIRUKADO_SHOWN_TEXT("DrawMode", "FillArc"), 0x000000, true,
-     PIRUKADO_SHOWN_TEXT("DrawMode", "円を描いて中を塗りつぶします")},
-    {7, std::nullopt, std::nullopt, true,
-     PIRUKADO_SHOWN_TEXT("DrawMode", "選択したスコアのポイントを変更します")},
-    {8, PIRUKADO_SHOWN_TEXT("DrawMode", "Bezire"), 0xFF0000, true,
-     PIRUKADO_SHOWN_TEXT("DrawMode", "ベジェ曲線を描きます")},
-    {9, PIRUKADO_SHOWN_TEXT("DrawMode", "PolyFill"), 0xFF00FF, false, ""},
-    {10, PIRUKADO_SHOWN_TEXT("DrawMode", "Dot"), 0xFFFF00, true,
-     PIRUKADO_SHOWN_TEXT("DrawMode", "点を描きます")},
-    {11, PIRUKADO_SHOWN_TEXT("DrawMode", "Round"), 0x000080, true,
-     PIRUKADO_SHOWN_TEXT("DrawMode", "角の丸い四角形を描きます")},
-    {12, PIRUKADO_SHOWN_TEXT("DrawMode", "FilRound"), 0x800080, true,
-     PIRUKADO_SHOWN_TEXT("DrawMode", "角の丸い四角形を描いて中を塗り潰します")},
-}};
+// One row per mode, indexed by its code.
+constexpr ModeInfo kModes[] = {
+    {.code = 0,
+     .shownName = PIRUKADO_SHOWN_TEXT("DrawMode", "Pen"),
+     .gridColor = 0x0000FF,
+     .gesture = Gesture::Points,
+     .continuesPath = true,
+     .hasToolButton = true,
+     .toolHint = PIRUKADO_SHOWN_TEXT("DrawMode", "連続線を描きます")},
+    {.code = 1,
+     .shownName = std::nullopt,
+     .gridColor = 0x000000,
+     .gesture = Gesture::Picker,
+     .continuesPath = false,
+     .hasToolButton = true,
+     .toolHint = PIRUKADO_SHOWN_TEXT("DrawMode", "イメージから色を吸い取ります")},
+    {.code = 2,
+     .shownName = PIRUKADO_SHOWN_TEXT("DrawMode", "Fill"),
+     .gridColor = 0x00FFFF,
+     .gesture = Gesture::Click,
+     .continuesPath = false,
+     .hasToolButton = true,
+     .toolHint = PIRUKADO_SHOWN_TEXT("DrawMode", "塗りつぶし")},
+    {.code = 3,
+     .shownName = PIRUKADO_SHOWN_TEXT("DrawMode", "Rect"),
+     .gridColor = 0x008000,
+     .gesture = Gesture::Box,
+     .continuesPath = false,
+     .hasToolButton = true,
+     .toolHint = PIRUKADO_SHOWN_TEXT("DrawMode", "四角形を描きます")},
+    {.code = 4,
+     .shownName = PIRUKADO_SHOWN_TEXT("DrawMode", "Arc"),
+     .gridColor = 0x808080,
+     .gesture = Gesture::Box,
+     .continuesPath = false,
+     .hasToolButton = true,
+     .toolHint = PIRUKADO_SHOWN_TEXT("DrawMode", "円を描きます")},
+    {.code = 5,
+     .shownName = PIRUKADO_SHOWN_TEXT("DrawMode", "FillRect"),
+     .gridColor = 0x00FF00,
+     .gesture = Gesture::Box,
+     .continuesPath = false,
+     .hasToolButton = true,
+     .toolHint = PIRUKADO_SHOWN_TEXT("DrawMode", "四角形を描いて中を塗り潰します")},
+    {.code = 6,
+     .shownName = PIRUKADO_SHOWN_TEXT("DrawMode", "FillArc"),
+     .gridColor = 0x000000,
+     .gesture = Gesture::Box,
+     .continuesPath = false,
+     .hasToolButton = true,
+     .toolHint = PIRUKADO_SHOWN_TEXT("DrawMode", "円を描いて中を塗りつぶします")},
+    {.code = 7,
+     .shownName = std::nullopt,
+     .gridColor = std::nullopt,
+     .gesture = Gesture::PointEdit,
+     .continuesPath = false,
+     .hasToolButton = true,
+     .toolHint = PIRUKADO_SHOWN_TEXT("DrawMode", "選択したスコアのポイントを変更します")},
+    {.code = 8,
+     .shownName = PIRUKADO_SHOWN_TEXT("DrawMode", "Bezire"),
+     .gridColor = 0xFF0000,
+     .gesture = Gesture::Points,
+     .continuesPath = true,
+     .hasToolButton = true,
+     .toolHint = PIRUKADO_SHOWN_TEXT("DrawMode", "ベジェ曲線を描きます")},
+    {.code = 9,
+     .shownName = PIRUKADO_SHOWN_TEXT("DrawMode", "PolyFill"),
+     .gridColor = 0xFF00FF,
+     .gesture = Gesture::None,
+     .continuesPath = false,
+     .hasToolButton = false,
+     .toolHint = ""},
+    {.code = 10,
+     .shownName = PIRUKADO_SHOWN_TEXT("DrawMode", "Dot"),
+     .gridColor = 0xFFFF00,
+     .gesture = Gesture::Points,
+     .continuesPath = false,
+     .hasToolButton = true,
+     .toolHint = PIRUKADO_SHOWN_TEXT("DrawMode", "点を描きます")},
+    {.code = 11,
+     .shownName = PIRUKADO_SHOWN_TEXT("DrawMode", "Round"),
+     .gridColor = 0x000080,
+     .gesture = Gesture::Box,
+     .continuesPath = false,
+     .hasToolButton = true,
+     .toolHint = PIRUKADO_SHOWN_TEXT("DrawMode", "角の丸い四角形を描きます")},
+    {.code = 12,
+     .shownName = PIRUKADO_SHOWN_TEXT("DrawMode", "FilRound"),
+     .gridColor = 0x800080,
+     .gesture = Gesture::Box,
+     .continuesPath = false,
+     .hasToolButton = true,
+     .toolHint = PIRUKADO_SHOWN_TEXT("DrawMode", "角の丸い四角形を描いて中を塗り潰します")},
+};
+
+constexpr bool RowsInCodeOrder() {
+  for (std::size_t i = 0; i < std::size(kModes); ++i) {
+    if (kModes[i].code != i) return false;
+  }
+  return true;
+}
+static_assert(RowsInCodeOrder(), "the mode table is indexed by code");
 
 }  // namespace
 
@@ -52,26 +127,12 @@ void SetCell(Track& track, int frame, const Cell& cell) {
   track.rects[frame] = cell.rect;
 }
 
-bool IsRectangleLike(std::uint8_t mode) {
-  switch (static_cast<DrawMode>(mode)) {
-    case DrawMode::Rect:
-    case DrawMode::Ellipse:
-    case DrawMode::FillRect:
-    case DrawMode::FillEllipse:
-    case DrawMode::RoundRect:
-    case DrawMode::FillRoundRect:
-      return true;
-    default:
-      return false;
-  }
-}
-
-const std::array<ModeInfo, 13>& ModeTable() {
+std::span<const ModeInfo> ModeTable() {
   return kModes;
 }
 
 const ModeInfo* FindModeInfo(std::uint8_t code) {
-  return code < kModes.size() ? &kModes[code] : nullptr;
+  return code < std::size(kModes) ? &kModes[code] : nullptr;
 }
 
 std::optional<std::string_view> ModeShownName(std::uint8_t code) {
@@ -82,6 +143,16 @@ std::optional<std::string_view> ModeShownName(std::uint8_t code) {
 std::optional<Color> ModeGridColor(std::uint8_t code) {
   const ModeInfo* info = FindModeInfo(code);
   return info ? info->gridColor : std::nullopt;
+}
+
+Gesture ModeGesture(std::uint8_t code) {
+  const ModeInfo* info = FindModeInfo(code);
+  return info ? info->gesture : Gesture::None;
+}
+
+bool ContinuesPath(std::uint8_t code) {
+  const ModeInfo* info = FindModeInfo(code);
+  return info && info->continuesPath;
 }
 
 int LastUsedFrame(const Score& score) {

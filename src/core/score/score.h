@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/common/color.h"
@@ -82,28 +83,52 @@ inline bool IsUsed(const Score& score, int track, int frame) {
 inline bool HasMode(const Score& score, int track, int frame, DrawMode mode) {
   return score[track].modes[frame] == ModeCode(mode);
 }
-// The rectangle-like modes keep a bounding box in rects besides their point.
-bool IsRectangleLike(std::uint8_t mode);
+// How a tool takes the mouse and what its cells keep. The stroke recorder has one handler
+// for each (core/drawing/tool_gesture.h).
+enum class Gesture : std::uint8_t {
+  None,       // no tool: the mode is made only by a command (the polygon fill)
+  Points,     // a point recorded every few moves while the button is held
+  Click,      // one point where the button went down
+  Box,        // a rubber band: its box kept in rects, its top-left corner as the point
+  Picker,     // takes a colour from the shown picture; records nothing
+  PointEdit,  // moves the selected points, or finds the stroke under a right click
+};
 
-// The one table of mode facts: the name the mode label shows, the grid colour, and whether
-// the mode is a tool the user picks (with its hint). Codes without a name leave the label as
-// it was; codes without a grid colour keep the grid's normal cell colour.
+// The one table of mode facts, one row per mode: the name the mode label shows, the grid
+// colour, how its tool takes the mouse, whether it goes on from the path before it, and
+// whether it is a tool the user picks (with its hint). Codes without a name leave the
+// label as it was; codes without a grid colour keep the grid's normal cell colour. What
+// the window shows of a tool (its button's picture, cursor, key...) is the tool's row in
+// ui/widgets/tool_buttons.cpp.
 struct ModeInfo {
   std::uint8_t code;
   std::optional<std::string_view> shownName;
   std::optional<Color> gridColor;
+  Gesture gesture;
+  // The mode draws a path (Pen, Bézier): its cell right after a used cell of such a mode
+  // in the same track goes on from it, and the two are drawn as one path.
+  bool continuesPath;
   bool hasToolButton;  // false: made only by a command (the polygon fill)
   std::string_view toolHint;
 };
 
-// The entry for a code, or nullptr for codes above 12.
+// The entry for a code, or nullptr for a code without a row (above 12).
 const ModeInfo* FindModeInfo(std::uint8_t code);
-const std::array<ModeInfo, 13>& ModeTable();
+// Every row, in code order.
+std::span<const ModeInfo> ModeTable();
 
 // The name shown in the mode label, if the code has one.
 std::optional<std::string_view> ModeShownName(std::uint8_t code);
 // The colour a used cell of this code is painted in the grid, if not the normal colour.
 std::optional<Color> ModeGridColor(std::uint8_t code);
+// How the code's tool takes the mouse (None for a code without a row).
+Gesture ModeGesture(std::uint8_t code);
+// The rectangle-like modes keep a bounding box in rects besides their point.
+inline bool IsRectangleLike(std::uint8_t mode) {
+  return ModeGesture(mode) == Gesture::Box;
+}
+// Whether the code draws a path that goes on from a path cell just before it.
+bool ContinuesPath(std::uint8_t code);
 
 // A block of the score: frames firstFrame..lastFrame of tracks firstTrack..lastTrack,
 // counted from 0, normalised (first <= last).

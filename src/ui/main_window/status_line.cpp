@@ -14,44 +14,13 @@ namespace pirukado {
 
 namespace {
 
-// What each tool does with the mouse, by tool code.
-const char* ToolExpects(std::uint8_t tool) {
-  switch (tool) {
-    case 0:
-      return QT_TRANSLATE_NOOP("pirukado::MainWindow", "ドラッグで線を描きます");
-    case 1:
-      return QT_TRANSLATE_NOOP("pirukado::MainWindow",
-                               "クリックで描画色、右クリックで背景色を吸い取ります");
-    case 2:
-      return QT_TRANSLATE_NOOP("pirukado::MainWindow",
-                               "クリックで描画色、右クリックで背景色で塗りつぶします");
-    case 3:
-    case 4:
-    case 5:
-    case 6:
-    case 11:
-    case 12:
-      return QT_TRANSLATE_NOOP("pirukado::MainWindow", "ドラッグで形を描きます");
-    case 7:
-      return QT_TRANSLATE_NOOP("pirukado::MainWindow",
-                               "ドラッグでストロークを動かし、右クリックでポイントを探します");
-    case 8:
-      return QT_TRANSLATE_NOOP("pirukado::MainWindow", "ドラッグでベジェ曲線の点を描きます");
-    case 10:
-      return QT_TRANSLATE_NOOP("pirukado::MainWindow", "ドラッグで点を描きます");
-    default:
-      return "";
-  }
-}
-
-// A Pen or Bézier drag continues the path of the cell just before it in the same track.
+// A drag of a path tool (Pen, Bézier) continues the path of the cell just before it in the
+// same track, when that cell is one of a path too.
 bool JoinsStrokeBefore(const Score& score, std::uint8_t tool, int track, int frame) {
-  const bool pathTool = tool == ModeCode(DrawMode::Pen) || tool == ModeCode(DrawMode::Bezier);
-  if (!pathTool || frame == 0 || !IsUsed(score, track, frame - 1)) {
+  if (!ContinuesPath(tool) || frame == 0 || !IsUsed(score, track, frame - 1)) {
     return false;
   }
-  return HasMode(score, track, frame - 1, DrawMode::Pen) ||
-         HasMode(score, track, frame - 1, DrawMode::Bezier);
+  return ContinuesPath(score[track].modes[frame - 1]);
 }
 
 }  // namespace
@@ -80,7 +49,7 @@ void MainWindow::ShowStatus() {
   QString tool;
   if (const ModeInfo* mode = FindModeInfo(tool_)) {
     // The tool's name, then what it expects of the mouse.
-    tool = tr("%1：%2").arg(ToolHintText(mode->code), tr(ToolExpects(tool_)));
+    tool = tr("%1：%2").arg(ToolHintText(mode->code), ToolExpectsText(tool_));
   }
   // A filled shape takes the background swatch's colour inside, white unless changed, so
   // that a first filled rectangle on white would look like an outline: name it.

@@ -22,6 +22,14 @@ ToolCursor CursorKindOf(std::uint8_t tool);
 // The name of the step a stroke of the tool records, translated.
 QString ToolStepName(std::uint8_t tool);
 
+// What the tool does with the mouse, translated, for the status line; empty for a code
+// without a tool.
+QString ToolExpectsText(std::uint8_t tool);
+
+// The key that chooses the tool ("1" for the pen), as QKeySequence reads it; empty for a
+// code without a tool.
+QString ToolKey(std::uint8_t tool);
+
 // Whether the tool's shapes take the background swatch's colour inside.
 bool FillsWithBackground(std::uint8_t tool);
 

@@ -392,6 +392,60 @@ TEST_F(StrokeRecorderTest, PointEditMovesTheSelectedCellsOfTheCurrentTrack) {
   EXPECT_FALSE(recorder.StrokeActive());
 }
 
+// A stroke belongs to the tool and the track it was pressed in: choosing another tool or
+// moving the grid to another track while the button is held changes neither.
+TEST_F(StrokeRecorderTest, StrokeKeepsTheToolAndTrackItWasPressedWith) {
+  struct Case {
+    DrawMode pressedWith;
+    DrawMode chosenMeanwhile;
+  };
+  const Case cases[] = {{DrawMode::Pen, DrawMode::Rect},
+                        {DrawMode::Rect, DrawMode::Pen},
+                        {DrawMode::Ellipse, DrawMode::PointEdit},
+                        {DrawMode::Dot, DrawMode::Picker}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(ModeCode(c.pressedWith)));
+    *scorePtr = Score{};
+    ctx.tool = ModeCode(c.pressedWith);
+    SetCurrent(3, 1);
+    Down(20, 30);
+    ctx.tool = ModeCode(c.chosenMeanwhile);
+    SetCurrent(3, 2);
+    Move(40, 50);
+    const ToolOutcome up = Up(40, 50);
+    EXPECT_FALSE(recorder.StrokeActive());
+    EXPECT_TRUE(UsedFrames(2).empty());
+    ASSERT_FALSE(UsedFrames(1).empty());
+    for (int f : UsedFrames(1)) EXPECT_EQ(score[1].modes[f], ModeCode(c.pressedWith));
+    if (IsRectangleLike(ModeCode(c.pressedWith))) {
+      EXPECT_EQ(UsedFrames(1), (std::vector<int>{3}));
+      EXPECT_EQ(score[1].rects[3], (Rect{10, 20, 30, 40}));
+      EXPECT_EQ(up.nextFrame, 4);
+    } else {
+      EXPECT_EQ(UsedFrames(1), (std::vector<int>{3, 4}));
+      EXPECT_EQ(score[1].points[4], (Point{30, 40}));
+      EXPECT_EQ(up.nextFrame, 5);
+    }
+  }
+}
+
+// Codes no tool button gives (the polygon fill, unknown codes) leave the score alone.
+TEST_F(StrokeRecorderTest, CodesWithoutAToolRecordNothing) {
+  for (std::uint8_t code : {ModeCode(DrawMode::PolyFill), std::uint8_t(13), std::uint8_t(255)}) {
+    SCOPED_TRACE(int(code));
+    ctx.tool = code;
+    SetCurrent(7, 0);
+    const ToolOutcome down = Down(20, 20);
+    Move(30, 30);
+    const ToolOutcome up = Up(30, 30);
+    EXPECT_FALSE(down.scoreChanged);
+    EXPECT_FALSE(up.scoreChanged);
+    EXPECT_FALSE(up.nextFrame);
+    EXPECT_FALSE(recorder.StrokeActive());
+    EXPECT_TRUE(UsedFrames(0).empty());
+  }
+}
+
 TEST_F(StrokeRecorderTest, PointEditWithAnEmptyCurrentCellChangesNothing) {
   ctx.tool = ModeCode(DrawMode::PointEdit);
   Put(0, 0, DrawMode::Pen, {1, 2});

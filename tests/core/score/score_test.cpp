@@ -89,6 +89,38 @@ TEST(ModeTable, EveryToolHasAButtonWithItsOwnHint) {
   EXPECT_EQ(hints.size(), 12u);  // every tool but the polygon fill
 }
 
+// How each tool takes the mouse, what its cells keep, and which modes go on from the path
+// before them, as the recorder, the editing commands and the status line read them.
+TEST(ModeTable, GesturesAndPaths) {
+  struct Case {
+    int code;
+    Gesture gesture;
+    bool rectangleLike;
+    bool continuesPath;
+  };
+  const Case cases[] = {
+      {0, Gesture::Points, false, true},   {1, Gesture::Picker, false, false},
+      {2, Gesture::Click, false, false},   {3, Gesture::Box, true, false},
+      {4, Gesture::Box, true, false},      {5, Gesture::Box, true, false},
+      {6, Gesture::Box, true, false},      {7, Gesture::PointEdit, false, false},
+      {8, Gesture::Points, false, true},   {9, Gesture::None, false, false},
+      {10, Gesture::Points, false, false}, {11, Gesture::Box, true, false},
+      {12, Gesture::Box, true, false},     {13, Gesture::None, false, false},
+      {255, Gesture::None, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    const auto code = std::uint8_t(c.code);
+    EXPECT_EQ(ModeGesture(code), c.gesture);
+    EXPECT_EQ(IsRectangleLike(code), c.rectangleLike);
+    EXPECT_EQ(ContinuesPath(code), c.continuesPath);
+  }
+  // A tool the user picks takes the mouse somehow; a mode made by a command does not.
+  for (const ModeInfo& m : ModeTable()) {
+    EXPECT_EQ(m.hasToolButton, m.gesture != Gesture::None) << int(m.code);
+  }
+}
+
 TEST(Cells, GetAndSetMoveAllSevenFields) {
   Track a, b;
   Cell c{{-5, 7}, 0x123456, 0x654321, 9, 1, 3, {1, 2, 3, 4}};
