@@ -196,8 +196,6 @@ void MainWindow::BuildMenus() {
   QMenu* tools = Menu("tool");
   toolActions_ = new QActionGroup(this);
   toolActions_->setExclusive(true);
-  const char* const toolKeys[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "^"};
-  int placed = 0;
   for (const ModeInfo& mode : ModeTable()) {
     if (!mode.hasToolButton) {
       continue;
@@ -206,7 +204,7 @@ void MainWindow::BuildMenus() {
     action->setObjectName(QStringLiteral("toolAction%1").arg(mode.code));
     action->setCheckable(true);
     action->setData(int(mode.code));
-    action->setShortcut(QKeySequence(QString::fromLatin1(toolKeys[placed++])));
+    action->setShortcut(QKeySequence(ToolKey(mode.code)));
     toolActions_->addAction(action);
   }
 }
