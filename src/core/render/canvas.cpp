@@ -12,24 +12,70 @@ namespace pirukado {
 
 using namespace canvas_pixels;
 
+namespace {
+
+// Stretches of one colour at least this long are kept as the colour and their length.
+constexpr int kShortestRepeat = 4;
+
+// The length of the stretch of one colour starting at p[i], counted up to `most`.
+int SameColorRun(const Color* p, int i, int n, int most) {
+  int j = i + 1;
+  while (j < n && j - i < most && p[j] == p[i]) ++j;
+  return j - i;
+}
+
+}  // namespace
+
 void PixelJournal::Keep(const Image& image, int y, int x0, int x1) {
-  runs_.push_back({y, x0, x1 - x0, pixels_.size()});
-  pixels_.insert(pixels_.end(), image.Row(y) + x0, image.Row(y) + x1);
+  const Color* p = image.Row(y) + x0;
+  const int n = x1 - x0;
+  runs_.push_back({y, x0, n, pieces_.size(), pixels_.size()});
+  int i = 0;
+  while (i < n) {
+    const int same = SameColorRun(p, i, n, n);
+    if (same >= kShortestRepeat) {
+      pieces_.push_back(kRepeated | std::uint32_t(same));
+      pixels_.push_back(p[i]);
+      i += same;
+      continue;
+    }
+    // Colours one after the other, up to where a long enough stretch of one colour starts.
+    int end = i;
+    while (end < n && SameColorRun(p, end, n, kShortestRepeat) < kShortestRepeat) ++end;
+    pieces_.push_back(std::uint32_t(end - i));
+    pixels_.insert(pixels_.end(), p + i, p + end);
+    i = end;
+  }
 }
 
 void PixelJournal::Restore(Image& image) const {
   for (auto run = runs_.rbegin(); run != runs_.rend(); ++run) {
-    std::copy_n(pixels_.data() + run->at, run->count, image.Row(run->y) + run->x);
+    Color* out = image.Row(run->y) + run->x;
+    std::size_t piece = run->piece;
+    std::size_t pixel = run->pixel;
+    for (int left = run->count; left > 0; ++piece) {
+      const std::uint32_t length = pieces_[piece] & ~kRepeated;
+      if (pieces_[piece] & kRepeated) {
+        std::fill_n(out, length, pixels_[pixel++]);
+      } else {
+        std::copy_n(pixels_.data() + pixel, length, out);
+        pixel += length;
+      }
+      out += length;
+      left -= int(length);
+    }
   }
 }
 
 void PixelJournal::Clear() {
   runs_.clear();
+  pieces_.clear();
   pixels_.clear();
 }
 
 std::size_t PixelJournal::Bytes() const {
-  return runs_.size() * sizeof(Run) + pixels_.size() * sizeof(Color);
+  return runs_.size() * sizeof(Run) + pieces_.size() * sizeof(std::uint32_t) +
+         pixels_.size() * sizeof(Color);
 }
 
 Canvas::Canvas(Image& target) : target_(&target) {}

@@ -14,7 +14,9 @@ namespace pirukado {
 enum class BrushStyle { Solid, Clear };
 
 // The pixels a canvas covered, run by run in the order it wrote them, so that a drawing
-// can be taken back without a copy of the whole picture.
+// can be taken back without a copy of the whole picture. Stretches of one colour are kept
+// as that colour and their length: a fill over a plain background costs a few bytes a row,
+// not the pixels it covered.
 class PixelJournal {
  public:
   // Keeps pixels [x0, x1) of row y before they are written.
@@ -30,9 +32,14 @@ class PixelJournal {
     int y;
     int x;
     int count;
-    std::size_t at;
+    std::size_t piece;  // its first piece
+    std::size_t pixel;  // its first colour
   };
+  // A piece is a length: with kRepeated, that many pixels of one colour; without, that
+  // many colours one after the other.
+  static constexpr std::uint32_t kRepeated = 0x80000000u;
   std::vector<Run> runs_;
+  std::vector<std::uint32_t> pieces_;
   std::vector<Color> pixels_;
 };
 

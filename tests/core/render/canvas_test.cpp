@@ -690,6 +690,43 @@ TEST(Canvas, JournalPutsBackWhatADrawingCoveredAndTheBoxHoldsEveryChange) {
   }
 }
 
+// Rows of every mix of stretches, one colour repeated 1 to 6 times, plain and speckled,
+// kept in spans that start and end anywhere, come back exactly; a plain row costs a few
+// bytes, not its pixels.
+TEST(PixelJournal, KeepsStretchesOfOneColourShortAndPutsEveryPixelBack) {
+  const std::vector<std::vector<int>> rows = {
+      {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1},
+      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+      {1, 2, 2, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 5, 6},
+      {1, 1, 1, 2, 1, 1, 1, 1, 3, 3, 3, 3, 3, 3, 4, 5},
+      {7, 7, 7, 7, 8, 9, 9, 9, 9, 9, 9, 8, 7, 7, 7, 7},
+  };
+  const int width = 16;
+  Image before(width, int(rows.size()), kWhite);
+  for (int y = 0; y < int(rows.size()); ++y) {
+    for (int x = 0; x < width; ++x) before.Row(y)[x] = Color(rows[std::size_t(y)][std::size_t(x)]);
+  }
+  for (int x0 = 0; x0 < width; ++x0) {
+    for (int x1 = x0 + 1; x1 <= width; ++x1) {
+      Image image = before;
+      PixelJournal journal;
+      for (int y = 0; y < image.Height(); ++y) {
+        journal.Keep(image, y, x0, x1);
+        std::fill(image.Row(y) + x0, image.Row(y) + x1, kBlack);
+      }
+      // The same row kept twice: the later keeping is put back first.
+      journal.Keep(image, 0, x0, x1);
+      std::fill(image.Row(0) + x0, image.Row(0) + x1, kWhite);
+      journal.Restore(image);
+      EXPECT_EQ(image, before) << x0 << ".." << x1;
+    }
+  }
+  const Image plain(10000, 1, kWhite);
+  PixelJournal journal;
+  journal.Keep(plain, 0, 0, 10000);
+  EXPECT_LT(journal.Bytes(), std::size_t(100));
+}
+
 TEST(Canvas, DrawLeavesTransparentPixelsOutAndClips) {
   Image image = White(5, 4);
   Canvas canvas(image);
