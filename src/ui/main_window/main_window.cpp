@@ -65,7 +65,9 @@ MainWindow::MainWindow(Questions& questions, QWidget* parent)
   scoreGrid_->setFocus();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+  EndPlayCommands();
+}
 
 // The start-up defaults, in the order the program has always set them.
 void MainWindow::SetStartDefaults() {

@@ -297,6 +297,9 @@ class MainWindow : public QMainWindow {
   // every change stops it first, dropping any taps.
   class PlayKeys;
   void ConnectPlayCommands();
+  // Stops the playing and takes its key filter out of the application, before the window's
+  // parts go: the filter sees every event, also those sent while the window is destroyed.
+  void EndPlayCommands();
   void StartPlayingInPlace(InPlacePlayback::Taps taps);
   void FinishPlayingInPlace(bool keepTaps);
   void HaltPlayingInPlace();

@@ -97,6 +97,14 @@ void MainWindow::ConnectPlayCommands() {
   connect(inPlace_, &InPlacePlayback::soundUnavailable, this, &MainWindow::ShowNote);
 }
 
+void MainWindow::EndPlayCommands() {
+  delete playKeys_;
+  playKeys_ = nullptr;
+  if (inPlace_ != nullptr) {
+    inPlace_->Stop();
+  }
+}
+
 bool MainWindow::PlayingInPlace() const {
   return inPlace_ != nullptr && inPlace_->Playing();
 }
