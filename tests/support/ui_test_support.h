@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -81,6 +82,41 @@ struct WindowFixture {
 
   ScriptedQuestions questions;
   std::unique_ptr<MainWindow> window;
+};
+
+// Each test starts with no recent files of an earlier one.
+struct NoRecentFiles {
+  NoRecentFiles() { QSettings().clear(); }
+};
+
+// A shown main window that has the focus, so that keys reach it as a user's do, with a
+// folder of the test's own for the files it opens and saves.
+struct ActiveWindowFixture : NoRecentFiles, WindowFixture {
+  ActiveWindowFixture() {
+    EXPECT_TRUE(dir.isValid());
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  }
+
+  Document& doc() { return window->doc(); }
+  ScoreGridWidget* grid() { return Find<ScoreGridWidget>("scoreGrid"); }
+  QAction* Item(const char* name) { return Find<QAction>(name); }
+  QString Path(const QString& name) const { return dir.filePath(name); }
+  // A key as the user presses it, to whatever has the focus.
+  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : window.get(), key, modifiers);
+  }
+  void Undo() { Key(Qt::Key_Z, Qt::ControlModifier); }
+  void Redo(bool shiftZ = false) {
+    if (shiftZ) {
+      Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    } else {
+      Key(Qt::Key_Y, Qt::ControlModifier);
+    }
+  }
+
+  QTemporaryDir dir;
 };
 
 }  // namespace pirukado

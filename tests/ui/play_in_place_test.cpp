@@ -25,26 +25,8 @@
 namespace pirukado {
 namespace {
 
-struct NoRecentFiles {
-  NoRecentFiles() { QSettings().clear(); }
-};
-
-struct PlayInPlaceTest : ::testing::Test, NoRecentFiles, WindowFixture {
-  PlayInPlaceTest() {
-    EXPECT_TRUE(dir.isValid());
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  }
-
-  Document& doc() { return window->doc(); }
-  ScoreGridWidget* grid() { return Find<ScoreGridWidget>("scoreGrid"); }
-  QAction* Item(const char* name) { return Find<QAction>(name); }
+struct PlayInPlaceTest : ::testing::Test, ActiveWindowFixture {
   const InPlacePlayback& playback() { return *Find<InPlacePlayback>("inPlacePlayback"); }
-  QString Path(const QString& name) const { return dir.filePath(name); }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : window.get(), key, modifiers);
-  }
   std::int64_t SongMs() { return playback().Player().PositionMs(); }
 
   // A score of `frames` dots, one a frame on track 0 walking to the right, each frame
@@ -74,8 +56,6 @@ struct PlayInPlaceTest : ::testing::Test, NoRecentFiles, WindowFixture {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
   }
-
-  QTemporaryDir dir;
 };
 
 // Space plays from the current frame: the frame shown is always the one whose span holds

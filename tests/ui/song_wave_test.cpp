@@ -23,34 +23,13 @@
 namespace pirukado {
 namespace {
 
-struct NoRecentFiles {
-  NoRecentFiles() { QSettings().clear(); }
-};
-
 // The waveform's colour, as the grid draws it.
 bool IsWave(QColor c) {
   return c.red() < 90 && c.green() > 80 && c.green() < 140 && c.blue() > 150;
 }
 
-class SongWaveTest : public ::testing::Test, NoRecentFiles, public WindowFixture {
+class SongWaveTest : public ::testing::Test, public ActiveWindowFixture {
  protected:
-  SongWaveTest() {
-    EXPECT_TRUE(dir.isValid());
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  }
-
-  Document& doc() { return window->doc(); }
-  ScoreGridWidget* grid() { return Find<ScoreGridWidget>("scoreGrid"); }
-  QAction* Item(const char* name) { return Find<QAction>(name); }
-  QString Path(const QString& name) const { return dir.filePath(name); }
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : window.get(), key, modifiers);
-  }
-  void Undo() { Key(Qt::Key_Z, Qt::ControlModifier); }
-  void Redo() { Key(Qt::Key_Y, Qt::ControlModifier); }
-
   QString WriteSong(const QString& name, const std::vector<std::uint8_t>& bytes) {
     QFile file(Path(name));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -93,8 +72,6 @@ class SongWaveTest : public ::testing::Test, NoRecentFiles, public WindowFixture
     }
     return frames;
   }
-
-  QTemporaryDir dir;
 };
 
 // Clicks at 0.5 s and 1.5 s of a 4-second song. Without waits each frame lasts the pace of

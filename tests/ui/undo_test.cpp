@@ -38,10 +38,6 @@ namespace {
 const QString kCaption = QString::fromUtf8(" — ピルカド絵描きうた ver 1.53");
 
 // Each test starts with no recent files; this comes before the window reads them.
-struct NoRecentFiles {
-  NoRecentFiles() { QSettings().clear(); }
-};
-
 // What the user has: the score file a save writes, the picture shown, and the pictures.
 struct State {
   QByteArray scoreFile;
@@ -70,34 +66,11 @@ QByteArray FileBytes(const QString& path) {
   return file.readAll();
 }
 
-struct HistoryTest : ::testing::Test, NoRecentFiles, WindowFixture {
-  HistoryTest() {
-    EXPECT_TRUE(dir.isValid());
-    window->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-  }
-
-  Document& doc() { return window->doc(); }
+struct HistoryTest : ::testing::Test, ActiveWindowFixture {
   PictureViewWidget* view() { return Find<PictureViewWidget>("pictureView"); }
-  ScoreGridWidget* grid() { return Find<ScoreGridWidget>("scoreGrid"); }
-  QAction* Item(const char* name) { return Find<QAction>(name); }
-  QString Path(const QString& name) const { return dir.filePath(name); }
 
   void Click(const char* button) { QTest::mouseClick(Find<QPushButton>(button), Qt::LeftButton); }
   void Tool(const char* button) { QTest::mouseClick(Find<QToolButton>(button), Qt::LeftButton); }
-  // A key as the user presses it, to whatever has the focus.
-  void Key(Qt::Key key, Qt::KeyboardModifiers modifiers) {
-    QWidget* focus = QApplication::focusWidget();
-    QTest::keyClick(focus ? focus : window.get(), key, modifiers);
-  }
-  void Undo() { Key(Qt::Key_Z, Qt::ControlModifier); }
-  void Redo(bool shiftZ = false) {
-    if (shiftZ) {
-      Key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    } else {
-      Key(Qt::Key_Y, Qt::ControlModifier);
-    }
-  }
   // A cleared score keeps its points but uses no cell.
   bool NoCellUsed() {
     for (const Track& track : doc().score) {
@@ -146,8 +119,6 @@ struct HistoryTest : ::testing::Test, NoRecentFiles, WindowFixture {
     state.pen = doc().penPicture;
     return state;
   }
-
-  QTemporaryDir dir;
 };
 
 // Every kind of step, each undone and redone by its keys. After an undo the saved score and
