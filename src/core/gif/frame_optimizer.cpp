@@ -259,41 +259,67 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
     }
   } else {
     const Image* input = &frame;
-    // The converter last saw the last frame written (or its S painting): only the rows of
-    // this change, and of the last painting, can differ from it.
-    Rect differ = changed;
+    // The converter last saw the last frame written (or its S painting): it is told where
+    // this one differs from that, pixel span by pixel span.
     if (sOpt) {
-      if (paintedRect_.left <= paintedRect_.right) {
-        differ.top = std::min(differ.top, paintedRect_.top);
-        differ.bottom = std::max(differ.bottom, paintedRect_.bottom);
-      } else {
-        differ = Rect{0, 0, w - 1, h - 1};  // the first painting differs everywhere
-      }
       // The S-painted frame is the S colour except where this frame changed; the last
       // painting left other colours only inside its own changed rectangle.
       if (painted_.Width() != w || painted_.Height() != h) {
         painted_ = Image(w, h, options_.unchangedPixelsColor);
       }
-      for (int y = paintedRect_.top; y <= paintedRect_.bottom; ++y) {
-        Color* row = painted_.Row(y);
-        for (int x = paintedRect_.left; x <= paintedRect_.right; ++x)
-          row[x] = options_.unchangedPixelsColor;
-      }
-      for (int y = changed.top; y <= changed.bottom; ++y) {
-        const Color* now = frame.Row(y);
-        const Color* before = previous_.At(changed.left, y);
-        Color* row = painted_.Row(y);
-        for (int x = changed.left; x <= changed.right; ++x) {
-          row[x] = now[x] == before[x - changed.left] ? options_.unchangedPixelsColor : now[x];
+      const bool firstPainting = paintedRect_.left > paintedRect_.right;
+      if (firstPainting) halftone_.MarkAllChanged();  // it saw the frame itself before
+      const Color s = options_.unchangedPixelsColor;
+      const int top = firstPainting ? changed.top : std::min(changed.top, paintedRect_.top);
+      const int bottom =
+          firstPainting ? changed.bottom : std::max(changed.bottom, paintedRect_.bottom);
+      for (int y = top; y <= bottom; ++y) {
+        const bool inChanged = y >= changed.top && y <= changed.bottom;
+        const bool inPainted = !firstPainting && y >= paintedRect_.top && y <= paintedRect_.bottom;
+        int x0 = w, x1 = -1;
+        if (inChanged) {
+          x0 = changed.left;
+          x1 = changed.right;
         }
+        if (inPainted) {
+          x0 = std::min(x0, paintedRect_.left);
+          x1 = std::max(x1, paintedRect_.right);
+        }
+        const Color* now = frame.Row(y);
+        const Color* before = inChanged ? previous_.At(changed.left, y) : nullptr;
+        Color* row = painted_.Row(y);
+        int lo = w, hi = -1;
+        for (int x = x0; x <= x1; ++x) {
+          const bool drawn = inChanged && x >= changed.left && x <= changed.right &&
+                             now[x] != before[x - changed.left];
+          const Color c = drawn ? now[x] : s;
+          if (row[x] != c) {
+            row[x] = c;
+            lo = std::min(lo, x);
+            hi = x;
+          }
+        }
+        if (lo <= hi) halftone_.MarkChanged(y, lo, hi);
       }
       paintedRect_ = changed;
       input = &painted_;
+    } else {
+      const std::size_t cw = std::size_t(changed.right - changed.left + 1);
+      for (int y = changed.top; y <= changed.bottom; ++y) {
+        const Color* now = frame.Row(y) + changed.left;
+        const Color* before = previous_.At(changed.left, y);
+        std::size_t first = 0;
+        while (first < cw && now[first] == before[first]) ++first;
+        if (first == cw) continue;
+        std::size_t last = cw - 1;
+        while (now[last] == before[last]) --last;
+        halftone_.MarkChanged(y, changed.left + int(first), changed.left + int(last));
+      }
     }
     // Only the rows from the image rectangle (and the transparent pixel) down are read.
     const std::optional<Point> unchanged = sOpt ? LastUnchangedPixel(frame, changed) : std::nullopt;
     const int firstRow = unchanged ? std::min(area.top, unchanged->y) : area.top;
-    const IndexedImage& reduced = halftone_.Convert(*input, firstRow, &differ);
+    const IndexedImage& reduced = halftone_.Convert(*input, firstRow);
     if (unchanged) transparentIndex_ = reduced.Row(unchanged->y)[unchanged->x];
     pixels = reduced.Row(area.top) + area.left;
     stride = w;

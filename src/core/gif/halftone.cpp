@@ -1,7 +1,6 @@
 #include "core/gif/halftone.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace pirukado {
 
@@ -78,18 +77,18 @@ std::array<Color, 256> MakePalette() {
 // a pixel's error comes out as it was before: from there on nothing differs from the
 // stored result. Widens [changedLo, changedHi] over the columns whose error changed.
 template <int kStep>
-void DiffuseRowPart(const Color* src, const std::int16_t* before, std::int16_t* errors,
+void DiffuseRowPart(const Color* src, const std::int8_t* before, std::int8_t* errors,
                     std::uint8_t* dst, int width, int first, int last, int& changedLo,
                     int& changedHi) {
   const Tables& t = LevelTables();
   // Error rows carry one zero pixel on each side: the pixel "before" the row's first one
   // and the one "back" from either end read as 0.
-  const std::int16_t* e1 = errors + 3 * (first + 1 - kStep);
+  const std::int8_t* e1 = errors + 3 * (first + 1 - kStep);
   // The running sums carry 12 e1; only they lie on the chain from pixel to pixel.
   int s1r = 12 * e1[0], s1g = 12 * e1[1], s1b = 12 * e1[2];
   for (int x = first; x >= 0 && x < width; x += kStep) {
-    const std::int16_t* e2 = before + 3 * (x + 1);
-    const std::int16_t* e3 = e2 - 3 * kStep;
+    const std::int8_t* e2 = before + 3 * (x + 1);
+    const std::int8_t* e3 = e2 - 3 * kStep;
     const int kr = 12 * e2[0] + 5 * e3[0];
     const int kg = 12 * e2[1] + 5 * e3[1];
     const int kb = 12 * e2[2] + 5 * e3[2];
@@ -102,12 +101,12 @@ void DiffuseRowPart(const Color* src, const std::int16_t* before, std::int16_t* 
     s1b = t.blue.error12[b];
     const int e1r = t.red.error[r], e1g = t.green.error[g], e1b = t.blue.error[b];
     dst[x] = std::uint8_t(t.red.index[r] + t.green.index[g] + t.blue.index[b]);
-    std::int16_t* e = errors + 3 * (x + 1);
+    std::int8_t* e = errors + 3 * (x + 1);
     // Branch-free bookkeeping: in dithered areas "changed" is a coin toss.
     const bool changed = ((e[0] ^ e1r) | (e[1] ^ e1g) | (e[2] ^ e1b)) != 0;
-    e[0] = std::int16_t(e1r);
-    e[1] = std::int16_t(e1g);
-    e[2] = std::int16_t(e1b);
+    e[0] = std::int8_t(e1r);
+    e[1] = std::int8_t(e1g);
+    e[2] = std::int8_t(e1b);
     changedLo = changed && x < changedLo ? x : changedLo;
     changedHi = changed && x > changedHi ? x : changedHi;
     if (!changed && (kStep > 0 ? x >= last : x <= last)) break;
@@ -121,41 +120,45 @@ const std::array<Color, 256>& HalftonePalette() {
   return palette;
 }
 
-void HalftoneConverter::ConvertRow(int y) {
+void HalftoneConverter::ConvertRow(const Image& picture, int y) {
   const std::size_t rowErrors = std::size_t(width_ + 2) * 3;
-  std::int16_t* errors = errors_.data() + rowErrors * std::size_t(y);
-  const std::int16_t* before = errors + rowErrors;  // the row below, processed just before
+  std::int8_t* errors = errors_.data() + rowErrors * std::size_t(y);
+  const std::int8_t* before = errors + rowErrors;  // the row below, processed just before
   const int lo = dirtyLo_[std::size_t(y)];
   const int hi = dirtyHi_[std::size_t(y)];
   int changedLo = width_, changedHi = -1;
   if (((height_ - 1 - y) & 1) == 0) {
-    DiffuseRowPart<1>(input_.Row(y), before, errors, result_.Row(y), width_, lo, hi, changedLo,
+    DiffuseRowPart<1>(picture.Row(y), before, errors, result_.Row(y), width_, lo, hi, changedLo,
                       changedHi);
   } else {
-    DiffuseRowPart<-1>(input_.Row(y), before, errors, result_.Row(y), width_, hi, lo, changedLo,
+    DiffuseRowPart<-1>(picture.Row(y), before, errors, result_.Row(y), width_, hi, lo, changedLo,
                        changedHi);
   }
   dirtyLo_[std::size_t(y)] = width_;
   dirtyHi_[std::size_t(y)] = -1;
   // A pixel of the row above reads the errors of its own column and of one neighbour.
-  if (y > 0 && changedLo <= changedHi) MarkDirty(y - 1, changedLo - 1, changedHi + 1);
+  if (y > 0 && changedLo <= changedHi) MarkChanged(y - 1, changedLo - 1, changedHi + 1);
 }
 
-void HalftoneConverter::MarkDirty(int y, int lo, int hi) {
+void HalftoneConverter::MarkChanged(int y, int lo, int hi) {
+  if (!started_) return;  // the first picture is converted whole
   int& dirtyLo = dirtyLo_[std::size_t(y)];
   int& dirtyHi = dirtyHi_[std::size_t(y)];
   dirtyLo = std::max(0, std::min(dirtyLo, lo));
   dirtyHi = std::min(width_ - 1, std::max(dirtyHi, hi));
 }
 
-const IndexedImage& HalftoneConverter::Convert(const Image& picture, int firstRow,
-                                               const Rect* changed) {
+void HalftoneConverter::MarkAllChanged() {
+  std::fill(dirtyLo_.begin(), dirtyLo_.end(), 0);
+  std::fill(dirtyHi_.begin(), dirtyHi_.end(), width_ - 1);
+}
+
+const IndexedImage& HalftoneConverter::Convert(const Image& picture, int firstRow) {
   const int w = picture.Width();
   const int h = picture.Height();
   if (!started_ || w != width_ || h != height_) {
     width_ = w;
     height_ = h;
-    input_ = picture;
     result_ = IndexedImage(w, h);
     const auto& palette = HalftonePalette();
     for (int i = 0; i < 256; ++i) result_.SetPaletteColor(i, palette[std::size_t(i)]);
@@ -166,24 +169,9 @@ const IndexedImage& HalftoneConverter::Convert(const Image& picture, int firstRo
     dirtyLo_.assign(std::size_t(h), 0);
     dirtyHi_.assign(std::size_t(h), w - 1);
     started_ = true;
-  } else {
-    const std::size_t rowBytes = std::size_t(w) * sizeof(Color);
-    const int top = changed ? std::max(0, changed->top) : 0;
-    const int bottom = changed ? std::min(h - 1, changed->bottom) : h - 1;
-    for (int y = top; y <= bottom; ++y) {
-      const Color* now = picture.Row(y);
-      Color* stored = input_.Row(y);
-      if (std::memcmp(now, stored, rowBytes) == 0) continue;
-      int first = 0;
-      while (now[first] == stored[first]) ++first;
-      int last = w - 1;
-      while (now[last] == stored[last]) --last;
-      std::memcpy(stored + first, now + first, std::size_t(last - first + 1) * sizeof(Color));
-      MarkDirty(y, first, last);
-    }
   }
   for (int y = h - 1; y >= firstRow && y >= 0; --y) {
-    if (dirtyLo_[std::size_t(y)] <= dirtyHi_[std::size_t(y)]) ConvertRow(y);
+    if (dirtyLo_[std::size_t(y)] <= dirtyHi_[std::size_t(y)]) ConvertRow(picture, y);
   }
   return result_;
 }

@@ -20,31 +20,35 @@ const std::array<Color, 256>& HalftonePalette();
 // the pixel before it, the pixel in its column of the row before, and that row's pixel one
 // column back along the current direction.
 //
-// A converter remembers its last picture and works lazily: in each row it redoes only the
-// stretch of pixels whose colour changed or whose errors from the row below came out
-// different, going on just until the errors meet the stored ones again, and only when the
-// rows asked for reach that row. The rows asked for always equal those of a fresh
-// conversion of the whole picture.
+// A converter works lazily on a picture that changes bit by bit: it is told where the
+// picture changed since the last conversion, and in each row it redoes only the stretch of
+// pixels marked or whose errors from the row below came out different, going on just until
+// the errors meet the stored ones again, and only when the rows asked for reach that row.
+// The rows asked for always equal those of a fresh conversion of the whole picture. It keeps
+// no copy of the picture: one error of each channel per pixel and the result.
 class HalftoneConverter {
  public:
-  // Converts the picture; rows above firstRow may be left out of date. A caller that knows
-  // where the picture can differ from the last one passes that rectangle (inclusive) as
-  // `changed`, and only its rows are compared.
-  const IndexedImage& Convert(const Image& picture, int firstRow = 0,
-                              const Rect* changed = nullptr);
+  // Pixels lo..hi of row y may differ from the picture converted last; marking more than
+  // changed costs time, never correctness.
+  void MarkChanged(int y, int lo, int hi);
+  // The whole picture may differ from the one converted last.
+  void MarkAllChanged();
+  // Converts the picture; rows above firstRow may be left out of date. It must equal the
+  // picture converted last except where marked. The first picture, or one of another size,
+  // is converted whole.
+  const IndexedImage& Convert(const Image& picture, int firstRow = 0);
   const IndexedImage& Result() const { return result_; }
 
  private:
-  void ConvertRow(int y);
-  void MarkDirty(int y, int lo, int hi);
+  void ConvertRow(const Image& picture, int y);
 
   int width_ = 0;
   int height_ = 0;
-  Image input_;
   IndexedImage result_;
   // Errors of each row, 3 per pixel with one zero pixel on either side; one more zero row
-  // below the bottom row stands for "no row processed before".
-  std::vector<std::int16_t> errors_;
+  // below the bottom row stands for "no row processed before". No error is larger than 32
+  // in size (see the level tables).
+  std::vector<std::int8_t> errors_;
   // Per row, the columns to redo before the row is read (empty when lo > hi).
   std::vector<int> dirtyLo_;
   std::vector<int> dirtyHi_;

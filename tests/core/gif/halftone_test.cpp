@@ -73,8 +73,19 @@ TEST(HalftoneConverter, RowsAskedForMatchAFreshConversionOfTheWholePicture) {
       for (int d = 0; d < 4; ++d) {
         if (picture.Contains(x0 + d, y0)) picture.SetPixel(x0 + d, y0, c);
       }
-      if (k == 10) picture.SetPixel(36, 28, RGB(1, 2, 3));  // the first pixel converted
-      if (k == 20) picture.SetPixel(0, 0, RGB(200, 2, 3));  // the last
+      converter.MarkChanged(y0, x0, x0 + 3);
+      if (k == 10) {
+        picture.SetPixel(36, 28, RGB(1, 2, 3));  // the first pixel converted
+        converter.MarkChanged(28, 36, 36);
+      }
+      if (k == 20) {
+        picture.SetPixel(0, 0, RGB(200, 2, 3));  // the last
+        converter.MarkChanged(0, 0, 0);
+      }
+      if (k == 30) {
+        for (Color& p : picture.Pixels()) p = RGB(std::uint8_t(rng()), 20, 200);
+        converter.MarkAllChanged();
+      }
       // Sometimes only the rows from the change down, sometimes all of them.
       const int firstRow = k % 3 == 0 ? 0 : int(rng() % 29);
       const IndexedImage& got = converter.Convert(picture, firstRow);
