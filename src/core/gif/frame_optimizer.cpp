@@ -258,51 +258,42 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
       stride = 0;
     }
   } else {
-    const Image* input = &frame;
+    HalftoneConverter::RowSource paintedRows;
     // The converter last saw the last frame written (or its S painting): it is told where
     // this one differs from that, pixel span by pixel span.
     if (sOpt) {
       // The S-painted frame is the S colour except where this frame changed; the last
-      // painting left other colours only inside its own changed rectangle.
-      if (painted_.Width() != w || painted_.Height() != h) {
-        painted_ = Image(w, h, options_.unchangedPixelsColor);
-      }
-      const bool firstPainting = paintedRect_.left > paintedRect_.right;
-      if (firstPainting) halftone_.MarkAllChanged();  // it saw the frame itself before
+      // painting left other colours only inside its own changed rectangle. Its rows are
+      // made as the converter reads them, so it never costs a picture; the converter is
+      // told that both rectangles may have changed.
       const Color s = options_.unchangedPixelsColor;
-      const int top = firstPainting ? changed.top : std::min(changed.top, paintedRect_.top);
-      const int bottom =
-          firstPainting ? changed.bottom : std::max(changed.bottom, paintedRect_.bottom);
-      for (int y = top; y <= bottom; ++y) {
-        const bool inChanged = y >= changed.top && y <= changed.bottom;
-        const bool inPainted = !firstPainting && y >= paintedRect_.top && y <= paintedRect_.bottom;
-        int x0 = w, x1 = -1;
-        if (inChanged) {
-          x0 = changed.left;
-          x1 = changed.right;
+      if (paintedRow_.size() != std::size_t(w)) paintedRow_.assign(std::size_t(w), s);
+      if (paintedRect_.left > paintedRect_.right) {
+        halftone_.MarkAllChanged();  // it saw the frame itself before
+      } else {
+        for (int y = paintedRect_.top; y <= paintedRect_.bottom; ++y) {
+          halftone_.MarkChanged(y, paintedRect_.left, paintedRect_.right);
         }
-        if (inPainted) {
-          x0 = std::min(x0, paintedRect_.left);
-          x1 = std::max(x1, paintedRect_.right);
-        }
-        const Color* now = frame.Row(y);
-        const Color* before = inChanged ? previous_.At(changed.left, y) : nullptr;
-        Color* row = painted_.Row(y);
-        int lo = w, hi = -1;
-        for (int x = x0; x <= x1; ++x) {
-          const bool drawn = inChanged && x >= changed.left && x <= changed.right &&
-                             now[x] != before[x - changed.left];
-          const Color c = drawn ? now[x] : s;
-          if (row[x] != c) {
-            row[x] = c;
-            lo = std::min(lo, x);
-            hi = x;
-          }
-        }
-        if (lo <= hi) halftone_.MarkChanged(y, lo, hi);
+        // What the last painting's rows held beyond this change is the S colour again.
+        std::fill(paintedRow_.begin() + paintedRect_.left,
+                  paintedRow_.begin() + paintedRect_.right + 1, s);
+      }
+      for (int y = changed.top; y <= changed.bottom; ++y) {
+        halftone_.MarkChanged(y, changed.left, changed.right);
       }
       paintedRect_ = changed;
-      input = &painted_;
+      paintedRows = [this, &frame, changed, s](int y) -> const Color* {
+        if (y >= changed.top && y <= changed.bottom) {
+          const Color* now = frame.Row(y);
+          const Color* before = previous_.At(changed.left, y);
+          for (int x = changed.left; x <= changed.right; ++x) {
+            paintedRow_[std::size_t(x)] = now[x] == before[x - changed.left] ? s : now[x];
+          }
+        } else if (changed.left <= changed.right) {
+          std::fill(paintedRow_.begin() + changed.left, paintedRow_.begin() + changed.right + 1, s);
+        }
+        return paintedRow_.data();
+      };
     } else {
       const std::size_t cw = std::size_t(changed.right - changed.left + 1);
       for (int y = changed.top; y <= changed.bottom; ++y) {
@@ -319,7 +310,8 @@ bool GifFrameWriter::AddFrame(const Image& frame, int delay, const Rect* changed
     // Only the rows from the image rectangle (and the transparent pixel) down are read.
     const std::optional<Point> unchanged = sOpt ? LastUnchangedPixel(frame, changed) : std::nullopt;
     const int firstRow = unchanged ? std::min(area.top, unchanged->y) : area.top;
-    const IndexedImage& reduced = halftone_.Convert(*input, firstRow);
+    const IndexedImage& reduced =
+        sOpt ? halftone_.Convert(w, h, paintedRows, firstRow) : halftone_.Convert(frame, firstRow);
     if (unchanged) transparentIndex_ = reduced.Row(unchanged->y)[unchanged->x];
     pixels = reduced.Row(area.top) + area.left;
     stride = w;

@@ -114,7 +114,8 @@ class GifFrameWriter {
   RegionCopy<std::uint8_t> indexed_;
   Rect sinceWritten_;  // where frames added since the last one written can differ from it
   HalftoneConverter halftone_;
-  Image painted_;  // halftone with S optimisation: the frame after S painting
+  // Halftone with S optimisation: a row of the frame after S painting, made as it is read.
+  std::vector<Color> paintedRow_;
   Rect paintedRect_{0, 0, -1, -1};
   std::vector<std::uint8_t> patch_;
   // The smallest images: the file's order of the palette, and per image the indices in

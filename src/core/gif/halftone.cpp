@@ -120,7 +120,7 @@ const std::array<Color, 256>& HalftonePalette() {
   return palette;
 }
 
-void HalftoneConverter::ConvertRow(const Image& picture, int y) {
+void HalftoneConverter::ConvertRow(const Color* pixels, int y) {
   const std::size_t rowErrors = std::size_t(width_ + 2) * 3;
   std::int8_t* errors = errors_.data() + rowErrors * std::size_t(y);
   const std::int8_t* before = errors + rowErrors;  // the row below, processed just before
@@ -128,10 +128,9 @@ void HalftoneConverter::ConvertRow(const Image& picture, int y) {
   const int hi = dirtyHi_[std::size_t(y)];
   int changedLo = width_, changedHi = -1;
   if (((height_ - 1 - y) & 1) == 0) {
-    DiffuseRowPart<1>(picture.Row(y), before, errors, result_.Row(y), width_, lo, hi, changedLo,
-                      changedHi);
+    DiffuseRowPart<1>(pixels, before, errors, result_.Row(y), width_, lo, hi, changedLo, changedHi);
   } else {
-    DiffuseRowPart<-1>(picture.Row(y), before, errors, result_.Row(y), width_, hi, lo, changedLo,
+    DiffuseRowPart<-1>(pixels, before, errors, result_.Row(y), width_, hi, lo, changedLo,
                        changedHi);
   }
   dirtyLo_[std::size_t(y)] = width_;
@@ -154,8 +153,11 @@ void HalftoneConverter::MarkAllChanged() {
 }
 
 const IndexedImage& HalftoneConverter::Convert(const Image& picture, int firstRow) {
-  const int w = picture.Width();
-  const int h = picture.Height();
+  return Convert(
+      picture.Width(), picture.Height(), [&](int y) { return picture.Row(y); }, firstRow);
+}
+
+const IndexedImage& HalftoneConverter::Convert(int w, int h, const RowSource& rows, int firstRow) {
   if (!started_ || w != width_ || h != height_) {
     width_ = w;
     height_ = h;
@@ -171,7 +173,7 @@ const IndexedImage& HalftoneConverter::Convert(const Image& picture, int firstRo
     started_ = true;
   }
   for (int y = h - 1; y >= firstRow && y >= 0; --y) {
-    if (dirtyLo_[std::size_t(y)] <= dirtyHi_[std::size_t(y)]) ConvertRow(picture, y);
+    if (dirtyLo_[std::size_t(y)] <= dirtyHi_[std::size_t(y)]) ConvertRow(rows(y), y);
   }
   return result_;
 }

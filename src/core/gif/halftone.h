@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "core/picture/image.h"
@@ -37,10 +38,14 @@ class HalftoneConverter {
   // picture converted last except where marked. The first picture, or one of another size,
   // is converted whole.
   const IndexedImage& Convert(const Image& picture, int firstRow = 0);
+  // The same for a picture given row by row: rows(y) points at row y's pixels until the
+  // next call.
+  using RowSource = std::function<const Color*(int y)>;
+  const IndexedImage& Convert(int width, int height, const RowSource& rows, int firstRow = 0);
   const IndexedImage& Result() const { return result_; }
 
  private:
-  void ConvertRow(const Image& picture, int y);
+  void ConvertRow(const Color* pixels, int y);
 
   int width_ = 0;
   int height_ = 0;
