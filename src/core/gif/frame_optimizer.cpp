@@ -412,27 +412,37 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
     return;
   }
   const int bits = CodeSizeFor(std::max<unsigned>(highestChanged, unsigned(clear)));
+  // The see-through images' rows, made as they are encoded: an unchanged pixel shows the
+  // clear index, or with runs kept its own where that goes on with the pixel before it.
+  const auto seeThroughRows = [&](int kind) {
+    return [this, kind, aw, clear, last = 256u](int y, std::uint8_t* row) mutable {
+      const std::uint8_t* index = opaquePatch_.data() + std::size_t(y) * std::size_t(aw);
+      const std::uint8_t* changed = changedMask_.data() + std::size_t(y) * std::size_t(aw);
+      for (int x = 0; x < aw; ++x) {
+        const bool own = changed[x] || (kind == 1 && index[x] == last);
+        row[x] = own ? index[x] : std::uint8_t(clear);
+        last = row[x];
+      }
+    };
+  };
+  std::array<std::array<bool, 256>, 2> used{};  // the indices each kind shows
   for (int kind = 0; kind < 2; ++kind) {
-    std::vector<std::uint8_t>& patch = seeThroughPatch_[kind];
-    patch.resize(count);
-    unsigned last = 256;  // the index written last, none yet
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::uint8_t index = opaquePatch_[i];
-      const bool own = changedMask_[i] || (kind == 1 && index == last);
-      patch[i] = own ? index : std::uint8_t(clear);
-      last = patch[i];
-    }
     seeThrough_[kind].clear();
-    encoder_.Encode(seeThrough_[kind], bits, patch.data(), aw, aw, ah);
+    auto rows = seeThroughRows(kind);
+    encoder_.Encode(
+        seeThrough_[kind], bits,
+        [&](int y, std::uint8_t* row) {
+          rows(y, row);
+          for (int x = 0; x < aw; ++x) used[std::size_t(kind)][row[x]] = true;
+        },
+        aw, ah);
     if (seeThrough_[kind].size() < best.data->size())
       best = {clear, bits, &seeThrough_[kind], kind};
   }
 
   if (best.kind >= 0) {
     // The colours the image uses, in the file's order, as a table of its own.
-    const std::vector<std::uint8_t>& patch = seeThroughPatch_[best.kind];
-    std::array<bool, 256> in{};
-    for (const std::uint8_t index : patch) in[index] = true;
+    const std::array<bool, 256>& in = used[std::size_t(best.kind)];
     std::array<std::uint8_t, 256> localOf{};
     localColors_.clear();
     for (int i = 0; i < 256; ++i) {
@@ -444,10 +454,15 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
     while ((std::size_t(1) << tableBits) < localColors_.size()) ++tableBits;
     const int localBits = std::max(2, tableBits);
     if (localBits < best.codeBits) {
-      localPatch_.resize(count);
-      for (std::size_t i = 0; i < count; ++i) localPatch_[i] = localOf[patch[i]];
       local_.clear();
-      encoder_.Encode(local_, localBits, localPatch_.data(), aw, aw, ah);
+      auto rows = seeThroughRows(best.kind);
+      encoder_.Encode(
+          local_, localBits,
+          [&](int y, std::uint8_t* row) {
+            rows(y, row);
+            for (int x = 0; x < aw; ++x) row[x] = localOf[row[x]];
+          },
+          aw, ah);
       if (local_.size() + 3 * (std::size_t(1) << tableBits) < best.data->size()) {
         HoldNextImage();
         WriteImageHeaderWithTable(out_, localOf[std::size_t(clear)], delay, area.left, area.top, aw,

@@ -125,8 +125,6 @@ class GifFrameWriter {
   std::vector<std::uint8_t> displayed_;  // halftone: the indices a viewer shows
   std::vector<std::uint8_t> opaquePatch_;
   std::vector<std::uint8_t> changedMask_;
-  std::array<std::vector<std::uint8_t>, 2> seeThroughPatch_;
-  std::vector<std::uint8_t> localPatch_;
   std::vector<Color> localColors_;
   ByteSink opaque_;
   std::array<ByteSink, 2> seeThrough_;
