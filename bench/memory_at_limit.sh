@@ -152,6 +152,10 @@ measure "gif every --reverse --colors dither" gif "$S" -o "$work/out.gif" --quie
   --colors dither
 measure "gif every --colors exact" gif "$S" -o "$work/out.gif" --quiet --colors exact
 measure "gif every --smallest" gif "$S" -o "$work/out.gif" --quiet --smallest
+measure "gif every --smallest --colors dither" gif "$S" -o "$work/out.gif" --quiet --smallest \
+  --colors dither
+measure "gif every --s-opt --colors dither" gif "$S" -o "$work/out.gif" --quiet --s-opt \
+  --colors dither
 measure "webp every" webp "$S" -o "$work/out.webp" --quiet
 measure "webp every --reverse" webp "$S" -o "$work/out.webp" --quiet --reverse
 measure "apng every" apng "$S" -o "$work/out.png" --quiet
