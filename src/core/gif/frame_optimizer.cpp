@@ -354,16 +354,13 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
                                    std::ptrdiff_t stride, int delay) {
   const int aw = area.right - area.left + 1;
   const int ah = area.bottom - area.top + 1;
-  const std::size_t count = std::size_t(aw) * std::size_t(ah);
-  // The indices as the file numbers them, which pixels changed, and the indices they take.
-  opaquePatch_.resize(count);
-  changedMask_.resize(count);
-  std::array<bool, 256> taken{};
-  unsigned highest = 0, highestChanged = 0;
-  // A pixel shows something else when its index does. With a palette that is when its
-  // colour changed; halftone indices also follow their neighbours, so they are compared
-  // with the indices shown.
-  for (int y = 0; y < ah; ++y) {
+  // Row y of the image: the indices as the file numbers them, and which pixels show
+  // something else than before. A pixel does when its index does. With a palette that is
+  // when its colour changed; halftone indices also follow their neighbours, so they are
+  // compared with the indices shown.
+  rowFile_.resize(std::size_t(aw));
+  rowChanged_.resize(std::size_t(aw));
+  const auto readRow = [&](int y, std::uint8_t* file, std::uint8_t* changed) {
     const Color* now = frame.Row(area.top + y) + area.left;
     const Color* before = previous_.At(area.left, area.top + y);
     const std::uint8_t* index = pixels + y * stride;
@@ -371,15 +368,22 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
                                          : displayed_.data() +
                                                std::size_t(area.top + y) * std::size_t(width_) +
                                                std::size_t(area.left);
-    std::uint8_t* file = opaquePatch_.data() + std::size_t(y) * std::size_t(aw);
-    std::uint8_t* mask = changedMask_.data() + std::size_t(y) * std::size_t(aw);
     for (int x = 0; x < aw; ++x) {
       file[x] = fileIndexOf_[index[x]];
-      highest = std::max<unsigned>(highest, file[x]);
-      mask[x] = palette_ ? now[x] != before[x] : index[x] != shown[x];
-      if (mask[x]) {
-        taken[file[x]] = true;
-        highestChanged = std::max<unsigned>(highestChanged, file[x]);
+      changed[x] = palette_ ? now[x] != before[x] : index[x] != shown[x];
+    }
+  };
+  // The indices changed pixels take.
+  std::array<bool, 256> taken{};
+  unsigned highest = 0, highestChanged = 0;
+  for (int y = 0; y < ah; ++y) {
+    readRow(y, rowFile_.data(), rowChanged_.data());
+    for (int x = 0; x < aw; ++x) {
+      const std::uint8_t file = rowFile_[std::size_t(x)];
+      highest = std::max<unsigned>(highest, file);
+      if (rowChanged_[std::size_t(x)]) {
+        taken[file] = true;
+        highestChanged = std::max<unsigned>(highestChanged, file);
       }
     }
   }
@@ -387,13 +391,16 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
   while (clear < (1 << colorBits_) && taken[std::size_t(clear)]) ++clear;
   if (clear == (1 << colorBits_)) clear = -1;  // every index is in use: no transparency
 
-  if (!palette_) {
+  // From the image written on, the viewer shows its indices.
+  const auto show = [&] {
+    HoldNextImage();
+    if (palette_) return;
     for (int y = 0; y < ah; ++y) {
       std::copy_n(pixels + y * stride, aw,
                   displayed_.data() + std::size_t(area.top + y) * std::size_t(width_) +
                       std::size_t(area.left));
     }
-  }
+  };
 
   struct Candidate {
     int transparent;
@@ -403,9 +410,11 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
   };
   opaque_.clear();
   Candidate best{transparentIndex_, CodeSizeFor(highest), &opaque_, -1};
-  encoder_.Encode(opaque_, best.codeBits, opaquePatch_.data(), aw, aw, ah);
+  encoder_.Encode(
+      opaque_, best.codeBits,
+      [&](int y, std::uint8_t* row) { readRow(y, row, rowChanged_.data()); }, aw, ah);
   if (clear < 0) {
-    HoldNextImage();
+    show();
     WriteImageHeader(out_, colorBits_, best.transparent, delay, area.left, area.top, aw, ah,
                      options_.sizeOptimization, best.codeBits);
     out_.insert(out_.end(), opaque_.begin(), opaque_.end());
@@ -415,9 +424,10 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
   // The see-through images' rows, made as they are encoded: an unchanged pixel shows the
   // clear index, or with runs kept its own where that goes on with the pixel before it.
   const auto seeThroughRows = [&](int kind) {
-    return [this, kind, aw, clear, last = 256u](int y, std::uint8_t* row) mutable {
-      const std::uint8_t* index = opaquePatch_.data() + std::size_t(y) * std::size_t(aw);
-      const std::uint8_t* changed = changedMask_.data() + std::size_t(y) * std::size_t(aw);
+    return [&, kind, last = 256u](int y, std::uint8_t* row) mutable {
+      const std::uint8_t* index = rowFile_.data();
+      const std::uint8_t* changed = rowChanged_.data();
+      readRow(y, rowFile_.data(), rowChanged_.data());
       for (int x = 0; x < aw; ++x) {
         const bool own = changed[x] || (kind == 1 && index[x] == last);
         row[x] = own ? index[x] : std::uint8_t(clear);
@@ -464,7 +474,7 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
           },
           aw, ah);
       if (local_.size() + 3 * (std::size_t(1) << tableBits) < best.data->size()) {
-        HoldNextImage();
+        show();
         WriteImageHeaderWithTable(out_, localOf[std::size_t(clear)], delay, area.left, area.top, aw,
                                   ah, options_.sizeOptimization, localColors_, tableBits,
                                   localBits);
@@ -473,7 +483,7 @@ void GifFrameWriter::WriteSmallest(const Image& frame, const Rect& area, const s
       }
     }
   }
-  HoldNextImage();
+  show();
   WriteImageHeader(out_, colorBits_, best.transparent, delay, area.left, area.top, aw, ah,
                    options_.sizeOptimization, best.codeBits);
   out_.insert(out_.end(), best.data->begin(), best.data->end());

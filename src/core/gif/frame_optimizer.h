@@ -122,9 +122,9 @@ class GifFrameWriter {
   // that order, which pixels changed, and the encodings tried.
   std::array<std::uint8_t, 256> fileIndexOf_;
   std::array<Color, 256> fileColors_{};
-  std::vector<std::uint8_t> displayed_;  // halftone: the indices a viewer shows
-  std::vector<std::uint8_t> opaquePatch_;
-  std::vector<std::uint8_t> changedMask_;
+  std::vector<std::uint8_t> displayed_;   // halftone: the indices a viewer shows
+  std::vector<std::uint8_t> rowFile_;     // a row of the image, as the file numbers it
+  std::vector<std::uint8_t> rowChanged_;  // and which of its pixels show something else
   std::vector<Color> localColors_;
   ByteSink opaque_;
   std::array<ByteSink, 2> seeThrough_;
