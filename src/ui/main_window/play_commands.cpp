@@ -26,6 +26,7 @@ bool IsTapKey(int key) {
 
 // The keys while the window plays: a tap key taps, Esc stops (dropping any taps), wherever
 // the focus is; and the grid's frame moved by a key plays that frame's slice of the song.
+// It watches the grid always, and the whole application only while the window plays.
 class MainWindow::PlayKeys : public QObject {
  public:
   explicit PlayKeys(MainWindow& window) : QObject(&window), window_(window) {}
@@ -91,7 +92,7 @@ void MainWindow::ConnectPlayCommands() {
   inPlace_ = new InPlacePlayback(this);
   inPlace_->setObjectName("inPlacePlayback");
   playKeys_ = new PlayKeys(*this);
-  qApp->installEventFilter(playKeys_);
+  scoreGrid_->installEventFilter(playKeys_);
   connect(inPlace_, &InPlacePlayback::frameReached, this, &MainWindow::ShowPlayedFrame);
   connect(inPlace_, &InPlacePlayback::reachedEnd, this, [this] { FinishPlayingInPlace(true); });
   connect(inPlace_, &InPlacePlayback::soundUnavailable, this, &MainWindow::ShowNote);
@@ -158,6 +159,9 @@ void MainWindow::StartPlayingInPlace(InPlacePlayback::Taps taps) {
   playTrack_ = scoreGrid_->Position().track;
   shownPlayedFrame_ = -1;
   inPlace_->Start(doc_, first, last, settings_.Number(Setting::ZeroWaitPace), taps);
+  if (inPlace_->Playing()) {
+    qApp->installEventFilter(playKeys_);
+  }
 }
 
 void MainWindow::HaltPlayingInPlace() {
@@ -171,6 +175,7 @@ void MainWindow::FinishPlayingInPlace(bool keepTaps) {
     return;
   }
   const InPlacePlayback::Result played = inPlace_->Stop();
+  qApp->removeEventFilter(playKeys_);
   scoreGrid_->ClearPlayMarker();
   RefreshDisplay();
   if (played.taps == InPlacePlayback::Taps::None) {
