@@ -1906,6 +1906,18 @@ The recent files and the language stay as they are.</translation>
         <source>曲は開きませんでした。</source>
         <translation>The song was not opened.</translation>
     </message>
+    <message>
+        <source>スコアを開く</source>
+        <translation>Open Score</translation>
+    </message>
+    <message>
+        <source>スコアは開きませんでした。</source>
+        <translation>The score was not opened.</translation>
+    </message>
+    <message>
+        <source>スコア「%1」を読み込んでいます...</source>
+        <translation>Reading the score “%1”...</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

@@ -1906,6 +1906,18 @@
         <source>曲は開きませんでした。</source>
         <translation>曲は開きませんでした。</translation>
     </message>
+    <message>
+        <source>スコアを開く</source>
+        <translation>スコアを開く</translation>
+    </message>
+    <message>
+        <source>スコアは開きませんでした。</source>
+        <translation>スコアは開きませんでした。</translation>
+    </message>
+    <message>
+        <source>スコア「%1」を読み込んでいます...</source>
+        <translation>スコア「%1」を読み込んでいます...</translation>
+    </message>
 </context>
 <context>
     <name>pirukado::NewBackgroundDialog</name>

@@ -183,27 +183,39 @@ TEST_F(SongWaveTest, TheWindowAnswersWhileALongSongIsRead) {
 }
 
 // A reader that holds on until it is let go (or stopped), as a slow disk would; what the
-// progress dialog and the window do meanwhile.
+// progress dialog and the window do meanwhile. Read is the file's own reader.
+template <typename Result>
 class SlowReader {
  public:
-  MainWindow::SongFileReader Reader() {
+  using Read = std::optional<Result> (*)(const std::string&, const std::function<bool(double)>&);
+  explicit SlowReader(Read read) : read_(read) {}
+
+  auto Reader() {
     return [this](const std::string& path, const std::function<bool(double)>& progress) {
       while (!release_.load()) {
         if (!progress(0.5)) {
           stopped_.store(true);
-          return std::optional<Song>();
+          return std::optional<Result>();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
       }
-      return ReadSongFileUnlessStopped(path, progress);
+      return read_(path, progress);
     };
   }
   void Release() { release_.store(true); }
   bool Stopped() const { return stopped_.load(); }
 
  private:
+  Read read_;
   std::atomic<bool> release_{false};
   std::atomic<bool> stopped_{false};
+};
+
+struct SlowSongReader : SlowReader<Song> {
+  SlowSongReader() : SlowReader(&ReadSongFileUnlessStopped) {}
+};
+struct SlowScoreReader : SlowReader<LoadedScoreFile> {
+  SlowScoreReader() : SlowReader(&ReadScoreFileUnlessStopped) {}
 };
 
 // Counts the paints of a widget.
@@ -223,7 +235,7 @@ TEST_F(SongWaveTest, CancelWhileASongIsReadChangesNothing) {
   const QString undoText = Item("undoAction")->text();
   const QString title = window->windowTitle();
 
-  SlowReader slow;
+  SlowSongReader slow;
   window->SetSongFileReader(slow.Reader());
   PaintCounter counter;
   grid()->viewport()->installEventFilter(&counter);
@@ -255,7 +267,7 @@ TEST_F(SongWaveTest, CancelWhileASongIsReadChangesNothing) {
 }
 
 TEST_F(SongWaveTest, ASlowSongOpensAsOneStepOnceRead) {
-  SlowReader slow;
+  SlowSongReader slow;
   window->SetSongFileReader(slow.Reader());
   bool waited = false;
   QTimer::singleShot(0, window.get(), [&] {
@@ -283,6 +295,74 @@ TEST_F(SongWaveTest, AFileThatIsNotASongIsRefusedAndChangesNothing) {
   EXPECT_FALSE(doc().song.Present());
   EXPECT_EQ(questions.errors.size(), 1);
   EXPECT_FALSE(Item("undoAction")->isEnabled());
+}
+
+// A score file is read on a worker thread too (one with a long song takes a while): the
+// window paints meanwhile, and Cancel leaves the document, its history and its name as they
+// were; let go, the file opens as one step with its song.
+TEST_F(SongWaveTest, AScoreFileIsReadWhileTheWindowRunsAndCancelChangesNothing) {
+  Document saved;
+  saved.background = Image(40, 30, kWhite);
+  saved.frameWaits[0] = 7;
+  const std::optional<Song> song = ReadSongFileUnlessStopped(
+      QFile::encodeName(WriteSong("clicks.wav", test::ClickWav(8000, 1, 2.0, {1.0}))).toStdString(),
+      [](double) { return true; });
+  ASSERT_TRUE(song.has_value());
+  saved.song = *song;
+  saved.song.name = "clicks.wav";
+  const QString path = Path("with song.pkd");
+  SaveScoreFile(QFile::encodeName(path).toStdString(), saved);
+  const QString title = window->windowTitle();
+
+  SlowScoreReader slow;
+  window->SetScoreFileReader(slow.Reader());
+  PaintCounter counter;
+  grid()->viewport()->installEventFilter(&counter);
+  bool clicked = false;
+  QTimer::singleShot(0, window.get(), [&] {
+    auto* dialog = window->findChild<QProgressDialog*>("scoreLoadingDialog");
+    ASSERT_NE(dialog, nullptr);
+    QTRY_VERIFY(dialog->isVisible());
+    counter.paints = 0;
+    grid()->viewport()->update();
+    QTRY_VERIFY(counter.paints > 0);
+    auto* cancel = dialog->findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    clicked = true;
+  });
+  window->OpenFiles({path});
+  grid()->viewport()->removeEventFilter(&counter);
+  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(slow.Stopped());
+  EXPECT_FALSE(doc().song.Present());
+  EXPECT_EQ(doc().frameWaits[0], 0);
+  EXPECT_FALSE(Item("undoAction")->isEnabled());
+  EXPECT_EQ(window->windowTitle(), title);
+  EXPECT_TRUE(questions.errors.isEmpty());
+
+  SlowScoreReader released;
+  window->SetScoreFileReader(released.Reader());
+  bool waited = false;
+  QTimer::singleShot(0, window.get(), [&] {
+    auto* dialog = window->findChild<QProgressDialog*>("scoreLoadingDialog");
+    ASSERT_NE(dialog, nullptr);
+    QTRY_VERIFY(dialog->isVisible());
+    EXPECT_FALSE(doc().song.Present());
+    waited = true;
+    released.Release();
+  });
+  window->OpenFiles({path});
+  EXPECT_TRUE(waited);
+  ASSERT_TRUE(doc().song.Present());
+  EXPECT_EQ(doc().song.name, "clicks.wav");
+  EXPECT_EQ(doc().frameWaits[0], 7);
+  EXPECT_NE(window->windowTitle(), title);
+  // The window has the keys again once the dialog is gone.
+  QTRY_VERIFY(window->isActiveWindow());
+  Undo();
+  EXPECT_FALSE(doc().song.Present());
+  EXPECT_EQ(doc().frameWaits[0], 0);
 }
 
 }  // namespace

@@ -68,6 +68,8 @@ class InputFile {
   void ReadUpTo(std::vector<std::uint8_t>& data, std::size_t size);
   // The open file, for a reader that takes the file from here; it stays this object's.
   int Descriptor() const { return fd_; }
+  // How long the file was when it was opened.
+  std::uint64_t Size() const { return size_; }
 
  private:
   std::string path_;

@@ -1,5 +1,6 @@
 #include "core/io/score_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/io/atomic_file.h"
@@ -139,18 +140,48 @@ ScoreFileContent ReadScoreFile(const std::string& path) {
   return DecodeScoreFile(ReadFileStart(path, kScoreFileSize), path);
 }
 
-LoadedScoreFile ReadScoreFileWithExtras(const std::string& path) {
+namespace {
+
+// Thrown out of the block's reader when reading is to stop.
+struct ReadingStopped {};
+
+}  // namespace
+
+std::optional<LoadedScoreFile> ReadScoreFileUnlessStopped(
+    const std::string& path, const std::function<bool(double)>& progress) {
   InputFile file(path);
   std::vector<std::uint8_t> plain;
   file.ReadUpTo(plain, kScoreFileSize);
   LoadedScoreFile loaded;
   loaded.plain = DecodeScoreFile(plain, path);
+  std::uint64_t position = plain.size();
+  const double total = double(std::max<std::uint64_t>(file.Size(), 1));
+  constexpr std::size_t kPiece = std::size_t(8) << 20;
   auto read = [&](std::vector<std::uint8_t>& into, std::size_t n) {
-    file.ReadUpTo(into, into.size() + n);
+    const std::size_t want = into.size() + n;
+    // One allocation of what the file still holds, as a read in one go makes.
+    const std::uint64_t left = file.Size() > position ? file.Size() - position : 0;
+    into.reserve(
+        std::max(into.size(), std::size_t(std::min<std::uint64_t>(want, into.size() + left))));
+    while (into.size() < want) {
+      const std::size_t before = into.size();
+      file.ReadUpTo(into, std::min(want, before + kPiece));
+      if (into.size() == before) return;  // the file ended
+      position += into.size() - before;
+      if (progress && !progress(double(position) / total)) throw ReadingStopped{};
+    }
   };
-  loaded.extras =
-      ReadScoreExtension(read, loaded.plain.width, loaded.plain.height, loaded.note, path);
+  try {
+    loaded.extras =
+        ReadScoreExtension(read, loaded.plain.width, loaded.plain.height, loaded.note, path);
+  } catch (const ReadingStopped&) {
+    return std::nullopt;
+  }
   return loaded;
+}
+
+LoadedScoreFile ReadScoreFileWithExtras(const std::string& path) {
+  return *ReadScoreFileUnlessStopped(path, {});
 }
 
 LoadedScoreFile DecodeScoreFileWithExtras(const std::vector<std::uint8_t>& bytes,

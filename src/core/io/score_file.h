@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,6 +61,11 @@ struct LoadedScoreFile {
 // block, which never throws for damage but names what it left out. A song is read once,
 // straight into the bytes the document will hold.
 LoadedScoreFile ReadScoreFileWithExtras(const std::string& path);
+// The same, for a file that may take a while to read (one with a long song): progress gets
+// the fraction read, 0 to 1, after each few megabytes; when it returns false, reading stops
+// and nothing comes back.
+std::optional<LoadedScoreFile> ReadScoreFileUnlessStopped(
+    const std::string& path, const std::function<bool(double)>& progress);
 LoadedScoreFile DecodeScoreFileWithExtras(const std::vector<std::uint8_t>& bytes,
                                           const std::string& path = {});
 

@@ -18,6 +18,7 @@
 #include "core/common/error.h"
 #include "core/drawing/stroke_recorder.h"
 #include "core/gif/gif_build.h"
+#include "core/io/score_file.h"
 #include "core/metafile/vector_renderer.h"
 #include "core/score/document.h"
 #include "core/score/history.h"
@@ -484,10 +485,23 @@ class MainWindow : public QMainWindow {
   // Reads a song file as ReadSongFileUnlessStopped does; it runs on a worker thread.
   using SongFileReader = std::function<std::optional<Song>(
       const std::string& path, const std::function<bool(double)>& progress)>;
-  // Tests put a reader that takes its time in place of the file's own.
+  // Reads a score file as ReadScoreFileUnlessStopped does; it runs on a worker thread.
+  using ScoreFileReader = std::function<std::optional<LoadedScoreFile>(
+      const std::string& path, const std::function<bool(double)>& progress)>;
+  // Tests put readers that take their time in place of the files' own.
   void SetSongFileReader(SongFileReader reader) { songFileReader_ = std::move(reader); }
+  void SetScoreFileReader(ScoreFileReader reader) { scoreFileReader_ = std::move(reader); }
 
  private:
+  // Work on a worker thread: it gets how far it has come (0 to 1) and goes on while the
+  // answer is true.
+  using WorkProgress = std::function<bool(double)>;
+  // Runs work on a worker thread while the window goes on painting and answering; after a
+  // moment a dialog (named dialogName) shows how far it has come, with Cancel, and the
+  // progress answers false once the user cancelled. False when cancelled; otherwise it
+  // throws what work threw (window_work.cpp).
+  bool WorkWhileWindowRuns(const QString& title, const QString& text, const QString& dialogName,
+                           const std::function<void(const WorkProgress&)>& work);
   // The song file read on a worker thread while a progress dialog shows and the window goes
   // on painting; none when the user cancelled. Throws what reading throws.
   std::optional<Song> ReadSongWhileWindowRuns(const QString& path);
@@ -497,6 +511,7 @@ class MainWindow : public QMainWindow {
   void ShowSongOnGrid();
   SongWaveformSource* songWaveform_ = nullptr;
   SongFileReader songFileReader_;
+  ScoreFileReader scoreFileReader_;
 };
 
 }  // namespace pirukado

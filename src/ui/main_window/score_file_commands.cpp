@@ -138,19 +138,32 @@ void MainWindow::LoadScore() {
 }
 
 // Loading is a step like any other, so the picture it replaces can be had back; the
-// document as loaded is then the saved one.
+// document as loaded is then the saved one. The file is read on a worker thread first: one
+// with a long song takes a while, and Cancel changes nothing.
 void MainWindow::LoadScoreFromFile(const QString& path) {
-  bool loaded = false;
-  ScoreFileNote note;
-  Change(CommandStepName("loadScore"), [&] {
-    try {
-      note = LoadScoreFile(FileSystemName(path), doc_);
-    } catch (const BadScoreFile& error) {
-      // Not a score file: refused with the program's fixed message, the file and what is
-      // wrong with it, and everything stays as it was.
-      questions_.ShowError(this, ErrorText(error), FailureWeight::Refused);
+  const std::string file = FileSystemName(path);
+  ScoreFileReader reader =
+      scoreFileReader_ ? scoreFileReader_ : ScoreFileReader(&ReadScoreFileUnlessStopped);
+  std::optional<LoadedScoreFile> read;
+  try {
+    const bool finished = WorkWhileWindowRuns(
+        tr("スコアを開く"), tr("スコア「%1」を読み込んでいます...").arg(QFileInfo(path).fileName()),
+        QStringLiteral("scoreLoadingDialog"),
+        [&](const WorkProgress& progress) { read = reader(file, progress); });
+    if (!finished || !read) {
+      ShowNote(tr("スコアは開きませんでした。"));
       return;
     }
+  } catch (const BadScoreFile& error) {
+    // Not a score file: refused with the program's fixed message, the file and what is
+    // wrong with it, and everything stays as it was.
+    questions_.ShowError(this, ErrorText(error), FailureWeight::Refused);
+    return;
+  }
+  bool loaded = false;
+  const ScoreFileNote note = read->note;
+  Change(CommandStepName("loadScore"), [&] {
+    PutLoadedScore(std::move(*read), doc_);
     loaded = true;
     // The next save proposes the file just loaded.
     Remember(scoreSaveDialog_, path);

@@ -2,17 +2,11 @@
 // one undoable step. The song's bytes are read once, on a worker thread, and shared by the
 // document and its steps. The grid shows the song along the frames.
 #include <QAction>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProgressDialog>
-#include <QTimer>
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <future>
 
 #include "core/playback/song_timing.h"
 #include "core/playback/step_times.h"
@@ -62,65 +56,15 @@ std::optional<Song> MainWindow::ReadSongWhileWindowRuns(const QString& path) {
   const std::string file = QFile::encodeName(path).toStdString();
   SongFileReader reader =
       songFileReader_ ? songFileReader_ : SongFileReader(&ReadSongFileUnlessStopped);
-  auto stop = std::make_shared<std::atomic<bool>>(false);
-  auto permille = std::make_shared<std::atomic<int>>(0);
-  std::future<std::optional<Song>> reading =
-      std::async(std::launch::async, [reader, file, stop, permille] {
-        return reader(file, [stop, permille](double done) {
-          permille->store(int(std::clamp(done, 0.0, 1.0) * 1000));
-          return !stop->load();
-        });
-      });
-
-  // A long song takes a while to read: the window goes on painting and answering, and a
-  // dialog shows how far it has come, with Cancel. A short one is read before the dialog
-  // would show.
-  QProgressDialog dialog(tr("曲「%1」を読み込んでいます...").arg(QFileInfo(path).fileName()),
-                         tr("キャンセル"), 0, 1000, this);
-  dialog.setObjectName(QStringLiteral("songLoadingDialog"));
-  dialog.setWindowTitle(tr("曲を開く"));
-  dialog.setWindowModality(Qt::WindowModal);
-  dialog.setAutoClose(false);
-  dialog.setAutoReset(false);
-  dialog.setMinimumDuration(300);
-  dialog.setValue(0);
-  QEventLoop loop;
-  QTimer poll;
-  poll.setInterval(20);
-  bool cancelled = false;
-  auto finished = [&] {
-    return reading.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-  };
-  auto check = [&] {
-    if (!cancelled && dialog.wasCanceled()) {
-      // The worker stops within a few megabytes; the window keeps running until it has.
-      cancelled = true;
-      stop->store(true);
-      dialog.hide();
-    }
-    if (!cancelled) dialog.setValue(permille->load());
-    if (finished()) loop.quit();
-  };
-  connect(&poll, &QTimer::timeout, &loop, check);
-  connect(&dialog, &QProgressDialog::canceled, &loop, check);
-  poll.start();
-  loop.exec();
-  poll.stop();
-  if (dialog.isVisible() || cancelled) {
-    // The keys go back to the grid, as before the dialog came up.
-    dialog.hide();
-    activateWindow();
-    FocusGrid();
-  }
-  if (cancelled) {
-    // What was read, or a failure after Cancel, is dropped: nothing changes.
-    try {
-      reading.get();
-    } catch (const std::exception&) {
-    }
+  std::optional<Song> song;
+  const bool finished = WorkWhileWindowRuns(
+      tr("曲を開く"), tr("曲「%1」を読み込んでいます...").arg(QFileInfo(path).fileName()),
+      QStringLiteral("songLoadingDialog"),
+      [&](const WorkProgress& progress) { song = reader(file, progress); });
+  if (!finished) {
     return std::nullopt;
   }
-  return reading.get();
+  return song;
 }
 
 void MainWindow::OpenSong() {

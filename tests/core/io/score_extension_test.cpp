@@ -4,6 +4,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 
@@ -101,6 +102,34 @@ TEST_F(ScoreFileBlock, SaveThenLoadGivesBackPicturesPixelForPixelAndSongByteForB
   EXPECT_TRUE(loaded.song == saved.song);
   EXPECT_TRUE(std::equal(loaded.song.bytes.begin(), loaded.song.bytes.end(),
                          saved.song.bytes.begin(), saved.song.bytes.end()));
+}
+
+// A file with a long song is read piece by piece: the progress climbs to the whole file,
+// the song comes back byte for byte, and a stop on the way gives nothing back.
+TEST_F(ScoreFileBlock, ReadingALongSongShowsProgressAndCanStop) {
+  Document saved = FullDocument();
+  saved.song.bytes = SongBytes(20'000'003, 5);
+  SaveScoreFile(Path("long.pkd"), saved);
+  std::vector<double> seen;
+  const std::optional<LoadedScoreFile> read =
+      ReadScoreFileUnlessStopped(Path("long.pkd"), [&](double done) {
+        seen.push_back(done);
+        return true;
+      });
+  ASSERT_TRUE(read.has_value());
+  EXPECT_FALSE(read->note.Any());
+  ASSERT_TRUE(read->extras.song.Present());
+  EXPECT_TRUE(std::equal(read->extras.song.bytes.begin(), read->extras.song.bytes.end(),
+                         saved.song.bytes.begin(), saved.song.bytes.end()));
+  ASSERT_GE(seen.size(), 3u);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_DOUBLE_EQ(seen.back(), 1.0);
+
+  int calls = 0;
+  EXPECT_FALSE(ReadScoreFileUnlessStopped(Path("long.pkd"), [&](double) {
+                 return ++calls < 2;
+               }).has_value());
+  EXPECT_EQ(calls, 2);
 }
 
 TEST_F(ScoreFileBlock, FirstBytesArePlainSaveAndPlainSaveIsTodaysScore) {
