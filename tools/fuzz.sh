@@ -9,11 +9,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 shift || true
 targets=("$@")
-# fuzz_song_decoder is run by name for now: a run of it once ended in a bad free inside
-# libavcodec's buffer pool that its input alone does not repeat, still being traced.
 [ ${#targets[@]} -eq 0 ] &&
   targets=(fuzz_score_file fuzz_score_block fuzz_picture fuzz_picture_file fuzz_score_edits
-    fuzz_gif_build fuzz_svg_drawing)
+    fuzz_gif_build fuzz_svg_drawing fuzz_song_decoder)
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DPIRUKADO_FUZZ=ON -DPIRUKADO_BUILD_TESTS=OFF -DPIRUKADO_BUILD_BENCH=OFF \

@@ -249,13 +249,16 @@ struct SongDecoder::State {
     } else {
       av_channel_layout_copy(&in, &frame->ch_layout);
     }
+    // Out come the channels and rate asked for, or the song's own: a frame that has other
+    // channels or another rate than the song began with (a stream may change midway) is
+    // mixed and resampled to them, so that every sample has the same size and time.
     AVChannelLayout out{};
-    if (outChannels == 0 || outChannels == in.nb_channels) {
+    if (ChannelsOut() == in.nb_channels) {
       av_channel_layout_copy(&out, &in);
     } else {
-      av_channel_layout_default(&out, outChannels);
+      av_channel_layout_default(&out, ChannelsOut());
     }
-    const int rate = outRate == 0 ? frame->sample_rate : outRate;
+    const int rate = RateOut();
     const int made =
         swr_alloc_set_opts2(&resampler, &out, AV_SAMPLE_FMT_FLT, rate, &in,
                             AVSampleFormat(frame->format), frame->sample_rate, 0, nullptr);

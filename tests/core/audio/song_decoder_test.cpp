@@ -143,6 +143,34 @@ TEST(SongDecoder, ResamplesAndMixesForPlayback) {
   }
 }
 
+// A stream whose channels and rate change midway (MP3 frames of a mono song at 44.1 kHz,
+// then of a stereo one at 22.05 kHz) comes out with the song's channels and rate throughout,
+// native or resampled: the second part's frames once overran the
+// output buffer. Its clicks come out after the first part's.
+TEST(SongDecoder, AStreamThatChangesChannelsAndRateMidwayKeepsTheFirst) {
+  test::TempFolder folder;
+  auto bytes = test::Encoded(folder, ClickWav(44100, 1, 1.0, {0.5}), "-c:a libmp3lame", "mp3");
+  const auto second =
+      test::Encoded(folder, ClickWav(22050, 2, 1.0, {0.5}), "-c:a libmp3lame", "mp3");
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_FALSE(second.empty());
+  bytes.insert(bytes.end(), second.begin(), second.end());
+  for (const auto& [rate, channels] : {std::pair{0, 0}, std::pair{48000, 2}}) {
+    SCOPED_TRACE(rate);
+    SongDecoder decoder(bytes.data(), bytes.size(), "changing.mp3");
+    decoder.SetOutput(rate, channels);
+    for (int pass = 0; pass < 2; ++pass) {
+      const auto samples = ReadRest(decoder);
+      const int outRate = decoder.OutputRate();
+      const auto onsets = Onsets(samples, outRate, decoder.OutputChannels());
+      ASSERT_EQ(onsets.size(), 2u);
+      EXPECT_NEAR(onsets[0], 0.5, 0.06);
+      EXPECT_GT(onsets[1], 1.2);
+      decoder.SeekMilliseconds(0);
+    }
+  }
+}
+
 TEST(SongDecoder, WaveformSummaryShowsTheClicks) {
   const auto bytes = ClickWav(44100, 2, kSeconds, kClicks);
   const WaveformSummary summary = SummarizeWaveform(bytes.data(), bytes.size(), "clicks.wav", 10);
