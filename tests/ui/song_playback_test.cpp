@@ -57,7 +57,10 @@ class MonitorRecording {
     parec_.start("parec", {"--raw", "--format=s16le", "--rate=48000", "--channels=1",
                            "--latency-msec=2", "-d", "pirukado_test.monitor"});
     ASSERT_TRUE(parec_.waitForStarted(5000));
-    QTest::qWait(300);
+    // The monitor sends nothing until the sink has rendered its next block; only from the
+    // first block on is the sound heard in time.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !samples_.empty(); }, 5000));
+    QTest::qWait(100);
   }
   void Stop() {
     QTest::qWait(200);
@@ -184,6 +187,7 @@ TEST_F(SongPlaybackTest, FramesComeWithTheirClicksFromAnyFrameAfterPlayStopCycle
   if (qEnvironmentVariableIsSet("PIRUKADO_SONG_DEBUG")) {
     for (double c : clicks) std::fprintf(stderr, "click %.1f\n", c);
     for (const Play& p : plays) {
+      std::fprintf(stderr, "play\n");
       for (const Shown& s : p.shown) std::fprintf(stderr, "shown %.1f step %d\n", s.atMs, s.step);
     }
   }
