@@ -6,11 +6,13 @@
 // wall clock and says so once.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -33,6 +35,14 @@ constexpr double kBoundMs = 20.0;
 double NowMs() {
   using namespace std::chrono;
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs the event loop as the program does. QTest::qWait would sleep 10 ms between its rounds
+// of events, holding back the window's timers by as much.
+void RunEventsFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
 }
 
 struct Shown {
@@ -116,6 +126,7 @@ struct SongPlaybackTest : ::testing::Test {
 };
 
 struct Play {
+  double pressedMs = 0;      // when Start was pressed
   std::vector<Shown> shown;  // the first is what Start showed
 };
 
@@ -125,11 +136,11 @@ void ExpectStepsOnClicks(const Play& play, const std::vector<double>& clicks,
   SCOPED_TRACE(what);
   ASSERT_FALSE(play.shown.empty());
   const int first = play.shown.front().step;
-  const double startedMs = play.shown.front().atMs;
-  // The click of the first step is the first heard after Start.
+  // The click of the first step is the first heard after Start was pressed (the sound may
+  // start before the first step is on screen).
   const double* firstClick = nullptr;
   for (const double& c : clicks) {
-    if (c >= startedMs - 5.0) {
+    if (c >= play.pressedMs) {
       firstClick = &c;
       break;
     }
@@ -137,7 +148,7 @@ void ExpectStepsOnClicks(const Play& play, const std::vector<double>& clicks,
   ASSERT_NE(firstClick, nullptr) << "no click heard after Start";
   // The first play also connects to the server; until the sound starts, the first step
   // stays on screen, since the song's clock waits at its start.
-  EXPECT_LT(*firstClick - startedMs, 1000.0) << "the sound started late";
+  EXPECT_LT(*firstClick - play.pressedMs, 1000.0) << "the sound started late";
   for (std::size_t i = 1; i < play.shown.size(); ++i) {
     const Shown& s = play.shown[i];
     // Where the step's click falls after the first one, in the recording.
@@ -168,17 +179,17 @@ TEST_F(SongPlaybackTest, FramesComeWithTheirClicksFromAnyFrameAfterPlayStopCycle
   auto* bar = Child<QScrollBar>(&window, "positionBar");
   bar->setValue(5);
   for (int cycle = 0; cycle < 10; ++cycle) {
-    plays.emplace_back();
+    plays.emplace_back().pressedMs = NowMs();
     QTest::mouseClick(start, Qt::LeftButton);
-    QTest::qWait(260 + 37 * cycle);
+    RunEventsFor(260 + 37 * cycle);
     QTest::mouseClick(stop, Qt::LeftButton);
     ASSERT_FALSE(window.Playing());
-    QTest::qWait(150);  // a quiet gap, so each play's first click stands out
+    RunEventsFor(150);  // a quiet gap, so each play's first click stands out
   }
   bar->setValue(37);
-  plays.emplace_back();
+  plays.emplace_back().pressedMs = NowMs();
   QTest::mouseClick(start, Qt::LeftButton);
-  QTest::qWait(2200);
+  RunEventsFor(2200);
   QTest::mouseClick(stop, Qt::LeftButton);
   recording.Stop();
   ASSERT_TRUE(recording.Recorded());
