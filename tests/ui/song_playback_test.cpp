@@ -149,6 +149,7 @@ void ExpectStepsOnClicks(const Play& play, const std::vector<double>& clicks,
   // The first play also connects to the server; until the sound starts, the first step
   // stays on screen, since the song's clock waits at its start.
   EXPECT_LT(*firstClick - play.pressedMs, 1000.0) << "the sound started late";
+  EXPECT_LE(std::fabs(play.shown.front().atMs - *firstClick), kBoundMs) << "the first step";
   for (std::size_t i = 1; i < play.shown.size(); ++i) {
     const Shown& s = play.shown[i];
     // Where the step's click falls after the first one, in the recording.

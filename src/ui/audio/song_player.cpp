@@ -24,12 +24,14 @@ constexpr int kRate = 48000;
 constexpr int kChannels = 2;
 // How far the worker decodes ahead of the output.
 constexpr std::size_t kAheadFrames = kRate / 2;
-// Decoded before the output starts, so that it never begins with a gap.
-constexpr std::size_t kPrefillFrames = kRate / 4;
+// Decoded before the output starts: more than the server asks for at first (its buffer,
+// below), so that the sound never begins with a gap.
+constexpr std::size_t kPrefillFrames = kRate * 2 / 5;
 constexpr std::size_t kChunkFrames = 1024;
-// What the sound server holds ahead of the output. The window's thread plays no part in
-// feeding it, so it only needs to outlast a moment when the feeding thread is not run.
-constexpr std::uint64_t kServerBufferUs = 150000;
+// What the sound server holds ahead of the output (it may grant less). The window's thread
+// plays no part in feeding it; it has to outlast the moments when a busy machine runs
+// neither the feeding thread nor the server (100 ms was seen to run dry).
+constexpr std::uint64_t kServerBufferUs = 300000;
 // How often the server is asked where the output is, so the clock follows it closely also
 // when the output has fallen silent for want of sound.
 constexpr std::int64_t kTimingUpdateUs = 40000;
@@ -172,20 +174,8 @@ class SongStream {
 
 namespace {
 
-// Called by the sound server connection's thread.
-void WakeWaiter(pa_threaded_mainloop* loop) {
-  pa_threaded_mainloop_signal(loop, 0);
-}
-
-void OnContextState(pa_context*, void* loop) {
-  WakeWaiter(static_cast<pa_threaded_mainloop*>(loop));
-}
-
-void OnStreamState(pa_stream*, void* loop) {
-  WakeWaiter(static_cast<pa_threaded_mainloop*>(loop));
-}
-
-// The server wants more sound: the song's next frames, straight from the decoded buffer.
+// Called on the server connection's thread when the server wants more sound: the song's
+// next frames, straight from the decoded buffer.
 void OnWritable(pa_stream* sound, std::size_t bytes, void* songStream) {
   auto* stream = static_cast<SongStream*>(songStream);
   constexpr std::size_t kFrameBytes = kChannels * 2;
@@ -261,7 +251,6 @@ bool SongPlayer::Connect() {
     Disconnect();
     return false;
   }
-  pa_context_set_state_callback(context_, OnContextState, loop_);
   // Never starts a sound server of its own: without one, playback goes on silent.
   if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0 ||
       pa_threaded_mainloop_start(loop_) < 0) {
@@ -290,7 +279,6 @@ void SongPlayer::Disconnect() {
   StopSound();
   if (loop_ != nullptr) pa_threaded_mainloop_stop(loop_);
   if (context_ != nullptr) {
-    pa_context_set_state_callback(context_, nullptr, nullptr);
     pa_context_disconnect(context_);
     pa_context_unref(context_);
     context_ = nullptr;
@@ -301,15 +289,14 @@ void SongPlayer::Disconnect() {
   }
 }
 
-bool SongPlayer::StartSound() {
+SongPlayer::SoundStart SongPlayer::StartSound() {
   const pa_sample_spec spec{PA_SAMPLE_S16NE, kRate, kChannels};
   pa_threaded_mainloop_lock(loop_);
   sound_ = pa_stream_new(context_, name_.empty() ? "song" : name_.c_str(), &spec, nullptr);
   if (sound_ == nullptr) {
     pa_threaded_mainloop_unlock(loop_);
-    return false;
+    return SoundStart::kFormatRefused;
   }
-  pa_stream_set_state_callback(sound_, OnStreamState, loop_);
   pa_stream_set_write_callback(sound_, OnWritable, stream_.get());
   pa_buffer_attr buffer;
   buffer.maxlength = std::uint32_t(-1);
@@ -321,22 +308,28 @@ bool SongPlayer::StartSound() {
   // taken off, is the time heard.
   const auto flags = pa_stream_flags_t(PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE |
                                        PA_STREAM_ADJUST_LATENCY);
-  bool ready = pa_stream_connect_playback(sound_, nullptr, &buffer, flags, nullptr, nullptr) >= 0;
-  while (ready) {
-    const pa_stream_state_t state = pa_stream_get_state(sound_);
-    if (state == PA_STREAM_READY) break;
-    if (!PA_STREAM_IS_GOOD(state))
-      ready = false;
-    else
-      pa_threaded_mainloop_wait(loop_);
-  }
-  if (ready) {
-    timingTick_ =
-        pa_context_rttime_new(context_, pa_rtclock_now() + kTimingUpdateUs, OnTimingTick, sound_);
-  }
+  const bool asked =
+      pa_stream_connect_playback(sound_, nullptr, &buffer, flags, nullptr, nullptr) >= 0;
   pa_threaded_mainloop_unlock(loop_);
-  if (!ready) StopSound();
-  return ready;
+  pa_stream_state_t state = asked ? PA_STREAM_CREATING : PA_STREAM_FAILED;
+  QElapsedTimer waited;
+  waited.start();
+  while (state == PA_STREAM_CREATING && waited.elapsed() <= kConnectTimeoutMs) {
+    QThread::usleep(500);
+    pa_threaded_mainloop_lock(loop_);
+    state = pa_stream_get_state(sound_);
+    pa_threaded_mainloop_unlock(loop_);
+  }
+  if (state != PA_STREAM_READY) {
+    // A server that does not answer is left, with whatever it may still do with the sound.
+    Disconnect();
+    return SoundStart::kFailed;
+  }
+  pa_threaded_mainloop_lock(loop_);
+  timingTick_ =
+      pa_context_rttime_new(context_, pa_rtclock_now() + kTimingUpdateUs, OnTimingTick, sound_);
+  pa_threaded_mainloop_unlock(loop_);
+  return SoundStart::kPlaying;
 }
 
 void SongPlayer::StopSound() {
@@ -346,7 +339,6 @@ void SongPlayer::StopSound() {
     pa_threaded_mainloop_get_api(loop_)->time_free(timingTick_);
     timingTick_ = nullptr;
   }
-  pa_stream_set_state_callback(sound_, nullptr, nullptr);
   pa_stream_set_write_callback(sound_, nullptr, nullptr);
   // Dropped at once: what the server still holds is not played.
   if (pa_stream_get_state(sound_) == PA_STREAM_READY) pa_stream_disconnect(sound_);
@@ -368,10 +360,17 @@ void SongPlayer::Play(std::int64_t songMs) {
     return;
   }
   stream_ = std::make_unique<SongStream>(bytes_, name_, songMs, volumePercent_);
-  if (!StartSound()) {
-    stream_.reset();
-    GoSilent(tr("音を出せないため、音なしで再生します。"));
-    return;
+  switch (StartSound()) {
+    case SoundStart::kPlaying:
+      break;
+    case SoundStart::kFormatRefused:
+      stream_.reset();
+      GoSilent(tr("音を出す装置がこの音声形式を受け付けないため、音なしで再生します。"));
+      return;
+    case SoundStart::kFailed:
+      stream_.reset();
+      GoSilent(tr("音を出せないため、音なしで再生します。"));
+      return;
   }
   wallClock_.start();
 }

@@ -58,8 +58,9 @@ class SongPlayer : public QObject {
   // Connects to the sound server unless connected; false (and silent) when none answers.
   bool Connect();
   void Disconnect();
-  // Starts the sound of stream_; false (and silent) when the server will not play it.
-  bool StartSound();
+  enum class SoundStart { kPlaying, kFormatRefused, kFailed };
+  // Starts the sound of stream_ on the server.
+  SoundStart StartSound();
   void StopSound();
 
   SharedBytes bytes_;
