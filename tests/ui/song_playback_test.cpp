@@ -48,6 +48,9 @@ void RunEventsFor(int ms) {
 struct Shown {
   double atMs;
   int step;
+  // How far into the step the player's clock was when it came on screen: when a step is
+  // late, this tells a late clock from a window that was not run in time.
+  std::int64_t intoStepMs = 0;
 };
 
 // The sound server's output as it plays: parec reads the null sink's monitor, and each
@@ -160,7 +163,8 @@ void ExpectStepsOnClicks(const Play& play, const std::vector<double>& clicks,
       if (std::fabs(c - due) < std::fabs(nearest - due)) nearest = c;
     }
     EXPECT_LE(std::fabs(nearest - due), 3.0) << "step " << s.step << ": no click where due";
-    EXPECT_LE(std::fabs(s.atMs - nearest), kBoundMs) << "step " << s.step;
+    EXPECT_LE(std::fabs(s.atMs - nearest), kBoundMs)
+        << "step " << s.step << " (by the player's clock " << s.intoStepMs << " ms into it)";
   }
 }
 
@@ -171,7 +175,9 @@ TEST_F(SongPlaybackTest, FramesComeWithTheirClicksFromAnyFrameAfterPlayStopCycle
   window.SetSong(song);
   std::vector<Play> plays;
   QObject::connect(&window, &PlaybackWindow::stepShown, [&](int step, int, qint64) {
-    if (!plays.empty()) plays.back().shown.push_back({NowMs(), step});
+    if (!plays.empty()) {
+      plays.back().shown.push_back({NowMs(), step, window.Player().PositionMs() - SongMsOf(step)});
+    }
   });
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
