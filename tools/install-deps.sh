@@ -14,10 +14,11 @@ packages=(
   libexpat1-dev libjpeg-dev fonts-urw-base35
   fonts-noto-cjk xvfb xauth
   python3 python3-pil ffmpeg chromium firefox-esr
-  # Songs are decoded (and videos encoded) by FFmpeg's libraries and played through Qt
-  # Multimedia; the playback tests start their own PulseAudio with a null output.
+  # Songs are decoded (and videos encoded) by FFmpeg's libraries and played through the
+  # sound server's client library (libpulse; PipeWire serves it too); the playback tests
+  # start their own PulseAudio with a null output.
   libavformat-dev libavcodec-dev libavutil-dev libswresample-dev libswscale-dev
-  qt6-multimedia-dev pulseaudio pulseaudio-utils
+  libpulse-dev pulseaudio pulseaudio-utils
   # Line art comes in through libxml2 and SVG++ (over Boost) and, for scans, potrace; the
   # tests draw the same SVG with rsvg-convert (librsvg2-bin, below).
   libxml2-dev libsvgpp-dev libboost-dev libpotrace-dev

@@ -6,11 +6,13 @@
 // wall clock and says so once.
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -35,9 +37,20 @@ double NowMs() {
   return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
 }
 
+// Runs the event loop as the program does. QTest::qWait would sleep 10 ms between its rounds
+// of events, holding back the window's timers by as much.
+void RunEventsFor(int ms) {
+  QEventLoop loop;
+  QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
 struct Shown {
   double atMs;
   int step;
+  // How far into the step the player's clock was when it came on screen: when a step is
+  // late, this tells a late clock from a window that was not run in time.
+  std::int64_t intoStepMs = 0;
 };
 
 // The sound server's output as it plays: parec reads the null sink's monitor, and each
@@ -57,7 +70,10 @@ class MonitorRecording {
     parec_.start("parec", {"--raw", "--format=s16le", "--rate=48000", "--channels=1",
                            "--latency-msec=2", "-d", "pirukado_test.monitor"});
     ASSERT_TRUE(parec_.waitForStarted(5000));
-    QTest::qWait(300);
+    // The monitor sends nothing until the sink has rendered its next block; only from the
+    // first block on is the sound heard in time.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !samples_.empty(); }, 5000));
+    QTest::qWait(100);
   }
   void Stop() {
     QTest::qWait(200);
@@ -113,6 +129,7 @@ struct SongPlaybackTest : ::testing::Test {
 };
 
 struct Play {
+  double pressedMs = 0;      // when Start was pressed
   std::vector<Shown> shown;  // the first is what Start showed
 };
 
@@ -122,11 +139,11 @@ void ExpectStepsOnClicks(const Play& play, const std::vector<double>& clicks,
   SCOPED_TRACE(what);
   ASSERT_FALSE(play.shown.empty());
   const int first = play.shown.front().step;
-  const double startedMs = play.shown.front().atMs;
-  // The click of the first step is the first heard after Start.
+  // The click of the first step is the first heard after Start was pressed (the sound may
+  // start before the first step is on screen).
   const double* firstClick = nullptr;
   for (const double& c : clicks) {
-    if (c >= startedMs - 5.0) {
+    if (c >= play.pressedMs) {
       firstClick = &c;
       break;
     }
@@ -134,7 +151,8 @@ void ExpectStepsOnClicks(const Play& play, const std::vector<double>& clicks,
   ASSERT_NE(firstClick, nullptr) << "no click heard after Start";
   // The first play also connects to the server; until the sound starts, the first step
   // stays on screen, since the song's clock waits at its start.
-  EXPECT_LT(*firstClick - startedMs, 1000.0) << "the sound started late";
+  EXPECT_LT(*firstClick - play.pressedMs, 1000.0) << "the sound started late";
+  EXPECT_LE(std::fabs(play.shown.front().atMs - *firstClick), kBoundMs) << "the first step";
   for (std::size_t i = 1; i < play.shown.size(); ++i) {
     const Shown& s = play.shown[i];
     // Where the step's click falls after the first one, in the recording.
@@ -145,7 +163,8 @@ void ExpectStepsOnClicks(const Play& play, const std::vector<double>& clicks,
       if (std::fabs(c - due) < std::fabs(nearest - due)) nearest = c;
     }
     EXPECT_LE(std::fabs(nearest - due), 3.0) << "step " << s.step << ": no click where due";
-    EXPECT_LE(std::fabs(s.atMs - nearest), kBoundMs) << "step " << s.step;
+    EXPECT_LE(std::fabs(s.atMs - nearest), kBoundMs)
+        << "step " << s.step << " (by the player's clock " << s.intoStepMs << " ms into it)";
   }
 }
 
@@ -156,7 +175,9 @@ TEST_F(SongPlaybackTest, FramesComeWithTheirClicksFromAnyFrameAfterPlayStopCycle
   window.SetSong(song);
   std::vector<Play> plays;
   QObject::connect(&window, &PlaybackWindow::stepShown, [&](int step, int, qint64) {
-    if (!plays.empty()) plays.back().shown.push_back({NowMs(), step});
+    if (!plays.empty()) {
+      plays.back().shown.push_back({NowMs(), step, window.Player().PositionMs() - SongMsOf(step)});
+    }
   });
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -165,17 +186,17 @@ TEST_F(SongPlaybackTest, FramesComeWithTheirClicksFromAnyFrameAfterPlayStopCycle
   auto* bar = Child<QScrollBar>(&window, "positionBar");
   bar->setValue(5);
   for (int cycle = 0; cycle < 10; ++cycle) {
-    plays.emplace_back();
+    plays.emplace_back().pressedMs = NowMs();
     QTest::mouseClick(start, Qt::LeftButton);
-    QTest::qWait(260 + 37 * cycle);
+    RunEventsFor(260 + 37 * cycle);
     QTest::mouseClick(stop, Qt::LeftButton);
     ASSERT_FALSE(window.Playing());
-    QTest::qWait(150);  // a quiet gap, so each play's first click stands out
+    RunEventsFor(150);  // a quiet gap, so each play's first click stands out
   }
   bar->setValue(37);
-  plays.emplace_back();
+  plays.emplace_back().pressedMs = NowMs();
   QTest::mouseClick(start, Qt::LeftButton);
-  QTest::qWait(2200);
+  RunEventsFor(2200);
   QTest::mouseClick(stop, Qt::LeftButton);
   recording.Stop();
   ASSERT_TRUE(recording.Recorded());
@@ -184,6 +205,7 @@ TEST_F(SongPlaybackTest, FramesComeWithTheirClicksFromAnyFrameAfterPlayStopCycle
   if (qEnvironmentVariableIsSet("PIRUKADO_SONG_DEBUG")) {
     for (double c : clicks) std::fprintf(stderr, "click %.1f\n", c);
     for (const Play& p : plays) {
+      std::fprintf(stderr, "play\n");
       for (const Shown& s : p.shown) std::fprintf(stderr, "shown %.1f step %d\n", s.atMs, s.step);
     }
   }

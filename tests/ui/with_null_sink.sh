@@ -21,9 +21,12 @@ stop_server() {
   rm -rf "$dir"
 }
 trap stop_server EXIT
+# norewinds: the null sink then renders ahead by at most 50 ms rather than 2 s while no
+# stream asks for less, so a recording of its monitor starts at once instead of up to 2 s
+# later (and the sink cannot take back sound it has already given to the monitor).
 pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --log-target=file:"$dir/pulse.log" \
   -L "module-native-protocol-unix socket=$socket auth-anonymous=1" \
-  -L "module-null-sink sink_name=pirukado_test rate=48000 channels=2" &
+  -L "module-null-sink sink_name=pirukado_test rate=48000 channels=2 norewinds=1" &
 server_pid=$!
 export PULSE_SERVER=unix:$socket
 for _ in $(seq 100); do

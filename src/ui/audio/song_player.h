@@ -4,13 +4,14 @@
 #include <QObject>
 #include <QString>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
-class QAudioSink;
+struct pa_context;
+struct pa_stream;
+struct pa_threaded_mainloop;
+struct pa_time_event;
 
 #include "core/score/song.h"
 
@@ -18,10 +19,12 @@ namespace pirukado {
 
 class SongStream;
 
-// Plays a score's song through Qt Multimedia and is the clock that playback follows: the
-// time the listener hears now. The song is decoded ahead in a worker thread; the window's
-// thread only copies samples. Without a sound output it runs silent on the wall clock and
-// says so once.
+// Plays a score's song through the sound server (PulseAudio, or PipeWire's PulseAudio
+// service) and is the clock that playback follows: the time the listener hears now, as the
+// server reports it, its output's latency taken off. The song is decoded ahead in a worker
+// thread and handed to the server from the server connection's own thread, so a busy
+// window never starves the sound. Without a sound server it runs silent on the wall clock
+// and says so once.
 class SongPlayer : public QObject {
   Q_OBJECT
  public:
@@ -52,22 +55,34 @@ class SongPlayer : public QObject {
 
  private:
   void GoSilent(const QString& reason);
+  // Connects to the sound server unless connected; false (and silent) when none answers.
+  bool Connect();
+  void Disconnect();
+  enum class SoundStart { kPlaying, kFormatRefused, kFailed };
+  // Starts the sound of stream_ on the server.
+  SoundStart StartSound();
+  void StopSound();
 
   SharedBytes bytes_;
   std::string name_;
   int volumePercent_ = 100;
-  QAudioSink* sink_ = nullptr;
   std::unique_ptr<SongStream> stream_;
   bool playing_ = false;
   bool silent_ = false;
   bool toldSilent_ = false;
   std::int64_t startMs_ = 0;
   QElapsedTimer wallClock_;
-  // The output counts what it has played in steps of its period; between steps the wall
-  // clock runs on. Each reading pairs the wall clock with how far the sound lags it; the
-  // smallest lag of the last moments is the true one, and the clock never runs back.
-  mutable std::deque<std::pair<std::int64_t, std::int64_t>> lags_;
-  mutable std::int64_t lastPositionUs_ = 0;
+  // The connection to the sound server, kept from the first play on, with the thread that
+  // feeds it; the sound of the current play.
+  pa_threaded_mainloop* loop_ = nullptr;
+  pa_context* context_ = nullptr;
+  pa_stream* sound_ = nullptr;
+  pa_time_event* timingTick_ = nullptr;
+  // The clock never runs back. When the sound fails while playing, the wall clock carries
+  // on from the last time heard.
+  mutable std::int64_t lastPlayedUs_ = 0;
+  mutable bool soundLost_ = false;
+  mutable std::int64_t lostAtWallUs_ = 0;
 };
 
 }  // namespace pirukado
