@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         PIRUKADO_FUZZ_CHECK(decoder.Position() == before + std::int64_t(got));
         left -= std::int64_t(got);
       }
+      // 250 ms is the nearest sample to a quarter of the rate, halves rounded up.
       decoder.SeekMilliseconds(250);
-      PIRUKADO_FUZZ_CHECK(decoder.Position() == std::int64_t(decoder.OutputRate()) / 4);
+      PIRUKADO_FUZZ_CHECK(decoder.Position() ==
+                          (std::int64_t(decoder.OutputRate()) * 250 + 500) / 1000);
       decoder.Read(buffer.data(), 1024);
     }
   } catch (const Error& e) {
