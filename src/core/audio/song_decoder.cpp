@@ -169,8 +169,30 @@ struct SongDecoder::State {
     return to;
   }
 
+  // A WAV file's chunks before its samples must lie inside the file. FFmpeg reads a chunk of
+  // tags at the size it declares, so a file of a few bytes that declares one of gigabytes
+  // would cost that much memory before it is found to hold no samples.
+  bool WavChunksFit() const {
+    if (size < 12 || std::memcmp(data, "RIFF", 4) != 0 || std::memcmp(data + 8, "WAVE", 4) != 0) {
+      return true;  // not a plain WAV file: its own reader checks it
+    }
+    std::size_t at = 12;
+    while (size - at >= 8) {
+      const std::uint8_t* head = data + at;
+      const std::uint64_t length = std::uint64_t(head[4]) | std::uint64_t(head[5]) << 8 |
+                                   std::uint64_t(head[6]) << 16 | std::uint64_t(head[7]) << 24;
+      // The samples may be cut short; a song that stops early still plays what is there.
+      if (std::memcmp(head, "data", 4) == 0) return true;
+      if (length > size - at - 8) return false;
+      at += 8 + length + (length & 1);
+      if (at > size) return false;
+    }
+    return true;
+  }
+
   void Open() {
     QuietLibraries();
+    if (!WavChunksFit()) Refuse(ErrorKind::NotAudio);
     readAt = 0;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kIoBufferSize));
     if (buffer == nullptr) throw std::bad_alloc();

@@ -230,6 +230,23 @@ TEST(SongDecoder, RefusesBadFilesWithTheirKind) {
   // Its index at the end: cut in half, nothing says it is a song.
   const auto m4aIndexLast = Encoded(folder, wav, "-c:a aac", "m4a");
   ASSERT_FALSE(m4a.empty());
+  // A chunk of tags before the samples: one that fits, and one that claims gigabytes with
+  // a tag in it that claims more than a gigabyte.
+  auto withTags = [&](std::uint32_t declared, std::uint32_t tag) {
+    std::vector<std::uint8_t> out(wav.begin(), wav.begin() + 36);  // RIFF, WAVE and fmt
+    const std::string tags("LIST\0\0\0\0INFOISFT\x04\0\0\0pkd\0", 24);
+    out.insert(out.end(), tags.begin(), tags.end());
+    for (int i = 0; i < 4; ++i) {
+      out[40 + std::size_t(i)] = std::uint8_t(declared >> (8 * i));
+      out[52 + std::size_t(i)] = std::uint8_t(tag >> (8 * i));
+    }
+    out.insert(out.end(), wav.begin() + 36, wav.end());
+    const std::size_t riff = out.size() - 8;
+    for (int i = 0; i < 4; ++i) out[4 + std::size_t(i)] = std::uint8_t(riff >> (8 * i));
+    return out;
+  };
+  const auto tagged = withTags(16, 4);
+  EXPECT_EQ(KindOf(tagged), ErrorKind::Internal) << "a WAV with its tags opens";
   const std::string text = "This is a letter, not a song.\n";
   std::vector<std::uint8_t> picture = {0x42, 0x4d};
   picture.resize(600, 0);
@@ -245,6 +262,8 @@ TEST(SongDecoder, RefusesBadFilesWithTheirKind) {
       {"a WAV header alone", std::vector<std::uint8_t>(wav.begin(), wav.begin() + 44),
        ErrorKind::SongWithoutSamples},
       {"a WAV without samples", ClickWav(44100, 2, 0.0, {}), ErrorKind::SongWithoutSamples},
+      // Refused before FFmpeg reads the tags at the size they claim.
+      {"a WAV whose tags claim 4 GB", withTags(0xF900001Au, 0x50000000u), ErrorKind::NotAudio},
       {"an MP3 cut in half", std::vector<std::uint8_t>(mp3.begin(), mp3.begin() + mp3.size() / 2),
        ErrorKind::SongCutShort},
       {"a WAV cut in half", std::vector<std::uint8_t>(wav.begin(), wav.begin() + wav.size() / 2),
