@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <set>
 #include <thread>
 
@@ -28,8 +29,43 @@ bool IsWave(QColor c) {
   return c.red() < 90 && c.green() > 80 && c.green() < 140 && c.blue() > 150;
 }
 
+// Counts the paints of a widget.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
 class SongWaveTest : public ::testing::Test, public ActiveWindowFixture {
  protected:
+  // What the user does that brings up the named progress dialog (open), and a Cancel
+  // pressed on it once the window has been seen to paint meanwhile. True when Cancel was
+  // pressed.
+  bool CancelOnceTheWindowPaints(const char* dialogName, const std::function<void()>& open) {
+    PaintCounter counter;
+    grid()->viewport()->installEventFilter(&counter);
+    bool clicked = false;
+    QTimer::singleShot(0, window.get(), [&] {
+      auto* dialog = window->findChild<QProgressDialog*>(dialogName);
+      ASSERT_NE(dialog, nullptr);
+      QTRY_VERIFY(dialog->isVisible());
+      // The window still paints while the file is read.
+      counter.paints = 0;
+      grid()->viewport()->update();
+      QTRY_VERIFY(counter.paints > 0);
+      auto* cancel = dialog->findChild<QPushButton*>();
+      ASSERT_NE(cancel, nullptr);
+      QTest::mouseClick(cancel, Qt::LeftButton);
+      clicked = true;
+    });
+    open();
+    grid()->viewport()->removeEventFilter(&counter);
+    return clicked;
+  }
+
   QString WriteSong(const QString& name, const std::vector<std::uint8_t>& bytes) {
     QFile file(Path(name));
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -218,16 +254,6 @@ struct SlowScoreReader : SlowReader<LoadedScoreFile> {
   SlowScoreReader() : SlowReader(&ReadScoreFileUnlessStopped) {}
 };
 
-// Counts the paints of a widget.
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 TEST_F(SongWaveTest, CancelWhileASongIsReadChangesNothing) {
   OpenSong(WriteSong("first.wav", test::ClickWav(8000, 1, 2.0, {0.3})));
   ASSERT_TRUE(doc().song.Present());
@@ -237,25 +263,9 @@ TEST_F(SongWaveTest, CancelWhileASongIsReadChangesNothing) {
 
   SlowSongReader slow;
   window->SetSongFileReader(slow.Reader());
-  PaintCounter counter;
-  grid()->viewport()->installEventFilter(&counter);
-  bool clicked = false;
-  QTimer::singleShot(0, window.get(), [&] {
-    auto* dialog = window->findChild<QProgressDialog*>("songLoadingDialog");
-    ASSERT_NE(dialog, nullptr);
-    QTRY_VERIFY(dialog->isVisible());
-    // The window still paints while the song is read.
-    counter.paints = 0;
-    grid()->viewport()->update();
-    QTRY_VERIFY(counter.paints > 0);
-    auto* cancel = dialog->findChild<QPushButton*>();
-    ASSERT_NE(cancel, nullptr);
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    clicked = true;
-  });
-  OpenSong(WriteSong("second.wav", test::ClickWav(8000, 1, 2.0, {1.0})));
-  grid()->viewport()->removeEventFilter(&counter);
-  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(CancelOnceTheWindowPaints("songLoadingDialog", [&] {
+    OpenSong(WriteSong("second.wav", test::ClickWav(8000, 1, 2.0, {1.0})));
+  }));
   EXPECT_TRUE(slow.Stopped());
   EXPECT_TRUE(doc().song == before);
   EXPECT_TRUE(doc().song.bytes.SharesWith(before.bytes));
@@ -316,24 +326,7 @@ TEST_F(SongWaveTest, AScoreFileIsReadWhileTheWindowRunsAndCancelChangesNothing) 
 
   SlowScoreReader slow;
   window->SetScoreFileReader(slow.Reader());
-  PaintCounter counter;
-  grid()->viewport()->installEventFilter(&counter);
-  bool clicked = false;
-  QTimer::singleShot(0, window.get(), [&] {
-    auto* dialog = window->findChild<QProgressDialog*>("scoreLoadingDialog");
-    ASSERT_NE(dialog, nullptr);
-    QTRY_VERIFY(dialog->isVisible());
-    counter.paints = 0;
-    grid()->viewport()->update();
-    QTRY_VERIFY(counter.paints > 0);
-    auto* cancel = dialog->findChild<QPushButton*>();
-    ASSERT_NE(cancel, nullptr);
-    QTest::mouseClick(cancel, Qt::LeftButton);
-    clicked = true;
-  });
-  window->OpenFiles({path});
-  grid()->viewport()->removeEventFilter(&counter);
-  EXPECT_TRUE(clicked);
+  EXPECT_TRUE(CancelOnceTheWindowPaints("scoreLoadingDialog", [&] { window->OpenFiles({path}); }));
   EXPECT_TRUE(slow.Stopped());
   EXPECT_FALSE(doc().song.Present());
   EXPECT_EQ(doc().frameWaits[0], 0);

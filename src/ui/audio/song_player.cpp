@@ -290,9 +290,9 @@ void SongPlayer::Disconnect() {
 }
 
 SongPlayer::SoundStart SongPlayer::StartSound() {
-  const pa_sample_spec spec{PA_SAMPLE_S16NE, kRate, kChannels};
+  const pa_sample_spec sampleFormat{PA_SAMPLE_S16NE, kRate, kChannels};
   pa_threaded_mainloop_lock(loop_);
-  sound_ = pa_stream_new(context_, name_.empty() ? "song" : name_.c_str(), &spec, nullptr);
+  sound_ = pa_stream_new(context_, name_.empty() ? "song" : name_.c_str(), &sampleFormat, nullptr);
   if (sound_ == nullptr) {
     pa_threaded_mainloop_unlock(loop_);
     return SoundStart::kFormatRefused;
@@ -300,7 +300,7 @@ SongPlayer::SoundStart SongPlayer::StartSound() {
   pa_stream_set_write_callback(sound_, OnWritable, stream_.get());
   pa_buffer_attr buffer;
   buffer.maxlength = std::uint32_t(-1);
-  buffer.tlength = std::uint32_t(pa_usec_to_bytes(kServerBufferUs, &spec));
+  buffer.tlength = std::uint32_t(pa_usec_to_bytes(kServerBufferUs, &sampleFormat));
   buffer.prebuf = std::uint32_t(-1);
   buffer.minreq = std::uint32_t(-1);
   buffer.fragsize = std::uint32_t(-1);
